@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// An installed application as the rest of Vorlotap sees it. On Linux an application is a
+// desktop entry; its "bundle identifier" is the entry's id without ".desktop".
+struct ApplicationInfo {
+    QString bundleID;    // the desktop-entry id that was found, e.g. "google-chrome"
+    QString path;        // the desktop entry file: stands for the application's location
+    QString displayName; // Name=
+    QString iconName;    // Icon=: an icon-theme name or an absolute file path
+    QString exec;        // Exec=, unexpanded
+
+    bool operator==(const ApplicationInfo &) const = default;
+};
+
+// Looks up applications and the user's folders. The real one reads desktop entries through GIO;
+// tests use a double.
+class ApplicationDirectory {
+public:
+    virtual ~ApplicationDirectory() = default;
+
+    // The installed application for a bundle identifier (exact id ignoring case, then the alias
+    // table of the known browsers), or none. Hidden, NoDisplay and TryExec-less entries are none.
+    virtual std::optional<ApplicationInfo> application(const QString &bundleID) const = 0;
+    // The application whose desktop entry is this file, or none.
+    virtual std::optional<ApplicationInfo> applicationAt(const QString &path) const = 0;
+    // $XDG_CONFIG_HOME, else ~/.config.
+    virtual QString configHome() const = 0;
+    // The user's home folder.
+    virtual QString homeDirectory() const = 0;
+};

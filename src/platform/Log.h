@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// One logging category per component. Links are never written to the log: use privateText().
+Q_DECLARE_LOGGING_CATEGORY(lcConfig)       // "config"
+Q_DECLARE_LOGGING_CATEGORY(lcOpen)         // "open"
+Q_DECLARE_LOGGING_CATEGORY(lcLinks)        // "links"
+Q_DECLARE_LOGGING_CATEGORY(lcHotkey)       // "hotkey"
+Q_DECLARE_LOGGING_CATEGORY(lcLoginItem)    // "login-item"
+Q_DECLARE_LOGGING_CATEGORY(lcSafariPrivate) // "safari-private"
+Q_DECLARE_LOGGING_CATEGORY(lcSelection)    // "selection"
+
+// What a URL looks like in the log.
+inline const char *privateText() { return "<private>"; }
