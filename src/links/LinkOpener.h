@@ -1,0 +1,15 @@
+#pragma once
+
+#include "links/Link.h"
+#include "model/BrowserTarget.h"
+
+// The link opener as its callers (link handler, picker) see it. BrowserLauncher is the real one.
+class LinkOpener {
+public:
+    virtual ~LinkOpener() = default;
+
+    // Opens the link with the target, following the whole fallback chain on failure.
+    virtual void open(const Link &link, const BrowserTarget &target) = 0;
+    // The safe default browser: used when there is no target at all.
+    virtual void openInSafeFallback(const Link &link) = 0;
+};
