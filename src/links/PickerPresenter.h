@@ -3,7 +3,7 @@
 #include "links/Link.h"
 #include "model/AppConfig.h"
 
-#include <QIcon>
+#include <QImage>
 #include <QList>
 #include <functional>
 
@@ -12,7 +12,7 @@
 class PickerPresenter {
 public:
     // The icon of a target's slice (the store's icon for the target).
-    using IconProvider = std::function<QIcon(const BrowserTarget &)>;
+    using IconProvider = std::function<QImage(const BrowserTarget &)>;
 
     virtual ~PickerPresenter() = default;
 
