@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <optional>
+
+// One run of a stand-in browser: the desktop entry that ran and the arguments it was given.
+struct StandInLaunch {
+    QString desktopID;
+    QStringList arguments;
+
+    bool operator==(const StandInLaunch &) const = default;
+};
+
+// How a stand-in's desktop entry looks. Unset fields take the usual values of that browser.
+struct StandInEntry {
+    std::optional<QString> name; // Name=; by default the browser's usual name
+    // What follows the script on the Exec line. By default "%U", or the Flatpak export form
+    // ("run ... --file-forwarding ID @@u %U @@") for reverse-DNS ids such as org.mozilla.firefox.
+    std::optional<QString> execArguments;
+    std::optional<QString> icon; // Icon=; by default the desktop id
+    bool hidden = false;
+    bool noDisplay = false;
+    bool tryExecMissing = false; // TryExec= names a program that does not exist
+    bool systemWide = false;     // in XDG_DATA_DIRS instead of XDG_DATA_HOME
+};
+
+// A profile for a Chromium "Local State" file.
+struct StandInProfile {
+    QString directory;
+    QString name;
+};
+
+// A private desktop for tests: a temporary HOME with XDG_CONFIG_HOME, XDG_DATA_HOME,
+// XDG_DATA_DIRS, XDG_CACHE_HOME and XDG_RUNTIME_DIR inside it, and stand-in browsers: desktop
+// entries whose Exec is a small /bin/sh script that appends its arguments to a log and exits.
+//
+// The constructor points this process's environment at the folders and the destructor restores
+// it; environment() hands the same variables to a child process (the real vorlotap in e2e tests).
+// The folders keep the same paths for the whole test process, because GLib reads the XDG
+// variables once per process; so only one StandInBrowsers may exist at a time, and each one
+// starts from empty folders.
+class StandInBrowsers {
+public:
+    StandInBrowsers();
+    ~StandInBrowsers();
+    StandInBrowsers(const StandInBrowsers &) = delete;
+    StandInBrowsers &operator=(const StandInBrowsers &) = delete;
+
+    // Writes the desktop entry "<desktopID>.desktop" and its script; returns the entry's path.
+    QString install(const QString &desktopID, const StandInEntry &entry = {});
+    // Removes the entry (the script stays, so a launcher already holding it still runs).
+    void uninstall(const QString &desktopID);
+    // Makes the stand-in exit with this status, optionally after sleeping (it records first).
+    void setExitCode(const QString &desktopID, int exitCode, int secondsBeforeExit = 0);
+
+    // Every launch recorded so far, oldest first.
+    QList<StandInLaunch> launches() const;
+    // Waits, processing events, until at least `count` launches were recorded or the timeout
+    // passes; returns what was recorded either way.
+    QList<StandInLaunch>
+    waitForLaunches(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    void clearLaunches();
+
+    // Writes "Local State" listing the profiles (in this order, also as "profiles_order") into
+    // the data folder and creates each profile's folder. `dataFolder` is relative to HOME, e.g.
+    // ".config/google-chrome" or ".var/app/com.google.Chrome/config/google-chrome".
+    // Returns the data folder's absolute path.
+    QString writeChromiumProfiles(const QString &dataFolder, const QList<StandInProfile> &profiles);
+    // Writes arbitrary bytes as the data folder's "Local State"; returns the data folder's path.
+    QString writeLocalState(const QString &dataFolder, const QByteArray &contents);
+
+    QString home() const;
+    QString configHome() const;
+    QString dataHome() const;
+    QString applicationsFolder() const;       // XDG_DATA_HOME/applications
+    QString systemApplicationsFolder() const; // the one XDG_DATA_DIRS folder's applications
+    QString runtimeDirectory() const;
+    QString scriptPath(const QString &desktopID) const;
+    QString logPath() const;
+
+    // This process's environment as it is while the fixture lives: hand it to child processes.
+    QProcessEnvironment environment() const;
+
+private:
+    void writeScript(const QString &desktopID, int exitCode, int secondsBeforeExit) const;
+
+    QString m_root;
+    QList<std::pair<QByteArray, std::optional<QByteArray>>> m_savedEnvironment;
+};
