@@ -1,8 +1,20 @@
+#include "shell/AppDelegate.h"
+#include "shell/TerminationSignals.h"
+
 #include <QApplication>
-#include <QTextStream>
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    QTextStream(stdout) << "Vorlotap is being built: nothing to run yet.\n";
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Vorlotap"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    AppDelegate delegate;
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app,
+                     &QCoreApplication::quit);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+                     &AppDelegate::applicationWillTerminate);
+
+    delegate.applicationDidFinishLaunching();
+    return app.exec();
 }

@@ -1,0 +1,202 @@
+#include "VorlotapProcess.h"
+
+#include "WaitUntil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+const char *const desktopVariables[] = {
+    "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "GNOME_DESKTOP_SESSION_ID",
+    "KDE_FULL_SESSION",    "KDE_SESSION_VERSION", "WAYLAND_DISPLAY", "BROWSER",
+    "QT_LOGGING_RULES",    "XAUTHORITY",          "SESSION_MANAGER", "XDG_DATA_DIRS",
+};
+
+bool writeFile(const QString &path, const QByteArray &data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
+QByteArray desktopEntryExec(const QString &executable) {
+    // Desktop Entry quoting: inside double quotes, escape " ` $ and \ with a backslash.
+    QString quoted;
+    for (QChar c : executable) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        quoted += c;
+    }
+    return ("\"" + quoted + "\"").toUtf8();
+}
+
+} // namespace
+
+VorlotapProcess::VorlotapProcess(const QString &display, const QString &executable)
+    : executable_(executable), root_(QDir::tempPath() + QStringLiteral("/vorlotap-e2e-XXXXXX")) {
+    for (const char *folder : {"home", "config", "data", "cache", "state", "runtime"})
+        QDir().mkpath(path(QString::fromLatin1(folder)));
+    QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    environment_ = QProcessEnvironment::systemEnvironment();
+    for (const char *name : desktopVariables)
+        environment_.remove(QString::fromLatin1(name));
+    environment_.insert(QStringLiteral("HOME"), home());
+    environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
+    environment_.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+    environment_.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
+    environment_.insert(QStringLiteral("XDG_STATE_HOME"), path(QStringLiteral("state")));
+    environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
+    environment_.insert(QStringLiteral("XDG_DATA_DIRS"), prepareSystemData());
+    environment_.insert(QStringLiteral("DISPLAY"), display);
+    environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment_.insert(QStringLiteral("QT_MESSAGE_PATTERN"),
+                        QStringLiteral("%{type} %{category}: %{message}"));
+    // A bus that does not exist: nothing reaches the developer's own desktop, and GIO does not
+    // start a bus of its own that would outlive the test.
+    environment_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                        QStringLiteral("unix:path=") + runtimeDir() + QStringLiteral("/no-bus"));
+}
+
+VorlotapProcess::~VorlotapProcess() {
+    if (process_.state() != QProcess::NotRunning && !stop()) {
+        process_.kill();
+        process_.waitForFinished(2000);
+    }
+}
+
+QString VorlotapProcess::path(const QString &relative) const {
+    return root_.path() + u'/' + relative;
+}
+
+QString VorlotapProcess::home() const {
+    return path(QStringLiteral("home"));
+}
+QString VorlotapProcess::configHome() const {
+    return path(QStringLiteral("config"));
+}
+QString VorlotapProcess::dataHome() const {
+    return path(QStringLiteral("data"));
+}
+QString VorlotapProcess::runtimeDir() const {
+    return path(QStringLiteral("runtime"));
+}
+QString VorlotapProcess::configPath() const {
+    return configHome() + QStringLiteral("/Vorlotap/config.json");
+}
+
+QString VorlotapProcess::applicationsDir() const {
+    const QString dir = dataHome() + QStringLiteral("/applications");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// The system's shared data without its applications: the mime database and icons stay visible,
+// the machine's real browsers do not.
+QString VorlotapProcess::prepareSystemData() const {
+    const QString dir = path(QStringLiteral("system-data"));
+    QDir().mkpath(dir);
+    for (const char *name : {"mime", "icons", "pixmaps", "themes", "fonts"})
+        QFile::link(QStringLiteral("/usr/share/") + QString::fromLatin1(name),
+                    dir + u'/' + QString::fromLatin1(name));
+    return dir;
+}
+
+void VorlotapProcess::setEnvironmentValue(const QString &name, const QString &value) {
+    environment_.insert(name, value);
+}
+
+void VorlotapProcess::installDesktopEntry(bool makeDefaultBrowser) {
+    QFile templateFile(QStringLiteral(VORLOTAP_SOURCE_DIR "/packaging/vorlotap.desktop.in"));
+    templateFile.open(QIODevice::ReadOnly);
+    QByteArray entry = templateFile.readAll();
+    entry.replace("@VORLOTAP_EXEC@", desktopEntryExec(executable_));
+    writeFile(applicationsDir() + QStringLiteral("/vorlotap.desktop"), entry);
+    if (makeDefaultBrowser)
+        writeFile(configHome() + QStringLiteral("/mimeapps.list"),
+                  "[Default Applications]\n"
+                  "x-scheme-handler/http=vorlotap.desktop\n"
+                  "x-scheme-handler/https=vorlotap.desktop\n");
+}
+
+void VorlotapProcess::writeConfig(const QByteArray &json) {
+    writeFile(configPath(), json);
+}
+
+QByteArray VorlotapProcess::readConfig() const {
+    QFile file(configPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool VorlotapProcess::start(const QStringList &arguments) {
+    process_.setProgram(executable_);
+    process_.setArguments(arguments);
+    process_.setProcessEnvironment(environment_);
+    process_.setWorkingDirectory(home());
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    // A file, not a pipe: the instance never blocks on a full pipe while the test is busy.
+    process_.setStandardOutputFile(path(QStringLiteral("vorlotap.log")), QIODevice::Append);
+    process_.setStandardInputFile(QProcess::nullDevice());
+    process_.start();
+    return process_.waitForStarted(5000);
+}
+
+QString VorlotapProcess::log() const {
+    QFile file(path(QStringLiteral("vorlotap.log")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool VorlotapProcess::waitForLog(const QString &text, int timeoutMs) const {
+    return waitUntil(
+               [&] { return log().contains(text) || process_.state() == QProcess::NotRunning; },
+               timeoutMs) &&
+           log().contains(text);
+}
+
+VorlotapProcess::Result VorlotapProcess::send(const QStringList &arguments,
+                                              const QByteArray &standardInput, int timeoutMs) {
+    return run(executable_, arguments, standardInput, timeoutMs);
+}
+
+VorlotapProcess::Result VorlotapProcess::run(const QString &program, const QStringList &arguments,
+                                             const QByteArray &standardInput, int timeoutMs) {
+    QProcess command;
+    command.setProgram(program);
+    command.setArguments(arguments);
+    command.setProcessEnvironment(environment_);
+    command.setWorkingDirectory(home());
+    command.setProcessChannelMode(QProcess::MergedChannels);
+    command.start();
+    Result result;
+    if (!command.waitForStarted(5000)) {
+        result.output = command.errorString().toUtf8();
+        return result;
+    }
+    command.write(standardInput);
+    command.closeWriteChannel();
+    result.finished = command.waitForFinished(timeoutMs);
+    if (!result.finished) {
+        command.kill();
+        command.waitForFinished(2000);
+    }
+    result.output = command.readAll();
+    if (result.finished && command.exitStatus() == QProcess::NormalExit)
+        result.exitCode = command.exitCode();
+    return result;
+}
+
+std::optional<int> VorlotapProcess::stop(int timeoutMs) {
+    if (process_.state() == QProcess::NotRunning)
+        return process_.exitStatus() == QProcess::NormalExit ? std::optional(process_.exitCode())
+                                                             : std::nullopt;
+    process_.terminate();
+    if (!process_.waitForFinished(timeoutMs)) {
+        process_.kill();
+        process_.waitForFinished(2000);
+        return std::nullopt;
+    }
+    if (process_.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    return process_.exitCode();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <optional>
+
+// The real `vorlotap` executable running for an end-to-end test: its own temporary HOME, XDG
+// folders and runtime folder (so its single-instance socket is private), the given X display, no
+// desktop session and no session bus. Applications are only those the test installs into
+// dataHome()/applications (the stand-in browsers); the system's mime database stays visible.
+class VorlotapProcess {
+public:
+    // What the instance logs once launch has finished and links are routed (see AppDelegate).
+    static constexpr const char *readyLogLine = "Vorlotap is ready";
+
+    struct Result {
+        bool finished = false; // false when it had to be killed after the timeout
+        int exitCode = -1;
+        QByteArray output; // standard output and error
+    };
+
+    explicit VorlotapProcess(const QString &display, const QString &executable = VORLOTAP_BINARY);
+    ~VorlotapProcess();
+    VorlotapProcess(const VorlotapProcess &) = delete;
+    VorlotapProcess &operator=(const VorlotapProcess &) = delete;
+
+    QString home() const;
+    QString configHome() const;      // XDG_CONFIG_HOME
+    QString dataHome() const;        // XDG_DATA_HOME
+    QString runtimeDir() const;      // XDG_RUNTIME_DIR, mode 0700
+    QString configPath() const;      // configHome()/Vorlotap/config.json
+    QString applicationsDir() const; // dataHome()/applications, created on demand
+
+    // The environment of the instance and of every command run beside it; extend it before start().
+    QProcessEnvironment environment() const { return environment_; }
+    void setEnvironmentValue(const QString &name, const QString &value);
+
+    // Installs vorlotap.desktop (Exec = the executable under test) for xdg-open and, when asked,
+    // makes it the default handler of http and https links in the temporary mimeapps.list.
+    void installDesktopEntry(bool makeDefaultBrowser = true);
+
+    void writeConfig(const QByteArray &json);
+    QByteArray readConfig() const;
+
+    // Starts the first instance; links in `arguments` are routed once it is ready.
+    bool start(const QStringList &arguments = {});
+    bool waitUntilReady(int timeoutMs = 10000) {
+        return waitForLog(QString::fromLatin1(readyLogLine), timeoutMs);
+    }
+    bool waitForLog(const QString &text, int timeoutMs = 10000) const;
+    // Everything the instance has written to standard output and error so far.
+    QString log() const;
+    bool isRunning() const { return process_.state() == QProcess::Running; }
+    qint64 pid() const { return process_.processId(); }
+
+    // `vorlotap ARGS` as a desktop runs it beside the first instance (it hands over and exits).
+    Result send(const QStringList &arguments, const QByteArray &standardInput = {},
+                int timeoutMs = 10000);
+    // Any other command in the same environment, e.g. xdg-open.
+    Result run(const QString &program, const QStringList &arguments,
+               const QByteArray &standardInput = {}, int timeoutMs = 10000);
+
+    // SIGTERM, then waits. The exit code, or none when the instance had to be killed.
+    std::optional<int> stop(int timeoutMs = 10000);
+
+private:
+    QString path(const QString &relative) const;
+    QString prepareSystemData() const;
+
+    QString executable_;
+    QTemporaryDir root_;
+    QProcessEnvironment environment_;
+    QProcess process_;
+};
