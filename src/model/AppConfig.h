@@ -42,12 +42,25 @@ struct AppConfig {
     std::optional<QByteArray> encodedData() const;
     static AppConfig defaultConfig() { return {}; }
 
+    // The shown targets, in picker order.
     QList<BrowserTarget> enabledTargets() const;
     std::optional<BrowserTarget> target(const QString &id) const;
     std::optional<BrowserTarget> fallbackTarget() const;
+    // Removes the targets with this id, the rules pointing to them and a fallback naming them.
     void removeTarget(const QString &id);
 
+    struct RuleMatch;
+    // The first enabled rule whose pattern takes the host and whose target exists and is shown.
+    std::optional<RuleMatch> firstMatchingRule(const QString &host) const;
+
     bool operator==(const AppConfig &) const = default;
+};
+
+struct AppConfig::RuleMatch {
+    RoutingRule rule;
+    BrowserTarget target;
+
+    bool operator==(const RuleMatch &) const = default;
 };
 
 struct AppConfig::Decoded {

@@ -28,8 +28,7 @@ struct BrowserTarget {
     // The "/usr/bin/open" argument list: -n -a APP --args [--profile-directory=P] [FLAG] URL.
     static QStringList openArguments(const QString &applicationPath,
                                      const std::optional<QString> &profileDirectory,
-                                     const std::optional<QString> &privateFlag,
-                                     const QString &url);
+                                     const std::optional<QString> &privateFlag, const QString &url);
 
     bool operator==(const BrowserTarget &) const = default;
 };

@@ -14,12 +14,21 @@ std::optional<HotkeyModifier> hotkeyModifierNamed(const QString &name); // exact
 // Each modifier that occurs, once, in canonical order.
 QList<HotkeyModifier> normalized(const QList<HotkeyModifier> &modifiers);
 
+QString symbol(HotkeyModifier modifier); // ⌃ ⌥ ⇧ ⌘
+// The Carbon Event Manager modifier bit, and the bits of several modifiers combined.
+std::uint32_t carbonMask(HotkeyModifier modifier);
+std::uint32_t carbonMask(const QList<HotkeyModifier> &modifiers);
+// The key-event modifier-flag bit, as a recorded key press reports it.
+std::uint64_t keyEventFlag(HotkeyModifier modifier);
+
 // A global shortcut: a macOS virtual key code (49 = Space) plus normalised modifiers.
 struct HotkeyShortcut {
     std::uint16_t keyCode = 49;
     QList<HotkeyModifier> modifiers{HotkeyModifier::control, HotkeyModifier::option};
 
     static HotkeyShortcut defaultShortcut() { return {}; }
+    // The US-layout name of a key code, or "Key " and the code for keys without a name.
+    static QString keyName(int keyCode);
     QString displayString() const; // such as ⌃⌥Space
 
     bool operator==(const HotkeyShortcut &) const = default;
