@@ -11,7 +11,7 @@ namespace {
 const char *const desktopVariables[] = {
     "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "GNOME_DESKTOP_SESSION_ID",
     "KDE_FULL_SESSION",    "KDE_SESSION_VERSION", "WAYLAND_DISPLAY", "BROWSER",
-    "QT_LOGGING_RULES",    "XAUTHORITY",          "SESSION_MANAGER", "XDG_DATA_DIRS",
+    "QT_LOGGING_RULES",    "XAUTHORITY",          "SESSION_MANAGER",
 };
 
 bool writeFile(const QString &path, const QByteArray &data) {
@@ -33,22 +33,14 @@ QByteArray desktopEntryExec(const QString &executable) {
 
 } // namespace
 
-VorlotapProcess::VorlotapProcess(const QString &display, const QString &executable)
+VorlotapProcess::VorlotapProcess(const QString &display, const QProcessEnvironment &desktop,
+                                 const QString &executable)
     : executable_(executable), root_(QDir::tempPath() + QStringLiteral("/vorlotap-e2e-XXXXXX")) {
-    for (const char *folder : {"home", "config", "data", "cache", "state", "runtime"})
-        QDir().mkpath(path(QString::fromLatin1(folder)));
-    QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-    environment_ = QProcessEnvironment::systemEnvironment();
+    environment_ = desktop.isEmpty() ? QProcessEnvironment::systemEnvironment() : desktop;
     for (const char *name : desktopVariables)
         environment_.remove(QString::fromLatin1(name));
-    environment_.insert(QStringLiteral("HOME"), home());
-    environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
-    environment_.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
-    environment_.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
-    environment_.insert(QStringLiteral("XDG_STATE_HOME"), path(QStringLiteral("state")));
-    environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
-    environment_.insert(QStringLiteral("XDG_DATA_DIRS"), prepareSystemData());
+    if (desktop.isEmpty())
+        makeOwnDesktop();
     environment_.insert(QStringLiteral("DISPLAY"), display);
     environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment_.insert(QStringLiteral("QT_MESSAGE_PATTERN"),
@@ -56,7 +48,27 @@ VorlotapProcess::VorlotapProcess(const QString &display, const QString &executab
     // A bus that does not exist: nothing reaches the developer's own desktop, and GIO does not
     // start a bus of its own that would outlive the test.
     environment_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                        QStringLiteral("unix:path=") + runtimeDir() + QStringLiteral("/no-bus"));
+                        QStringLiteral("unix:path=") + path(QStringLiteral("no-bus")));
+}
+
+void VorlotapProcess::makeOwnDesktop() {
+    const QList<std::pair<QString, QString>> folders = {
+        {QStringLiteral("HOME"), QStringLiteral("home")},
+        {QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("config")},
+        {QStringLiteral("XDG_DATA_HOME"), QStringLiteral("data")},
+        {QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("cache")},
+        {QStringLiteral("XDG_STATE_HOME"), QStringLiteral("state")},
+        {QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("runtime")},
+        {QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("system-data")},
+    };
+    for (const auto &[variable, folder] : folders) {
+        QDir().mkpath(path(folder));
+        environment_.insert(variable, path(folder));
+    }
+    QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const char *name : {"mime", "icons", "pixmaps", "themes", "fonts"})
+        QFile::link(QStringLiteral("/usr/share/") + QString::fromLatin1(name),
+                    path(QStringLiteral("system-data/")) + QString::fromLatin1(name));
 }
 
 VorlotapProcess::~VorlotapProcess() {
@@ -71,16 +83,16 @@ QString VorlotapProcess::path(const QString &relative) const {
 }
 
 QString VorlotapProcess::home() const {
-    return path(QStringLiteral("home"));
+    return environment_.value(QStringLiteral("HOME"));
 }
 QString VorlotapProcess::configHome() const {
-    return path(QStringLiteral("config"));
+    return environment_.value(QStringLiteral("XDG_CONFIG_HOME"));
 }
 QString VorlotapProcess::dataHome() const {
-    return path(QStringLiteral("data"));
+    return environment_.value(QStringLiteral("XDG_DATA_HOME"));
 }
 QString VorlotapProcess::runtimeDir() const {
-    return path(QStringLiteral("runtime"));
+    return environment_.value(QStringLiteral("XDG_RUNTIME_DIR"));
 }
 QString VorlotapProcess::configPath() const {
     return configHome() + QStringLiteral("/Vorlotap/config.json");
@@ -89,17 +101,6 @@ QString VorlotapProcess::configPath() const {
 QString VorlotapProcess::applicationsDir() const {
     const QString dir = dataHome() + QStringLiteral("/applications");
     QDir().mkpath(dir);
-    return dir;
-}
-
-// The system's shared data without its applications: the mime database and icons stay visible,
-// the machine's real browsers do not.
-QString VorlotapProcess::prepareSystemData() const {
-    const QString dir = path(QStringLiteral("system-data"));
-    QDir().mkpath(dir);
-    for (const char *name : {"mime", "icons", "pixmaps", "themes", "fonts"})
-        QFile::link(QStringLiteral("/usr/share/") + QString::fromLatin1(name),
-                    dir + u'/' + QString::fromLatin1(name));
     return dir;
 }
 

@@ -8,10 +8,13 @@
 #include <QTemporaryDir>
 #include <optional>
 
-// The real `vorlotap` executable running for an end-to-end test: its own temporary HOME, XDG
-// folders and runtime folder (so its single-instance socket is private), the given X display, no
-// desktop session and no session bus. Applications are only those the test installs into
-// dataHome()/applications (the stand-in browsers); the system's mime database stays visible.
+// The real `vorlotap` executable running for an end-to-end test: a temporary HOME, XDG folders and
+// runtime folder (so its single-instance socket is private), the given X display, no desktop
+// session and no session bus.
+//
+// Given a desktop environment (StandInBrowsers::environment()), it runs in those folders and sees
+// the stand-in browsers; otherwise it makes folders of its own in which only the system's mime
+// database and icons are visible, never the machine's real applications.
 class VorlotapProcess {
 public:
     // What the instance logs once launch has finished and links are routed (see AppDelegate).
@@ -23,7 +26,8 @@ public:
         QByteArray output; // standard output and error
     };
 
-    explicit VorlotapProcess(const QString &display, const QString &executable = VORLOTAP_BINARY);
+    explicit VorlotapProcess(const QString &display, const QProcessEnvironment &desktop = {},
+                             const QString &executable = QStringLiteral(VORLOTAP_BINARY));
     ~VorlotapProcess();
     VorlotapProcess(const VorlotapProcess &) = delete;
     VorlotapProcess &operator=(const VorlotapProcess &) = delete;
@@ -69,7 +73,7 @@ public:
 
 private:
     QString path(const QString &relative) const;
-    QString prepareSystemData() const;
+    void makeOwnDesktop();
 
     QString executable_;
     QTemporaryDir root_;
