@@ -17,7 +17,7 @@ struct Link {
 
     // Splits a text into its parts; none when it has no scheme.
     static std::optional<Link> parse(const QString &text);
-    // A file link for an absolute local path (percent-encoded as a file URL).
+    // A file link for a local path (made absolute, percent-encoded as a file URL).
     static Link fromLocalFile(const QString &path);
 
     bool isFile() const { return scheme == QLatin1String("file"); }

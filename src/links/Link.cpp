@@ -1,0 +1,96 @@
+#include "links/Link.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+bool isSchemeCharacter(QChar character, bool first) {
+    const char16_t code = character.unicode();
+    const bool letter = (code >= u'a' && code <= u'z') || (code >= u'A' && code <= u'Z');
+    if (first) {
+        return letter;
+    }
+    return letter || (code >= u'0' && code <= u'9') || code == u'+' || code == u'-' || code == u'.';
+}
+
+// The length of "scheme" in "scheme:...", or -1 when the text does not begin with one.
+qsizetype schemeLength(const QString &text) {
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const QChar character = text.at(index);
+        if (character == QLatin1Char(':')) {
+            return index > 0 ? index : -1;
+        }
+        if (!isSchemeCharacter(character, index == 0)) {
+            return -1;
+        }
+    }
+    return -1;
+}
+
+qsizetype firstOf(QStringView text, QStringView characters) {
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (characters.contains(text.at(index))) {
+            return index;
+        }
+    }
+    return text.size();
+}
+
+// The host inside an authority: without "user@", ":port" or the brackets of an IPv6 address.
+QString hostOf(QStringView authority) {
+    const qsizetype userEnd = authority.lastIndexOf(QLatin1Char('@'));
+    QStringView hostAndPort = authority.mid(userEnd + 1);
+    if (hostAndPort.startsWith(QLatin1Char('['))) {
+        const qsizetype closing = hostAndPort.indexOf(QLatin1Char(']'));
+        return (closing < 0 ? hostAndPort.mid(1) : hostAndPort.mid(1, closing - 1)).toString();
+    }
+    const qsizetype portStart = hostAndPort.lastIndexOf(QLatin1Char(':'));
+    return (portStart < 0 ? hostAndPort : hostAndPort.first(portStart)).toString();
+}
+
+} // namespace
+
+std::optional<Link> Link::parse(const QString &text) {
+    const qsizetype schemeEnd = schemeLength(text);
+    if (schemeEnd < 0) {
+        return std::nullopt;
+    }
+    Link link;
+    link.text = text;
+    link.scheme = text.first(schemeEnd).toLower();
+
+    QStringView rest = QStringView(text).mid(schemeEnd + 1);
+    if (rest.startsWith(QLatin1String("//"))) {
+        const qsizetype authorityEnd = firstOf(rest.mid(2), u"/?#") + 2;
+        link.authority = rest.mid(2, authorityEnd - 2).toString();
+        link.host = hostOf(link.authority);
+        rest = rest.mid(authorityEnd);
+    }
+    const qsizetype fragmentStart = rest.indexOf(QLatin1Char('#'));
+    if (fragmentStart >= 0) {
+        link.fragment = rest.mid(fragmentStart + 1).toString();
+        rest = rest.first(fragmentStart);
+    }
+    const qsizetype queryStart = rest.indexOf(QLatin1Char('?'));
+    if (queryStart >= 0) {
+        link.query = rest.mid(queryStart + 1).toString();
+        rest = rest.first(queryStart);
+    }
+    link.path = rest.toString();
+    return link;
+}
+
+Link Link::fromLocalFile(const QString &path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QByteArray encoded = QUrl::toPercentEncoding(absolute, "/");
+    return *parse(QStringLiteral("file://") + QString::fromLatin1(encoded));
+}
+
+QString Link::localFile() const {
+    if (!isFile() ||
+        !(host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)) {
+        return {};
+    }
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(path.toUtf8()));
+}
