@@ -1,0 +1,98 @@
+#include "picker/PickerInputView.h"
+
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+PickerInputView::PickerInputView(QWidget *parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+QPointF PickerInputView::offsetOf(QPointF position) const {
+    return position - QRectF(rect()).center();
+}
+
+void PickerInputView::mouseMoveEvent(QMouseEvent *event) {
+    const QPointF offset = offsetOf(event->position());
+    if (event->buttons() & Qt::LeftButton)
+        drag(offset);
+    else if (event->buttons() == Qt::NoButton)
+        hover(offset);
+    event->accept();
+}
+
+void PickerInputView::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton)
+        mouseDownOffset = offsetOf(event->position());
+    event->accept();
+}
+
+// Qt turns the second press of a double click into this event; it is a press all the same.
+void PickerInputView::mouseDoubleClickEvent(QMouseEvent *event) {
+    mousePressEvent(event);
+}
+
+void PickerInputView::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton)
+        release(offsetOf(event->position()));
+    event->accept();
+}
+
+void PickerInputView::leaveEvent(QEvent *) {
+    if (onHover)
+        onHover(std::nullopt);
+}
+
+// Scrolling and the other buttons stop here: they never select, cancel or hover.
+void PickerInputView::wheelEvent(QWheelEvent *event) {
+    event->accept();
+}
+
+void PickerInputView::contextMenuEvent(QContextMenuEvent *event) {
+    event->accept();
+}
+
+void PickerInputView::hover(QPointF offset) {
+    if (onHover)
+        onHover(layout.zoneAt(offset));
+}
+
+// Beyond the disc the slice in that direction stays highlighted: a drag never reports outside.
+void PickerInputView::drag(QPointF offset) {
+    if (!onHover)
+        return;
+    const auto slice = PickerLayout::distance(offset) > layout.centerSize / 2
+                           ? layout.sliceIndexForAngle(PickerLayout::angle(offset))
+                           : std::nullopt;
+    onHover(slice ? PickerLayout::Zone::slice(*slice) : PickerLayout::Zone::center());
+}
+
+void PickerInputView::release(QPointF releaseOffset) {
+    // A release without a recorded press counts as pressed where it was released.
+    const QPointF pressOffset = mouseDownOffset.value_or(releaseOffset);
+    mouseDownOffset.reset();
+
+    const double moved = PickerLayout::distance(releaseOffset - pressOffset);
+    const double half = layout.centerSize / 2;
+    const double pressDistance = PickerLayout::distance(pressOffset);
+    const bool pressedInCenter = pressDistance <= half;
+    const bool pressedAwayFromSlices =
+        pressDistance > half && (pressDistance > layout.discRadius ||
+                                 !layout.sliceIndexForAngle(PickerLayout::angle(pressOffset)));
+
+    if (pressedAwayFromSlices && moved < clickSlop) {
+        if (onCancel)
+            onCancel();
+        return;
+    }
+    if (PickerLayout::distance(releaseOffset) > half) {
+        if (const auto slice = layout.sliceIndexForAngle(PickerLayout::angle(releaseOffset))) {
+            if (onSelect)
+                onSelect(*slice);
+            return;
+        }
+    }
+    if (pressedInCenter && Clock::now() >= ignoreCenterClicksUntil && onCenterClick)
+        onCenterClick();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "picker/PickerLayout.h"
+
+#include <QWidget>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// The transparent layer over the picker drawing that takes every mouse event over the panel,
+// tests it against the session's layout and reports what the user did. It never changes the
+// picker itself: the controller decides what each report means.
+class PickerInputView : public QWidget {
+    Q_OBJECT
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Movement below which a press away from the slices and its release count as one click.
+    static constexpr double clickSlop = 6;
+
+    explicit PickerInputView(QWidget *parent = nullptr);
+
+    // The session's geometry, centred on the view's middle; set at every showing.
+    PickerLayout layout;
+    // What the pointer is over; none when it leaves the view.
+    std::function<void(std::optional<PickerLayout::Zone>)> onHover;
+    std::function<void(int slice)> onSelect;
+    std::function<void()> onCancel; // a click away from the disc
+    std::function<void()> onCenterClick;
+    // Releases in the centre before this moment are ignored (the distant past by default).
+    Clock::time_point ignoreCenterClicksUntil = Clock::time_point::min();
+
+    // Offset of a point in this view's coordinates from the picker centre (y grows down).
+    QPointF offsetOf(QPointF position) const;
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void hover(QPointF offset);
+    void drag(QPointF offset);
+    void release(QPointF offset);
+
+    std::optional<QPointF> mouseDownOffset;
+};

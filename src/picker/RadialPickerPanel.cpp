@@ -1,0 +1,92 @@
+#include "picker/RadialPickerPanel.h"
+
+#include "picker/PickerInputView.h"
+#include "picker/RadialPickerWidget.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QRegion>
+#include <QStackedLayout>
+#include <cmath>
+
+RadialPickerPanel::RadialPickerPanel()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::NoDropShadowWindowHint),
+      drawing(new RadialPickerWidget(this)), input(new PickerInputView(this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11NetWmWindowTypePopupMenu);
+    setFocusPolicy(Qt::NoFocus);
+    setWindowTitle(QStringLiteral("Vorlotap"));
+
+    // The input view lies over the drawing and covers the whole panel.
+    auto *stack = new QStackedLayout(this);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(drawing);
+    stack->addWidget(input);
+    input->raise();
+
+    connect(drawing, &RadialPickerWidget::frameAdvanced, this, &RadialPickerPanel::updateShape);
+    resize(400, 400);
+}
+
+RadialPickerPanel::~RadialPickerPanel() = default;
+
+void RadialPickerPanel::setCompositorProbe(std::function<bool()> probe) {
+    compositorProbe = std::move(probe);
+}
+
+void RadialPickerPanel::setFrame(const QRect &frame) {
+    setGeometry(frame);
+    updateShape();
+}
+
+void RadialPickerPanel::setAlpha(double alpha) {
+    setWindowOpacity(alpha);
+}
+
+void RadialPickerPanel::orderFront() {
+    shapedToDisc = !(compositorProbe && compositorProbe());
+    updateShape();
+    show();
+    raise();
+    grabKeyboard();
+}
+
+void RadialPickerPanel::orderOut() {
+    releaseKeyboard();
+    hide();
+}
+
+void RadialPickerPanel::keyPressEvent(QKeyEvent *event) {
+    if (onKeyPress)
+        onKeyPress(event);
+    event->accept();
+}
+
+// The panel is only ever hidden: a close request from outside just hides it.
+void RadialPickerPanel::closeEvent(QCloseEvent *event) {
+    event->ignore();
+    orderOut();
+}
+
+// Without a compositor nothing around the disc can be see-through, so the window takes the
+// disc's shape (following the hide animation as the disc shrinks).
+void RadialPickerPanel::updateShape() {
+    if (!shapedToDisc) {
+        if (!mask().isEmpty())
+            clearMask();
+        return;
+    }
+    const double radius = std::ceil(drawing->visibleDiscRadius()) + 1;
+    const QPointF middle = QRectF(rect()).center();
+    const QRect disc(static_cast<int>(std::floor(middle.x() - radius)),
+                     static_cast<int>(std::floor(middle.y() - radius)),
+                     static_cast<int>(2 * radius), static_cast<int>(2 * radius));
+    const QRegion shape(disc, QRegion::Ellipse);
+    if (shape != mask())
+        setMask(shape);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class PickerInputView;
+class RadialPickerWidget;
+class QKeyEvent;
+
+// The picker's window: frameless, above everything, on every desktop, outside the window
+// manager's focus handling, so the application the user works in keeps its focus. It holds the
+// picker drawing with the input view on top, and takes the keyboard while it is on screen. Made
+// once and only ever hidden, never closed.
+class RadialPickerPanel : public QWidget {
+    Q_OBJECT
+public:
+    RadialPickerPanel();
+    ~RadialPickerPanel() override;
+
+    RadialPickerWidget *pickerView() const { return drawing; }
+    PickerInputView *inputView() const { return input; }
+
+    // Every key press while the panel is on screen goes here and is swallowed; key releases pass.
+    std::function<void(QKeyEvent *)> onKeyPress;
+
+    // Whether a compositing manager is running, asked at every showing. With one, the corners
+    // around the disc are translucent; without one, the window is shaped to the disc.
+    void setCompositorProbe(std::function<bool()> probe);
+
+    // Moves and resizes the panel (global, device-independent pixels).
+    void setFrame(const QRect &frame);
+    void setAlpha(double alpha);
+    // Shows the panel without activating it and takes the keyboard.
+    void orderFront();
+    // Releases the keyboard and hides the panel.
+    void orderOut();
+    bool isOnScreen() const { return isVisible(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void updateShape();
+
+    RadialPickerWidget *drawing = nullptr;
+    PickerInputView *input = nullptr;
+    std::function<bool()> compositorProbe;
+    bool shapedToDisc = false;
+};

@@ -1,0 +1,75 @@
+#include "picker/RadialPickerWidget.h"
+
+#include "picker/PickerMotion.h"
+#include "picker/PickerPainter.h"
+#include "picker/PickerScene.h"
+
+#include <QPainter>
+#include <QTimer>
+
+RadialPickerWidget::RadialPickerWidget(QWidget *parent)
+    : QWidget(parent), motion(std::make_unique<PickerMotion>()),
+      painter(std::make_unique<PickerPainter>()), frameTimer(new QTimer(this)) {
+    frameTimer->setTimerType(Qt::PreciseTimer);
+    frameTimer->setInterval(16);
+    connect(frameTimer, &QTimer::timeout, this, &RadialPickerWidget::tick);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    motion->retarget(current, current, true);
+}
+
+RadialPickerWidget::~RadialPickerWidget() = default;
+
+void RadialPickerWidget::setView(RadialPickerView view) {
+    const RadialPickerView previous = std::exchange(current, std::move(view));
+    motion->retarget(previous, current, false);
+    update();
+    startFrames();
+    Q_EMIT frameAdvanced();
+}
+
+void RadialPickerWidget::settleAnimations() {
+    motion->settle();
+    frameTimer->stop();
+    update();
+    Q_EMIT frameAdvanced();
+}
+
+bool RadialPickerWidget::isAnimating() const {
+    return motion->isRunning();
+}
+
+void RadialPickerWidget::warmUp() {
+    painter->warmUp(scene(), devicePixelRatioF());
+}
+
+PickerScene RadialPickerWidget::scene() const {
+    return PickerScene::of(current, motion->state());
+}
+
+double RadialPickerWidget::visibleDiscRadius() const {
+    const PickerScene now = scene();
+    return now.layout.discRadius * now.stackScale;
+}
+
+void RadialPickerWidget::paintEvent(QPaintEvent *) {
+    QPainter canvas(this);
+    canvas.setCompositionMode(QPainter::CompositionMode_Source);
+    canvas.fillRect(rect(), Qt::transparent);
+    canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter->paint(canvas, scene(), QRectF(rect()).center(), devicePixelRatioF());
+}
+
+void RadialPickerWidget::startFrames() {
+    if (motion->isRunning() && !frameTimer->isActive())
+        frameTimer->start();
+}
+
+// One step per display frame while anything moves.
+void RadialPickerWidget::tick() {
+    if (!motion->isRunning())
+        frameTimer->stop();
+    update();
+    Q_EMIT frameAdvanced();
+}
