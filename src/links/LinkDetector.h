@@ -1,0 +1,28 @@
+#pragma once
+
+#include "links/Link.h"
+
+#include <QList>
+#include <QString>
+
+// Finds web links in free text: links written out with "http://" or "https://", and scheme-less
+// host names ("www.example.org", "example.org/path") whose suffix the public suffix list knows.
+// Trailing punctuation and unbalanced closing brackets are not part of a link; e-mail addresses
+// are not links.
+namespace LinkDetector {
+
+struct Match {
+    Link link;           // a scheme-less match is given "http://", as detectors customarily do
+    QString matchedText; // the exact text the link covers
+
+    bool operator==(const Match &) const = default;
+};
+
+// Every link in the text, in text order.
+QList<Match> matches(const QString &text);
+
+// Whether a scheme-less host ends in a suffix the public suffix list knows and is not itself
+// such a suffix.
+bool hasKnownPublicSuffix(const QString &host);
+
+} // namespace LinkDetector

@@ -1,0 +1,106 @@
+#include "links/LinkParsing.h"
+
+#include "links/LinkDetector.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+bool isHexDigit(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+bool isStrictURLCharacter(char16_t c) {
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+        return true;
+    return QStringView(u"-._~:/?#[]@!$&'()*+,;=").contains(QChar(c));
+}
+
+// What a strict URL reader accepts: RFC 3986 characters only, escapes complete, one fragment.
+bool isStrictURLText(const QString &text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'%') {
+            if (i + 2 >= text.size() || !isHexDigit(text.at(i + 1).unicode()) ||
+                !isHexDigit(text.at(i + 2).unicode()))
+                return false;
+        } else if (!isStrictURLCharacter(c)) {
+            return false;
+        }
+    }
+    return text.count(u'#') <= 1;
+}
+
+std::optional<Link> strictURL(const QString &text) {
+    if (!isStrictURLText(text))
+        return std::nullopt;
+    std::optional<Link> link = Link::parse(text);
+    if (!link || link->scheme.isEmpty())
+        return std::nullopt;
+    return link;
+}
+
+// Percent-encodes everything outside the characters a URL query may hold, keeping "#", "%", "[" and
+// "]" so that escapes, a fragment and an IPv6 host pass unchanged.
+QString encodedForURL(const QString &text) {
+    static const QByteArray allowed =
+        QByteArrayLiteral("!$&'()*+,-./:;=?@_~#%[]abcdefghijklmnopqrstuvwxyz"
+                          "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    return QString::fromLatin1(text.toUtf8().toPercentEncoding(allowed));
+}
+
+} // namespace
+
+namespace LinkParsing {
+
+const QSet<QString> &acceptedSchemes() {
+    static const QSet<QString> schemes{QStringLiteral("http"), QStringLiteral("https"),
+                                       QStringLiteral("file")};
+    return schemes;
+}
+
+std::optional<Link> lenientURL(const QString &text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    if (std::optional<Link> link = strictURL(trimmed))
+        return link;
+    return strictURL(encodedForURL(trimmed));
+}
+
+std::optional<Link> firstWebLink(const QString &text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    for (const LinkDetector::Match &match : LinkDetector::matches(trimmed)) {
+        if (match.link.scheme == QLatin1String("http") ||
+            match.link.scheme == QLatin1String("https"))
+            return upgradeDetectedLink(match.link, match.matchedText);
+    }
+    return std::nullopt;
+}
+
+Link upgradeDetectedLink(const Link &link, const QString &matchedText) {
+    const QString written = matchedText.toLower();
+    if (written.startsWith(QLatin1String("http://")) ||
+        written.startsWith(QLatin1String("https://")))
+        return link;
+    if (link.scheme != QLatin1String("http"))
+        return link;
+    const qsizetype colon = link.text.indexOf(u':');
+    const std::optional<Link> upgraded =
+        Link::parse(QStringLiteral("https") + link.text.mid(colon));
+    return upgraded ? *upgraded : link;
+}
+
+QString displayHost(const Link &link) {
+    if (link.isFile())
+        return QFileInfo(QDir::cleanPath(link.localFile())).fileName();
+    QString shown = link.host.isEmpty() ? link.text : link.host;
+    if (shown.startsWith(QLatin1String("www.")))
+        shown.remove(0, 4);
+    return shown;
+}
+
+} // namespace LinkParsing

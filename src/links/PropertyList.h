@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QVariant>
+#include <optional>
+
+// Reads property lists from untrusted files (link files). Values become QVariant: a dictionary is
+// a QVariantMap, an array or set a QVariantList, a string a QString, data a QByteArray, and so on.
+namespace PropertyList {
+
+// An XML ("<plist>") or binary ("bplist00") property list; none when the bytes are neither or are
+// malformed anywhere.
+std::optional<QVariant> parse(const QByteArray &bytes);
+
+std::optional<QVariant> parseXml(const QByteArray &bytes);
+std::optional<QVariant> parseBinary(const QByteArray &bytes);
+
+// Deeper nesting than this is refused rather than followed.
+inline constexpr int maximumDepth = 128;
+
+} // namespace PropertyList

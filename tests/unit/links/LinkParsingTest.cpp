@@ -1,0 +1,113 @@
+#include "links/LinkParsing.h"
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+std::optional<QString> textOf(const std::optional<Link> &link) {
+    return link ? std::optional<QString>(link->text) : std::nullopt;
+}
+
+struct TextCase {
+    const char *input;
+    std::optional<const char *> expected;
+};
+
+std::optional<QString> expectedText(const TextCase &c) {
+    return c.expected ? std::optional<QString>(QString::fromUtf8(*c.expected)) : std::nullopt;
+}
+
+} // namespace
+
+TEST(LenientURL, ReadsLinksLenientlyButNeverWithoutAScheme) {
+    const TextCase cases[] = {
+        {"https://example.org/a", "https://example.org/a"},
+        {" \n\thttps://example.org/a \n", "https://example.org/a"},
+        {"HTTPS://Example.org/a%20b", "HTTPS://Example.org/a%20b"},
+        {"https://example.org/search?q=two words", "https://example.org/search?q=two%20words"},
+        {"https://example.org/über", "https://example.org/%C3%BCber"},
+        {"https://example.org/a b#part two", "https://example.org/a%20b#part%20two"},
+        {"http://[::1]:8080/x y", "http://[::1]:8080/x%20y"},
+        {"mailto:someone@example.org", "mailto:someone@example.org"},
+        {"file:///tmp/a%20b.webloc", "file:///tmp/a%20b.webloc"},
+        {"www.example.org", std::nullopt},
+        {"example.org/path", std::nullopt},
+        {"", std::nullopt},
+        {" \n ", std::nullopt},
+    };
+    for (const TextCase &c : cases)
+        EXPECT_EQ(textOf(LinkParsing::lenientURL(QString::fromUtf8(c.input))), expectedText(c))
+            << c.input;
+}
+
+TEST(LenientURL, GivesTheSchemeLowerCasedButKeepsTheTextAsReceived) {
+    const std::optional<Link> link =
+        LinkParsing::lenientURL(QStringLiteral("HTTPS://Example.org/A"));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->scheme, QStringLiteral("https"));
+    EXPECT_EQ(link->host, QStringLiteral("Example.org"));
+    EXPECT_EQ(link->text, QStringLiteral("HTTPS://Example.org/A"));
+}
+
+TEST(FirstWebLink, FindsTheFirstHttpLinkInFreeText) {
+    const TextCase cases[] = {
+        // written out: kept exactly, scheme included
+        {"see https://example.org/x.", "https://example.org/x"},
+        {"http://example.org/plain", "http://example.org/plain"},
+        {"HTTP://Example.org/A", "HTTP://Example.org/A"},
+        {"  \n https://example.org/a \n", "https://example.org/a"},
+        {"first https://a.example.org/1 then https://b.example.org/2", "https://a.example.org/1"},
+        // scheme-less hosts with a known suffix get https
+        {"www.example.org", "https://www.example.org"},
+        {"go to example.co.uk/path?q=1, then", "https://example.co.uk/path?q=1"},
+        {"(see example.org/path)", "https://example.org/path"},
+        {"bücher.de ist offen", "https://bücher.de"},
+        // what ends a sentence or a quote is not part of the link
+        {"\"https://example.org/q\"", "https://example.org/q"},
+        {"<https://example.org/a>", "https://example.org/a"},
+        {"(https://example.org/a)", "https://example.org/a"},
+        {"https://en.wikipedia.org/wiki/Foo_(bar)!", "https://en.wikipedia.org/wiki/Foo_(bar)"},
+        {"[link](https://example.org/a).", "https://example.org/a"},
+        // mail addresses are not links, and other schemes are skipped
+        {"write to someone@example.org", std::nullopt},
+        {"first.name.de@example.org", std::nullopt},
+        {"mailto:someone@example.org or https://example.org/b", "https://example.org/b"},
+        {"ftp://example.org/file", std::nullopt},
+        // no known suffix, no link
+        {"readme.notatld and e.g. this", std::nullopt},
+        {"co.uk", std::nullopt},
+        {"https://", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const TextCase &c : cases)
+        EXPECT_EQ(textOf(LinkParsing::firstWebLink(QString::fromUtf8(c.input))), expectedText(c))
+            << c.input;
+}
+
+TEST(UpgradeDetectedLink, RaisesOnlyASchemeTheDetectorAdded) {
+    const Link added = *Link::parse(QStringLiteral("http://www.example.org/a"));
+    EXPECT_EQ(LinkParsing::upgradeDetectedLink(added, QStringLiteral("www.example.org/a")).text,
+              QStringLiteral("https://www.example.org/a"));
+    EXPECT_EQ(LinkParsing::upgradeDetectedLink(added, QStringLiteral("HTTP://www.example.org/a")),
+              added);
+    const Link other = *Link::parse(QStringLiteral("ftp://example.org/a"));
+    EXPECT_EQ(LinkParsing::upgradeDetectedLink(other, QStringLiteral("example.org/a")), other);
+}
+
+TEST(DisplayHost, ShowsTheHostWithoutOneLeadingWwwOrTheFileName) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"https://www.example.org/x", "example.org"},
+        {"https://www.www.example.org/", "www.example.org"},
+        {"https://WWW.Example.org/", "WWW.Example.org"},
+        {"https://user@sub.example.org:8443/p", "sub.example.org"},
+        {"mailto:someone@example.org", "mailto:someone@example.org"},
+        {"file:///tmp/www.My%20Link.webloc", "www.My Link.webloc"},
+    };
+    for (const auto &[input, expected] : cases)
+        EXPECT_EQ(LinkParsing::displayHost(*Link::parse(QString::fromUtf8(input))),
+                  QString::fromUtf8(expected))
+            << input;
+}
