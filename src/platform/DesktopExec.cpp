@@ -1,0 +1,131 @@
+#include "platform/DesktopExec.h"
+
+#include <algorithm>
+
+namespace DesktopExec {
+
+namespace {
+
+bool isSeparator(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// The field codes of a token, in order ("%%" is a literal, not a code).
+QString fieldCodes(const QString &token) {
+    QString codes;
+    for (qsizetype i = 0; i + 1 < token.size(); ++i) {
+        if (token[i] != QLatin1Char('%'))
+            continue;
+        if (token[i + 1] != QLatin1Char('%'))
+            codes += token[i + 1];
+        ++i;
+    }
+    return codes;
+}
+
+// The codes that receive our arguments: %u/%U, else %f/%F, else none (then they are appended).
+QString receivingCodes(const QStringList &tokens) {
+    const QString all = fieldCodes(tokens.join(QLatin1Char(' ')));
+    if (all.contains(QLatin1Char('u')) || all.contains(QLatin1Char('U')))
+        return QStringLiteral("uU");
+    if (all.contains(QLatin1Char('f')) || all.contains(QLatin1Char('F')))
+        return QStringLiteral("fF");
+    return {};
+}
+
+// The token with its field codes resolved: "%%" is "%", the first receiving code becomes the
+// link (when `link` is given), every other code disappears.
+QString expandToken(const QString &token, const QString &receiving, const QString *link) {
+    QString result;
+    for (qsizetype i = 0; i < token.size(); ++i) {
+        if (token[i] != QLatin1Char('%') || i + 1 == token.size()) {
+            result += token[i];
+            continue;
+        }
+        const QChar code = token[++i];
+        if (code == QLatin1Char('%'))
+            result += code;
+        else if (link && receiving.contains(code)) {
+            result += *link;
+            link = nullptr;
+        }
+    }
+    return result;
+}
+
+bool isForwardingMarker(const QString &token) {
+    return token == QLatin1String("@@u") || token == QLatin1String("@@");
+}
+
+} // namespace
+
+std::optional<QStringList> tokenize(const QString &exec) {
+    QStringList tokens;
+    QString current;
+    bool inToken = false;
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (c == QLatin1Char('\\') && i + 1 < exec.size()) {
+            current += exec[++i];
+            inToken = true;
+        } else if (c == QLatin1Char('"')) {
+            inQuotes = !inQuotes;
+            inToken = true;
+        } else if (!inQuotes && isSeparator(c)) {
+            if (inToken)
+                tokens.append(current);
+            current.clear();
+            inToken = false;
+        } else {
+            current += c;
+            inToken = true;
+        }
+    }
+    if (inQuotes)
+        return std::nullopt;
+    if (inToken)
+        tokens.append(current);
+    if (tokens.isEmpty())
+        return std::nullopt;
+    return tokens;
+}
+
+std::optional<QStringList> command(const QString &exec, const QStringList &options,
+                                   const QString &link) {
+    const std::optional<QStringList> tokens = tokenize(exec);
+    // The program itself never comes from a field code: a link must not become what runs.
+    if (!tokens || !fieldCodes(tokens->first()).isEmpty())
+        return std::nullopt;
+    const QString receiving = receivingCodes(*tokens);
+    bool placed = receiving.isEmpty();
+    QStringList result;
+    for (const QString &token : *tokens) {
+        const QString codes = fieldCodes(token);
+        const bool receives = !placed && std::any_of(codes.begin(), codes.end(), [&](QChar code) {
+            return receiving.contains(code);
+        });
+        if (receives) {
+            // Flatpak forwards what lies between its markers as links: only the link goes there.
+            const bool standalone = codes.size() == 1 && token.size() == 2;
+            const qsizetype at =
+                standalone && !result.isEmpty() && isForwardingMarker(result.last())
+                    ? result.size() - 1
+                    : result.size();
+            for (qsizetype i = 0; i < options.size(); ++i)
+                result.insert(at + i, options[i]);
+            result.append(expandToken(token, receiving, &link));
+            placed = true;
+            continue;
+        }
+        const QString expanded = expandToken(token, receiving, nullptr);
+        if (expanded.isEmpty() && !codes.isEmpty())
+            continue; // a token of dropped field codes only
+        result.append(expanded);
+    }
+    if (receiving.isEmpty())
+        result << options << link;
+    return result;
+}
+
+} // namespace DesktopExec

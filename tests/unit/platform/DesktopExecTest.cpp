@@ -1,0 +1,94 @@
+#include "platform/DesktopExec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TokenizeCase {
+    const char *exec;
+    std::optional<QStringList> tokens;
+};
+
+TEST(DesktopExecTest, TokenizesByTheDesktopEntryQuotingRules) {
+    const TokenizeCase cases[] = {
+        {"firefox %u", QStringList{"firefox", "%u"}},
+        {"  firefox \t --new-window  ", QStringList{"firefox", "--new-window"}},
+        {R"("/opt/My Browser/browser" %U)", QStringList{"/opt/My Browser/browser", "%U"}},
+        {R"(run "a \"quoted\" \\ \$HOME \`x\`")", QStringList{"run", R"(a "quoted" \ $HOME `x`)"}},
+        {R"(run --name="two words"x)", QStringList{"run", "--name=two wordsx"}},
+        {R"(run "")", QStringList{"run", ""}},
+        {R"(run a\ b)", QStringList{"run", "a b"}},
+        {"run 'single' $VAR", QStringList{"run", "'single'", "$VAR"}},
+        {R"(run "open)", std::nullopt},
+        {"   ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const TokenizeCase &c : cases)
+        EXPECT_EQ(DesktopExec::tokenize(QString::fromUtf8(c.exec)), c.tokens) << c.exec;
+}
+
+struct CommandCase {
+    const char *exec;
+    QStringList options;
+    std::optional<QStringList> command;
+};
+
+TEST(DesktopExecTest, PutsOurArgumentsWhereTheEntryTakesItsLinks) {
+    const QString link = QStringLiteral("https://example.org/");
+    const CommandCase cases[] = {
+        {"/usr/bin/google-chrome-stable %U",
+         {"--profile-directory=Profile 1"},
+         QStringList{"/usr/bin/google-chrome-stable", "--profile-directory=Profile 1", link}},
+        {"firefox-esr %u",
+         {"--private-window"},
+         QStringList{"firefox-esr", "--private-window", link}},
+        {"browser %U --after", {}, QStringList{"browser", link, "--after"}},
+        {"browser", {"--incognito"}, QStringList{"browser", "--incognito", link}},
+        {"browser %F", {"--incognito"}, QStringList{"browser", "--incognito", link}},
+        {"browser %f %u", {}, QStringList{"browser", link}},
+        {"browser --icon %i %c %k %d %D %n %N %v %m %u",
+         {},
+         QStringList{"browser", "--icon", link}},
+        {"browser --url=%u",
+         {"--incognito"},
+         QStringList{"browser", "--incognito", "--url=" + link}},
+        {"browser 100%% %u", {}, QStringList{"browser", "100%", link}},
+        {"browser %u %U", {}, QStringList{"browser", link}},
+        {"/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=chrome --file-forwarding "
+         "com.google.Chrome @@u %U @@",
+         {"--profile-directory=Default", "--incognito"},
+         QStringList{"/usr/bin/flatpak", "run", "--branch=stable", "--arch=x86_64",
+                     "--command=chrome", "--file-forwarding", "com.google.Chrome",
+                     "--profile-directory=Default", "--incognito", "@@u", link, "@@"}},
+        {"flatpak run org.mozilla.firefox @@ %F @@",
+         {"--private-window"},
+         QStringList{"flatpak", "run", "org.mozilla.firefox", "--private-window", "@@", link,
+                     "@@"}},
+        {"%u browser", {}, std::nullopt},
+        {"%i", {}, std::nullopt},
+        {R"(browser "unclosed %u)", {}, std::nullopt},
+    };
+    for (const CommandCase &c : cases)
+        EXPECT_EQ(DesktopExec::command(QString::fromUtf8(c.exec), c.options, link), c.command)
+            << c.exec;
+}
+
+TEST(DesktopExecTest, ALinkIsOneArgumentExactlyAsReceived) {
+    const QString links[] = {
+        QStringLiteral("https://example.org/a b?q=\"x\"&y='z'"),
+        QStringLiteral("https://example.org/$(touch /tmp/pwned)`id`;rm -rf ~"),
+        QStringLiteral("--incognito"),
+        QStringLiteral("--user-data-dir=/tmp/evil"),
+        QStringLiteral("https://example.org/%u%U%%20%i"),
+        QStringLiteral("https://example.org/\\\"\t\n"),
+        QStringLiteral("https://例え.jp/ü"),
+    };
+    for (const QString &link : links) {
+        EXPECT_EQ(DesktopExec::command("browser %u", {}, link), QStringList({"browser", link}));
+        EXPECT_EQ(DesktopExec::command("browser", {}, link), QStringList({"browser", link}));
+        EXPECT_EQ(DesktopExec::command("browser --url=%U", {}, link),
+                  QStringList({"browser", "--url=" + link}));
+    }
+}
+
+} // namespace
