@@ -28,7 +28,8 @@ QByteArray desktopEntryExec(const QString &executable) {
             quoted += u'\\';
         quoted += c;
     }
-    return ("\"" + quoted + "\"").toUtf8();
+    // The Exec value is itself a key-file string, whose backslashes are escaped once more.
+    return ("\"" + quoted + "\"").replace(u'\\', QStringLiteral("\\\\")).toUtf8();
 }
 
 } // namespace

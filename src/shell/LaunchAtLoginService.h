@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Starting Vorlotap at login through an XDG autostart entry, "autostart/vorlotap.desktop" in the
+// user's config folder. The entry is the registration: nothing is cached.
+class LaunchAtLoginService {
+public:
+    enum class State { enabled, disabled, requiresApproval };
+
+    // `userConfigHome` is $XDG_CONFIG_HOME; `systemConfigDirs` are $XDG_CONFIG_DIRS, whose
+    // autostart entries a user entry overrides; `executable` is what the entry starts.
+    LaunchAtLoginService(QString userConfigHome, QStringList systemConfigDirs, QString executable);
+    // The folders of this session's environment and this process's executable.
+    static LaunchAtLoginService forCurrentUser();
+
+    // Read from the entries at every call. An entry marked Hidden (or switched off the GNOME way)
+    // reads as disabled. `requiresApproval` never occurs: autostart needs no approval.
+    State state() const;
+    // Writes the entry atomically, or takes it away; false (and logged) when that failed.
+    bool setEnabled(bool enabled) const;
+
+    QString entryPath() const;
+
+private:
+    bool writeEntry(bool hidden) const;
+    bool hasSystemEntry() const;
+
+    QString userConfigHome_;
+    QStringList systemConfigDirs_;
+    QString executable_;
+};

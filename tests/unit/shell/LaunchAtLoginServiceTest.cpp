@@ -1,0 +1,114 @@
+#include "shell/LaunchAtLoginService.h"
+#include "support/LogCapture.h"
+#include "support/WaitUntil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <gio/gdesktopappinfo.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using State = LaunchAtLoginService::State;
+
+void writeFile(const QString &path, const QByteArray &contents) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+QByteArray entry(const QByteArray &extraLines) {
+    return "[Desktop Entry]\nType=Application\nName=Vorlotap\nExec=/usr/bin/vorlotap\n" +
+           extraLines;
+}
+
+class LaunchAtLoginServiceTest : public ::testing::Test {
+protected:
+    QString userHome() const { return root.path() + QStringLiteral("/user"); }
+    QString systemDir() const { return root.path() + QStringLiteral("/xdg"); }
+    QString systemEntry() const {
+        return systemDir() + QStringLiteral("/autostart/vorlotap.desktop");
+    }
+    LaunchAtLoginService
+    service(const QString &executable = QStringLiteral("/usr/bin/vorlotap")) const {
+        return LaunchAtLoginService(userHome(), {systemDir()}, executable);
+    }
+
+    QTemporaryDir root;
+};
+
+TEST_F(LaunchAtLoginServiceTest, ReadsTheEffectiveEntry) {
+    const struct {
+        const char *name;
+        std::optional<QByteArray> user;
+        std::optional<QByteArray> system;
+        State expected;
+    } cases[] = {
+        {"no entry", std::nullopt, std::nullopt, State::disabled},
+        {"user entry", entry(""), std::nullopt, State::enabled},
+        {"hidden user entry", entry("Hidden=true\n"), std::nullopt, State::disabled},
+        {"switched off the GNOME way", entry("X-GNOME-Autostart-enabled=false\n"), std::nullopt,
+         State::disabled},
+        {"system entry only", std::nullopt, entry(""), State::enabled},
+        {"user entry hides the system one", entry("Hidden=true\n"), entry(""), State::disabled},
+        {"unreadable user entry", QByteArray("not a desktop entry"), std::nullopt, State::disabled},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(service().entryPath());
+        QFile::remove(systemEntry());
+        if (c.user)
+            writeFile(service().entryPath(), *c.user);
+        if (c.system)
+            writeFile(systemEntry(), *c.system);
+        EXPECT_EQ(service().state(), c.expected) << c.name;
+    }
+}
+
+TEST_F(LaunchAtLoginServiceTest, SwitchesOnAndOffIncludingOverASystemEntry) {
+    for (bool withSystemEntry : {false, true}) {
+        QFile::remove(systemEntry());
+        if (withSystemEntry)
+            writeFile(systemEntry(), entry(""));
+        writeFile(service().entryPath(), entry("Hidden=true\n"));
+
+        EXPECT_TRUE(service().setEnabled(true));
+        EXPECT_EQ(service().state(), State::enabled) << withSystemEntry;
+        EXPECT_TRUE(service().setEnabled(false));
+        EXPECT_EQ(service().state(), State::disabled) << withSystemEntry;
+        EXPECT_TRUE(service().setEnabled(false)) << "switching off twice is no failure";
+    }
+}
+
+TEST_F(LaunchAtLoginServiceTest, TheDesktopStartsExactlyOurExecutable) {
+    // Characters that the Exec rules quote or escape, in the folder and the file name.
+    const QString folder = root.path() + QStringLiteral("/odd \"dir\" $HOME `x` \\n");
+    const QString executable = folder + QStringLiteral("/vorlo tap");
+    const QString marker = root.path() + QStringLiteral("/started");
+    writeFile(executable, "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n");
+    QFile::setPermissions(executable, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    ASSERT_TRUE(service(executable).setEnabled(true));
+    GDesktopAppInfo *info =
+        g_desktop_app_info_new_from_filename(QFile::encodeName(service().entryPath()).constData());
+    ASSERT_NE(info, nullptr);
+    GError *error = nullptr;
+    const bool launched = g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error);
+    g_object_unref(info);
+    ASSERT_TRUE(launched) << (error ? error->message : "");
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(marker); }));
+}
+
+TEST_F(LaunchAtLoginServiceTest, AFailedWriteIsLoggedAndReported) {
+    writeFile(userHome(), "a file where the config folder should be");
+    LogCapture log;
+
+    EXPECT_FALSE(service().setEnabled(true));
+    EXPECT_EQ(service().state(), State::disabled);
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("login-item"), QStringLiteral("Login item change failed:")));
+}
+
+} // namespace
