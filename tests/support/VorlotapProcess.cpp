@@ -29,7 +29,8 @@ QByteArray desktopEntryExec(const QString &executable) {
         quoted += c;
     }
     // The Exec value is itself a key-file string, whose backslashes are escaped once more.
-    return ("\"" + quoted + "\"").replace(u'\\', QStringLiteral("\\\\")).toUtf8();
+    QString value = u'"' + quoted + u'"';
+    return value.replace(u'\\', QStringLiteral("\\\\")).toUtf8();
 }
 
 } // namespace
