@@ -1,0 +1,325 @@
+#include "model/AppConfig.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+AppConfig decoded(const char *json) {
+    const AppConfig::Decoded result = AppConfig::decode(QByteArray(json));
+    EXPECT_TRUE(result) << "decoding failed: " << result.error.message.toStdString();
+    return result.config.value_or(AppConfig());
+}
+
+bool isNewIdentifier(const QString &id) {
+    static const QRegularExpression uuid(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    return uuid.match(id).hasMatch();
+}
+
+struct FailingFile {
+    const char *what;
+    const char *json;
+    const char *message;
+};
+
+void PrintTo(const FailingFile &file, std::ostream *out) {
+    *out << file.what;
+}
+
+class AppConfigDecodingErrors : public testing::TestWithParam<FailingFile> {};
+
+TEST_P(AppConfigDecodingErrors, RejectTheFileWithOneLocatedMessage) {
+    const AppConfig::Decoded result = AppConfig::decode(QByteArray(GetParam().json));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error.message.toStdString(), GetParam().message);
+    EXPECT_EQ(result.error.errorDescription(), result.error.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, AppConfigDecodingErrors,
+    testing::Values(
+        FailingFile{"second target without bundle id",
+                    R"({"targets": [{"browserBundleID": "a"}, {"name": "B"}]})",
+                    "targets[1].browserBundleID: required key is missing"},
+        FailingFile{"isEnabled is a text",
+                    R"({"targets": [{"browserBundleID": "a", "isEnabled": "yes"}]})",
+                    "targets[0].isEnabled: expected Bool"},
+        FailingFile{
+            "third rule's pattern is null",
+            R"({"rules": [{"pattern": "a", "targetID": "t"}, {"pattern": "b", "targetID": "t"},
+                                  {"pattern": null, "targetID": "t"}]})",
+            "rules[2].pattern: expected String but found null"},
+        FailingFile{"rule without targetID", R"({"rules": [{"pattern": "a.test"}]})",
+                    "rules[0].targetID: required key is missing"},
+        FailingFile{"pickerScale is a text", R"({"pickerScale": "large"})",
+                    "pickerScale: expected Double"},
+        FailingFile{"keyCode is a text", R"({"plainTextHotkey": {"keyCode": "49"}})",
+                    "plainTextHotkey.keyCode: expected UInt16"},
+        FailingFile{"copyLinkControl is a number", R"({"copyLinkControl": 1})",
+                    "copyLinkControl: expected String"},
+        FailingFile{"optional Boolean given as a number", R"({"alwaysAsk": 1})",
+                    "alwaysAsk: expected Bool"},
+        FailingFile{"version is a text", R"({"version": "2"})", "version: expected Int"},
+        FailingFile{"kind is a number", R"({"targets": [{"browserBundleID": "a", "kind": 3}]})",
+                    "targets[0].kind: expected String"},
+        FailingFile{"bundle id is null", R"({"targets": [{"browserBundleID": null}]})",
+                    "targets[0].browserBundleID: expected String but found null"},
+        FailingFile{"modifier is null", R"({"plainTextHotkey": {"modifiers": ["shift", null]}})",
+                    "plainTextHotkey.modifiers[1]: expected String but found null"},
+        FailingFile{"trailing comma", R"({"alwaysAsk": true,})", "The file is not valid JSON"},
+        FailingFile{"truncated file", R"({"targets": [{"browserBundleID": )",
+                    "The file is not valid JSON"},
+        FailingFile{"empty file", "", "The file is not valid JSON"},
+        FailingFile{"comment", "{} // note", "The file is not valid JSON"},
+        FailingFile{"syntax fault after a type fault", R"({"alwaysAsk": "no", "x": [})",
+                    "The file is not valid JSON"},
+        FailingFile{"top level list", "[]", "(top level): expected Object"},
+        FailingFile{"top level number", "42", "(top level): expected Object"},
+        FailingFile{"targets is an object", R"({"targets": {}})", "targets: expected Array"},
+        FailingFile{"target is null", R"({"targets": [null]})",
+                    "targets[0]: expected Object but found null"},
+        FailingFile{"rule is a text", R"({"rules": ["a.test"]})", "rules[0]: expected Object"},
+        FailingFile{"hotkey is a list", R"({"plainTextHotkey": []})",
+                    "plainTextHotkey: expected Object"},
+        // The first fault in reading order wins: keys in their record order, not file order,
+        // then list elements in order.
+        FailingFile{"earlier key fails first", R"({"targets": [{}], "version": "x"})",
+                    "version: expected Int"},
+        FailingFile{"required key before later key",
+                    R"({"targets": [{"isEnabled": "x", "name": "n"}]})",
+                    "targets[0].browserBundleID: required key is missing"},
+        FailingFile{"earlier element fails first",
+                    R"({"targets": [{"browserBundleID": "a", "opensPrivately": 0}, {}]})",
+                    "targets[0].opensPrivately: expected Bool"}));
+
+struct DataError {
+    const char *json;
+    const char *path;
+    const char *offendingValue;
+};
+
+class AppConfigDataErrors : public testing::TestWithParam<DataError> {};
+
+// The wording after the path is ours; it must name the path and the offending value.
+TEST_P(AppConfigDataErrors, NameThePathAndTheOffendingValue) {
+    const AppConfig::Decoded result = AppConfig::decode(QByteArray(GetParam().json));
+    ASSERT_FALSE(result);
+    const std::string message = result.error.message.toStdString();
+    EXPECT_EQ(message.rfind(std::string(GetParam().path) + ": ", 0), 0u) << message;
+    EXPECT_NE(message.find(GetParam().offendingValue), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, AppConfigDataErrors,
+    testing::Values(
+        DataError{R"({"copyLinkControl": "CenterButton"})", "copyLinkControl", "CenterButton"},
+        DataError{R"({"plainTextHotkey": {"modifiers": ["shift", "ctrl"]}})",
+                  "plainTextHotkey.modifiers[1]", "ctrl"},
+        DataError{R"({"plainTextHotkey": {"keyCode": 65536}})", "plainTextHotkey.keyCode", "65536"},
+        DataError{R"({"plainTextHotkey": {"keyCode": -1}})", "plainTextHotkey.keyCode", "-1"},
+        DataError{R"({"plainTextHotkey": {"keyCode": 4.5}})", "plainTextHotkey.keyCode", "4.5"},
+        DataError{R"({"version": 1.5})", "version", "1.5"},
+        DataError{R"({"version": 9223372036854775808})", "version", "9223372036854775808"},
+        DataError{R"({"version": -1e300})", "version", "e+300"}));
+
+TEST(AppConfigDecoding, AnEmptyObjectOrNullValuesGiveTheDefaults) {
+    EXPECT_EQ(decoded("{}"), AppConfig::defaultConfig());
+    EXPECT_EQ(decoded(R"({"version": null, "alwaysAsk": null, "pickerPaused": null,
+                          "launchAtLogin": null, "openFallbackOnCancel": null,
+                          "pickerScale": null, "copyLinkControl": null,
+                          "plainTextHotkeyEnabled": null, "plainTextHotkey": null,
+                          "fallbackTargetID": null, "targets": null, "rules": null,
+                          "unknownKey": [1, 2, {"x": null}]})"),
+              AppConfig::defaultConfig());
+    EXPECT_FALSE(AppConfig::decode("{}").generatedIdentifiers);
+}
+
+TEST(AppConfigDecoding, ReadsEveryFieldAsWritten) {
+    const AppConfig config = decoded(R"({
+        "version": 3, "alwaysAsk": false, "pickerPaused": true, "launchAtLogin": true,
+        "openFallbackOnCancel": true, "pickerScale": 1.25, "copyLinkControl": "wheelSlice",
+        "plainTextHotkeyEnabled": false,
+        "plainTextHotkey": {"keyCode": 40, "modifiers": ["command", "shift"]},
+        "fallbackTargetID": "T2",
+        "targets": [{"id": "T1", "name": " Work ", "browserBundleID": "com.google.Chrome",
+                     "profileDirectory": "Profile 1", "customIconPath": "~/icons/w.png",
+                     "isEnabled": false, "shortLabel": "", "opensPrivately": true},
+                    {"id": "T2", "browserBundleID": "org.mozilla.firefox"}],
+        "rules": [{"id": "R1", "pattern": " A.test ", "targetID": "T1", "isEnabled": false,
+                   "note": ""}]})");
+
+    EXPECT_EQ(config.version, 3);
+    EXPECT_FALSE(config.alwaysAsk);
+    EXPECT_TRUE(config.pickerPaused);
+    EXPECT_TRUE(config.launchAtLogin);
+    EXPECT_TRUE(config.openFallbackOnCancel);
+    EXPECT_DOUBLE_EQ(config.pickerScale, 1.25);
+    EXPECT_EQ(config.copyLinkControl, CopyLinkControl::wheelSlice);
+    EXPECT_FALSE(config.plainTextHotkeyEnabled);
+    EXPECT_EQ(config.plainTextHotkey,
+              (HotkeyShortcut{40, {HotkeyModifier::shift, HotkeyModifier::command}}));
+    EXPECT_EQ(config.fallbackTargetID, QStringLiteral("T2"));
+
+    const BrowserTarget work{QStringLiteral("T1"),
+                             QStringLiteral(" Work "),
+                             TargetKind::chromeProfile,
+                             QStringLiteral("Profile 1"),
+                             QStringLiteral("com.google.Chrome"),
+                             QStringLiteral("~/icons/w.png"),
+                             false,
+                             QString(QLatin1String("")),
+                             true};
+    ASSERT_EQ(config.targets.size(), 2);
+    EXPECT_EQ(config.targets[0], work);
+    EXPECT_EQ(config.targets[1].name, QStringLiteral("org.mozilla.firefox"));
+    EXPECT_EQ(config.targets[1].kind, TargetKind::browser);
+    EXPECT_TRUE(config.targets[1].isEnabled);
+    EXPECT_FALSE(config.targets[1].opensPrivately);
+    EXPECT_EQ(config.targets[1].shortLabel, std::nullopt);
+
+    const RoutingRule rule{QStringLiteral("R1"), QStringLiteral(" A.test "), QStringLiteral("T1"),
+                           false, QString(QLatin1String(""))};
+    EXPECT_EQ(config.rules, QList<RoutingRule>{rule});
+}
+
+TEST(AppConfigDecoding, TargetTextsAreTrimmedOrEmptiedOnlyWhereDocumented) {
+    const AppConfig config = decoded(R"({"targets": [{
+        "browserBundleID": " \n com.google.Chrome \t", "profileDirectory": "   ",
+        "customIconPath": "", "shortLabel": "  ", "isEnabled": null}]})");
+    ASSERT_EQ(config.targets.size(), 1);
+    const BrowserTarget &target = config.targets[0];
+    EXPECT_TRUE(isNewIdentifier(target.id)) << target.id.toStdString();
+    EXPECT_EQ(target.browserBundleID, QStringLiteral("com.google.Chrome"));
+    EXPECT_EQ(target.name, QStringLiteral("com.google.Chrome"));
+    EXPECT_EQ(target.profileDirectory, QStringLiteral("   "));
+    EXPECT_EQ(target.customIconPath, std::nullopt);
+    EXPECT_EQ(target.shortLabel, QStringLiteral("  "));
+    EXPECT_TRUE(target.isEnabled);
+}
+
+struct KindCase {
+    const char *bundleID;
+    const char *profileDirectory; // JSON value, or nullptr to leave the key out
+    const char *kind;             // JSON value, or nullptr to leave the key out
+    TargetKind expected;
+};
+
+TEST(AppConfigDecoding, KindIsTakenWhenItIsACaseNameAndDerivedOtherwise) {
+    const KindCase cases[] = {
+        {"com.google.Chrome", R"("Default")", nullptr, TargetKind::chromeProfile},
+        {"com.brave.Browser", R"("Profile 2")", nullptr, TargetKind::braveProfile},
+        {"com.microsoft.edgemac", R"("Default")", nullptr, TargetKind::edgeProfile},
+        {" com.brave.Browser\n", R"("Default")", nullptr, TargetKind::braveProfile},
+        {"com.Brave.Browser", R"("Default")", nullptr, TargetKind::chromeProfile},
+        {"com.brave.Browser", nullptr, nullptr, TargetKind::browser},
+        {"com.brave.Browser", R"("")", nullptr, TargetKind::browser},
+        {"com.brave.Browser", "null", R"("Browser")", TargetKind::browser},
+        {"com.google.Chrome", R"("Default")", R"("chrome")", TargetKind::chromeProfile},
+        {"com.google.Chrome", R"("Default")", "null", TargetKind::chromeProfile},
+        {"com.google.Chrome", R"("Default")", R"("browser")", TargetKind::browser},
+        {"org.mozilla.firefox", nullptr, R"("edgeProfile")", TargetKind::edgeProfile},
+    };
+    for (const KindCase &test : cases) {
+        QString json = QStringLiteral(R"({"targets": [{"browserBundleID": "%1")")
+                           .arg(QString::fromLatin1(test.bundleID)
+                                    .replace(QLatin1String("\n"), QLatin1String("\\n")));
+        if (test.profileDirectory) {
+            json +=
+                QStringLiteral(R"(, "profileDirectory": )") + QLatin1String(test.profileDirectory);
+        }
+        if (test.kind) {
+            json += QStringLiteral(R"(, "kind": )") + QLatin1String(test.kind);
+        }
+        json += QStringLiteral("}]}");
+        const AppConfig config = decoded(json.toUtf8().constData());
+        ASSERT_EQ(config.targets.size(), 1) << json.toStdString();
+        EXPECT_EQ(config.targets[0].kind, test.expected) << json.toStdString();
+    }
+}
+
+TEST(AppConfigDecoding, EmptyOrRepeatedTargetIdsGetNewOnesAndTheFirstHolderKeepsIt) {
+    const AppConfig::Decoded result = AppConfig::decode(R"({
+        "fallbackTargetID": "a",
+        "targets": [{"id": "a", "browserBundleID": "x"}, {"id": "a", "browserBundleID": "y"},
+                    {"id": "", "browserBundleID": "z"}, {"id": " ", "browserBundleID": "w"}],
+        "rules": [{"pattern": "p", "targetID": "a"}, {"pattern": "q", "targetID": "a"}]})");
+    ASSERT_TRUE(result);
+    const AppConfig &config = *result.config;
+    EXPECT_TRUE(result.generatedIdentifiers);
+    EXPECT_EQ(config.targets[0].id, QStringLiteral("a"));
+    EXPECT_TRUE(isNewIdentifier(config.targets[1].id));
+    EXPECT_TRUE(isNewIdentifier(config.targets[2].id));
+    EXPECT_NE(config.targets[1].id, config.targets[2].id);
+    EXPECT_EQ(config.targets[3].id, QStringLiteral(" "));
+    // References keep pointing at the first holder of the id.
+    EXPECT_EQ(config.fallbackTargetID, QStringLiteral("a"));
+    EXPECT_EQ(config.rules[0].targetID, QStringLiteral("a"));
+    // Two rules without ids get two different ones.
+    EXPECT_TRUE(isNewIdentifier(config.rules[0].id));
+    EXPECT_TRUE(isNewIdentifier(config.rules[1].id));
+    EXPECT_NE(config.rules[0].id, config.rules[1].id);
+}
+
+TEST(AppConfigDecoding, ReportsGeneratedIdentifiersSoTheFileCanBeWrittenBackOnce) {
+    const char *withoutIds = R"({"targets": [{"browserBundleID": "x"}],
+                                  "rules": [{"pattern": "p", "targetID": "t"}]})";
+    const AppConfig::Decoded first = AppConfig::decode(withoutIds);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first.generatedIdentifiers);
+    EXPECT_NE(AppConfig::decode(withoutIds).config, first.config);
+
+    const AppConfig::Decoded reread = AppConfig::decode(*first.config->encodedData());
+    ASSERT_TRUE(reread);
+    EXPECT_FALSE(reread.generatedIdentifiers);
+    EXPECT_EQ(reread.config, first.config);
+
+    const AppConfig::Decoded ruleOnly =
+        AppConfig::decode(R"({"rules": [{"id": "r", "pattern": "p", "targetID": "t"},
+                                        {"id": "r", "pattern": "q", "targetID": "t"}]})");
+    EXPECT_TRUE(ruleOnly.generatedIdentifiers);
+}
+
+TEST(AppConfigDecoding, OldVersionsLoseFallbackOnCancelAndAreRaisedToTwo) {
+    const struct {
+        const char *version;
+        std::int64_t expectedVersion;
+        bool keepsFallbackOnCancel;
+    } cases[] = {
+        {"1", 2, false}, {"0", 2, false}, {"-5", 2, false}, {"null", 2, true},
+        {"2", 2, true},  {"7", 7, true},  {"2.0", 2, true},
+    };
+    for (const auto &test : cases) {
+        const QByteArray json =
+            QByteArray(R"({"openFallbackOnCancel": true, "version": )") + test.version + "}";
+        const AppConfig config = decoded(json.constData());
+        EXPECT_EQ(config.version, test.expectedVersion) << test.version;
+        EXPECT_EQ(config.openFallbackOnCancel, test.keepsFallbackOnCancel) << test.version;
+    }
+    EXPECT_TRUE(decoded("{\"openFallbackOnCancel\": true}").openFallbackOnCancel);
+}
+
+TEST(AppConfigDecoding, PickerScaleIsKeptInRange) {
+    const struct {
+        const char *scale;
+        double expected;
+    } cases[] = {{"0.2", 0.6}, {"2", 1.6},  {"1.25", 1.25}, {"0.6", 0.6},
+                 {"1.6", 1.6}, {"-3", 0.6}, {"1e308", 1.6}, {"1", 1.0}};
+    for (const auto &test : cases) {
+        const QByteArray json = QByteArray(R"({"pickerScale": )") + test.scale + "}";
+        EXPECT_DOUBLE_EQ(decoded(json.constData()).pickerScale, test.expected) << test.scale;
+    }
+}
+
+TEST(AppConfigDecoding, HotkeyModifiersAreNormalised) {
+    EXPECT_EQ(decoded(R"({"plainTextHotkey": {"modifiers": ["shift", "control", "shift"]}})")
+                  .plainTextHotkey,
+              (HotkeyShortcut{49, {HotkeyModifier::control, HotkeyModifier::shift}}));
+    EXPECT_EQ(
+        decoded(R"({"plainTextHotkey": {"keyCode": 65535, "modifiers": []}})").plainTextHotkey,
+        (HotkeyShortcut{65535, {}}));
+    EXPECT_EQ(decoded(R"({"plainTextHotkey": {"keyCode": 0}})").plainTextHotkey,
+              (HotkeyShortcut{0, {HotkeyModifier::control, HotkeyModifier::option}}));
+}
+
+} // namespace

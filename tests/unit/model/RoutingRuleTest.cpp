@@ -1,0 +1,92 @@
+#include "model/RoutingRule.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MatchCase {
+    const char *pattern;
+    const char *host;
+    bool matches;
+};
+
+void PrintTo(const MatchCase &test, std::ostream *out) {
+    *out << '"' << test.pattern << "\" vs \"" << test.host << '"';
+}
+
+class HostPatternMatching : public testing::TestWithParam<MatchCase> {};
+
+TEST_P(HostPatternMatching, DecidesWhetherThePatternTakesTheHost) {
+    EXPECT_EQ(RoutingRule::matches(QString::fromUtf8(GetParam().host),
+                                   QString::fromUtf8(GetParam().pattern)),
+              GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostPatternMatching,
+    testing::Values(MatchCase{"a.test", "a.test", true}, MatchCase{"a.test", "w.a.test", true},
+                    MatchCase{"a.test", "x.y.a.test", true}, MatchCase{"a.test", "ba.test", false},
+                    MatchCase{"a.test", "a.test.b", false}, MatchCase{"*.a.test", "a.test", true},
+                    MatchCase{"*.a.test", "x.a.test", true}, MatchCase{"*a.test", "ba.test", true},
+                    MatchCase{"*a.test", "a.test", true}, MatchCase{"a.*.test", "a.b.c.test", true},
+                    MatchCase{"a.*.test", "a.test", false}, MatchCase{"*.a.test*", "a.test", false},
+                    MatchCase{"*.a.test*", "x.a.testing", true}, MatchCase{"*", "localhost", true},
+                    MatchCase{"*.*", "localhost", false}, MatchCase{"a.test:", "a.test", true},
+                    MatchCase{"a.test:abc", "a.test", false}, MatchCase{"a?.test", "a", true},
+                    MatchCase{"A.TEST.", "a.test", true}, MatchCase{"a.test", "A.Test.", true},
+                    MatchCase{"w.a.test", "a.test", false}, MatchCase{" ", "a.test", false},
+                    MatchCase{"a.test", "", false}));
+
+INSTANTIATE_TEST_SUITE_P(
+    MoreShapes, HostPatternMatching,
+    testing::Values(
+        // Regular-expression characters are plain characters.
+        MatchCase{"a+b.test", "a+b.test", true}, MatchCase{"a.test", "aXtest", false},
+        MatchCase{"*(x).test", "q(x).test", true}, MatchCase{"*[a].test", "a.test", false},
+        // A whole link, a user and a port reduce to the host.
+        MatchCase{"HTTPS://user:pw@A.Test:8443/path?q=1#frag", "a.test", true},
+        MatchCase{"user@b.a.test:80", "b.a.test", true},
+        MatchCase{"\n *.a.test \t", "x.a.test", true}, MatchCase{"*.", "anything", true},
+        MatchCase{"a.test", " ", false},
+        // Stars inside the text, at the ends and in a row.
+        MatchCase{"a*b*c", "abc", true}, MatchCase{"a*b*c", "axxbyyc", true},
+        MatchCase{"a*b*c", "acb", false}, MatchCase{"a**c", "ac", true},
+        MatchCase{"ab*ba", "aba", false}, MatchCase{"xn--*.test", "XN--BCHER-KVA.test", true},
+        MatchCase{"bücher.test", "BÜCHER.TEST", true},
+        // Many stars against a long host stay quick and correct.
+        MatchCase{
+            "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b",
+            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+            false}));
+
+TEST(HostPatternNormalisation, ReducesAPatternToTheHostItStandsFor) {
+    const struct {
+        const char *pattern;
+        const char *normalized;
+    } cases[] = {
+        {"HTTPS://user@A.Test:8443/path?q#f", "a.test"},
+        {"user@b.a.test:80", "b.a.test"},
+        {"a@b@c.test", "c.test"},
+        {"a.test:abc", "a.test:abc"},
+        {"a.test:", "a.test"},
+        {"a.test:\u0661\u0662", "a.test"}, // numerals of any script count as a port
+        {"*.", "*"},
+        {"a.test...", "a.test"},
+        {"x://y://z.test", "y"},
+        {"#a.test", ""},
+        {"  \n", ""},
+    };
+    for (const auto &test : cases) {
+        EXPECT_EQ(RoutingRule::normalizedPattern(QString::fromUtf8(test.pattern)).toStdString(),
+                  test.normalized)
+            << test.pattern;
+    }
+}
+
+TEST(HostPatternNormalisation, HostsAreTrimmedLowerCasedAndLoseTrailingDots) {
+    EXPECT_EQ(RoutingRule::normalizedHost(QStringLiteral(" A.Test.. ")), QStringLiteral("a.test"));
+    EXPECT_EQ(RoutingRule::normalizedHost(QStringLiteral("...")), QString());
+}
+
+} // namespace
