@@ -1,0 +1,125 @@
+#include "links/URLEventHandler.h"
+
+#include "links/LinkOpener.h"
+#include "links/LinkParsing.h"
+#include "links/LiveConfig.h"
+#include "links/PickerPresenter.h"
+#include "links/RouteDecision.h"
+#include "platform/HudPresenter.h"
+#include "platform/Log.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace {
+
+// "https://x", "file:///x": text that names a link even if a file of that name exists.
+bool looksLikeLink(const QString &argument) {
+    static const QRegularExpression schemeAndSlashes(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    return schemeAndSlashes.match(argument).hasMatch();
+}
+
+// The scheme as the link writes it, for the log.
+QString writtenScheme(const Link &link) {
+    return link.scheme.isEmpty() ? QStringLiteral("nil") : link.text.left(link.scheme.size());
+}
+
+} // namespace
+
+URLEventHandler::URLEventHandler(LiveConfig &config, LinkOpener &opener, PickerPresenter &picker,
+                                 HudPresenter &hud, std::function<void()> beep, QObject *parent)
+    : QObject(parent), config_(config), opener_(opener), picker_(picker), hud_(hud),
+      beep_(std::move(beep)) {}
+
+void URLEventHandler::install() {
+    const QPointer<URLEventHandler> self(this);
+    picker_.setOnFinished([self] {
+        if (self)
+            self->drainPending();
+    });
+    picker_.setOnReplacedLink([self](const Link &link) {
+        if (self)
+            self->pending_.prepend(link);
+    });
+}
+
+void URLEventHandler::handleGetURLEvent(const std::optional<QString> &urlString) {
+    if (!urlString) {
+        qCWarning(lcLinks, "GURL event without a URL string");
+        return;
+    }
+    const std::optional<Link> link = LinkParsing::lenientURL(*urlString);
+    if (!link) {
+        qCWarning(lcLinks, "Unparseable URL from Apple event: %s", privateText());
+        if (beep_)
+            beep_();
+        return;
+    }
+    enqueue(*link);
+}
+
+void URLEventHandler::openArguments(const QStringList &arguments, const QString &workingDirectory) {
+    for (const QString &argument : arguments) {
+        const QFileInfo file(QDir(workingDirectory), argument);
+        if (!argument.isEmpty() && !looksLikeLink(argument) && file.exists())
+            enqueue(Link::fromLocalFile(QDir::cleanPath(file.absoluteFilePath())));
+        else
+            handleGetURLEvent(argument);
+    }
+}
+
+void URLEventHandler::enqueue(const Link &link) {
+    const Link resolved = LinkParsing::resolvingShortcutFile(link);
+    if (!LinkParsing::acceptedSchemes().contains(resolved.scheme)) {
+        qCInfo(lcLinks, "Ignoring unsupported URL scheme %s",
+               qUtf8Printable(writtenScheme(resolved)));
+        return;
+    }
+    pending_.append(resolved);
+    drainPending();
+}
+
+void URLEventHandler::handlePlainText(const QString &text) {
+    if (const std::optional<Link> link = LinkParsing::firstWebLink(text)) {
+        enqueue(*link);
+        return;
+    }
+    hud_.showHUD(QStringLiteral("No link found"), QStringLiteral("exclamationmark.circle"));
+}
+
+void URLEventHandler::drainPending() {
+    // A link that arrives while a link is being routed waits for this same loop.
+    if (draining_)
+        return;
+    draining_ = true;
+    while (ready_ && !picker_.hasSession() && !pending_.isEmpty())
+        route(pending_.takeFirst());
+    draining_ = false;
+}
+
+void URLEventHandler::route(const Link &link) {
+    config_.reloadIfChanged();
+    const AppConfig snapshot = config_.config();
+    const RouteDecision decision = RouteDecision::decide(link, snapshot);
+    switch (decision.kind) {
+    case RouteDecision::Kind::open:
+        opener_.open(link, *decision.target);
+        break;
+    case RouteDecision::Kind::pick: {
+        const QPointer<LiveConfig> config(&config_);
+        const auto icons = [config](const BrowserTarget &target) {
+            return config ? config->icon(target) : QImage();
+        };
+        picker_.present(link, decision.targets, snapshot, icons, false);
+        break;
+    }
+    case RouteDecision::Kind::fallback:
+        if (const std::optional<BrowserTarget> fallback = snapshot.fallbackTarget())
+            opener_.open(link, *fallback);
+        else
+            opener_.openInSafeFallback(link);
+        break;
+    }
+}

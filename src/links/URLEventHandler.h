@@ -1,0 +1,57 @@
+#pragma once
+
+#include "links/Link.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class HudPresenter;
+class LinkOpener;
+class LiveConfig;
+class PickerPresenter;
+
+// The one door through which links enter: from the command line and the running instance's
+// socket, link files, the plain-text hotkey and the text entry. Accepted links wait in one
+// first-in-first-out queue that drains, one link at a time, once launching has finished and while
+// no picker is on screen. Each link is routed on a fresh configuration.
+class URLEventHandler : public QObject {
+    Q_OBJECT
+public:
+    URLEventHandler(LiveConfig &config, LinkOpener &opener, PickerPresenter &picker,
+                    HudPresenter &hud, std::function<void()> beep, QObject *parent = nullptr);
+
+    // Drains the queue after every picker session, and takes back the link of a replaced one.
+    void install();
+
+    // A link as text from outside (the "GURL" role): read leniently, then queued.
+    void handleGetURLEvent(const std::optional<QString> &urlString);
+    // Command-line arguments: existing local paths become file links, anything else is read
+    // like handleGetURLEvent. Relative paths are taken from `workingDirectory`.
+    void openArguments(const QStringList &arguments, const QString &workingDirectory);
+    // Link files are replaced by the link they hold; only http, https and file links are queued.
+    void enqueue(const Link &link);
+    // The first web link of the text, or the "No link found" HUD.
+    void handlePlainText(const QString &text);
+    void drainPending();
+
+    // Set once when launching has finished; the caller then drains the links that waited.
+    void setReady() { ready_ = true; }
+    bool isReady() const { return ready_; }
+    const QList<Link> &pendingURLs() const { return pending_; }
+
+private:
+    void route(const Link &link);
+
+    LiveConfig &config_;
+    LinkOpener &opener_;
+    PickerPresenter &picker_;
+    HudPresenter &hud_;
+    std::function<void()> beep_;
+    QList<Link> pending_;
+    bool ready_ = false;
+    bool draining_ = false;
+};
