@@ -1,0 +1,39 @@
+#include "model/ConfigBackup.h"
+
+#include "platform/Log.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+constexpr int maxBackupsPerSecond = 100;
+
+QString backupPath(const QString &folder, const QString &stamp, int attempt) {
+    const QString suffix = attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt);
+    return folder + QStringLiteral("/config.broken-") + stamp + suffix + QStringLiteral(".json");
+}
+
+} // namespace
+
+std::optional<QString> backupBrokenConfig(const QString &configPath, const QDateTime &now) {
+    const QString folder = QFileInfo(configPath).absolutePath();
+    const QString stamp =
+        QLocale(QLocale::English, QLocale::UnitedStates).toString(now, "yyyyMMdd-HHmmss");
+    QFile original(configPath);
+    for (int attempt = 1; attempt <= maxBackupsPerSecond; ++attempt) {
+        const QString target = backupPath(folder, stamp, attempt);
+        if (QFileInfo::exists(target))
+            continue;
+        if (original.copy(target))
+            return target;
+        if (!QFileInfo::exists(target))
+            break;
+    }
+    const QString reason = original.error() == QFileDevice::NoError
+                               ? QStringLiteral("too many backups within one second")
+                               : original.errorString();
+    qCCritical(lcConfig, "Couldn't back up config: %s", qUtf8Printable(reason));
+    return std::nullopt;
+}

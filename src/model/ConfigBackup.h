@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// Copies an unreadable "config.json" beside itself as "config.broken-yyyyMMdd-HHmmss.json"
+// (local time of `now`) before it is overwritten. A second backup within the same second gets
+// "-2", "-3"... before ".json" rather than replacing the first. The result is the backup's path;
+// none when the copy failed, which is logged under "config".
+std::optional<QString> backupBrokenConfig(const QString &configPath,
+                                          const QDateTime &now = QDateTime::currentDateTime());

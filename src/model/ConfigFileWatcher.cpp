@@ -1,0 +1,42 @@
+#include "model/ConfigFileWatcher.h"
+
+#include "model/FileStamp.h"
+
+#include <QFileInfo>
+
+ConfigFileWatcher::ConfigFileWatcher(const QString &filePath, QObject *parent)
+    : QObject(parent), filePath_(filePath), folderPath_(QFileInfo(filePath).absolutePath()) {
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
+            &ConfigFileWatcher::handleEvent);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &ConfigFileWatcher::handleEvent);
+    rearm();
+}
+
+void ConfigFileWatcher::rearm() {
+    watchCurrent(folderPath_, watchedFolderInode_);
+    watchCurrent(filePath_, watchedFileInode_);
+}
+
+void ConfigFileWatcher::watchCurrent(const QString &path, std::uint64_t &watchedInode) {
+    const std::optional<FileStamp> now = FileStamp::of(path);
+    const bool watching = watcher_.files().contains(path) || watcher_.directories().contains(path);
+    if (watching && now && now->inode == watchedInode)
+        return;
+    if (watching)
+        watcher_.removePath(path);
+    if (now && watcher_.addPath(path))
+        watchedInode = now->inode;
+}
+
+bool ConfigFileWatcher::isWatchingFolder() const {
+    return watcher_.directories().contains(folderPath_);
+}
+
+bool ConfigFileWatcher::isWatchingFile() const {
+    return watcher_.files().contains(filePath_);
+}
+
+void ConfigFileWatcher::handleEvent() {
+    rearm();
+    Q_EMIT changed();
+}

@@ -1,0 +1,304 @@
+#include "model/ConfigStore.h"
+
+#include "model/ConfigBackup.h"
+#include "model/ConfigFileWatcher.h"
+#include "platform/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct FileContents {
+    std::optional<QByteArray> bytes;
+    QString error;
+};
+
+FileContents readFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, file.errorString()};
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, file.errorString()};
+    return {bytes, QString()};
+}
+
+// Files written before version 2, or without a usable "version", are rewritten once.
+bool isOldFormat(const QByteArray &bytes) {
+    const nlohmann::json json =
+        nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (json.is_discarded() || !json.is_object())
+        return false;
+    const auto version = json.find("version");
+    if (version == json.end())
+        return true;
+    if (version->is_number_unsigned())
+        return version->get<std::uint64_t>() <= 1;
+    if (version->is_number_integer())
+        return version->get<std::int64_t>() <= 1;
+    if (version->is_number_float()) {
+        const double value = version->get<double>();
+        return value != std::floor(value) || value <= 1;
+    }
+    return true;
+}
+
+QString startupNoticeText(const QString &error, const std::optional<QString> &backupPath) {
+    QString notice =
+        QStringLiteral("Vorlotap couldn't read config.json (") + error + QStringLiteral("). ");
+    if (backupPath)
+        notice += QStringLiteral("Your file was saved as ") + QFileInfo(*backupPath).fileName() +
+                  QStringLiteral(". ");
+    return notice + QStringLiteral("Started with freshly detected browsers.");
+}
+
+void logSaveFailure(const QString &reason) {
+    qCCritical(lcConfig, "Saving config failed: %s", qUtf8Printable(reason));
+}
+
+} // namespace
+
+ConfigStore::ConfigStore(const QString &folder, Catalog catalog, QObject *parent)
+    : QObject(parent), folder_(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())),
+      configPath_(folder_ + QStringLiteral("/config.json")), catalog_(std::move(catalog)),
+      icons_(folder_ + QStringLiteral("/Icons"), catalog_.applicationIcon) {
+    saveTimer_.setSingleShot(true);
+    saveTimer_.setInterval(saveDelayMs);
+    connect(&saveTimer_, &QTimer::timeout, this, [this] { saveNow(); });
+
+    QDir().mkpath(folder_);
+    QDir().mkpath(icons_.folder());
+    load();
+    startWatching();
+}
+
+ConfigStore::~ConfigStore() {
+    flushPendingSave();
+}
+
+QString ConfigStore::defaultFolder() {
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/Vorlotap");
+}
+
+bool ConfigStore::isWatching() const {
+    return watcher_ && watcher_->isWatchingFolder();
+}
+
+void ConfigStore::load() {
+    if (!QFileInfo::exists(configPath_)) {
+        config_ = freshConfig();
+        saveNow();
+        return;
+    }
+    const std::optional<FileStamp> stamp = FileStamp::of(configPath_);
+    const FileContents contents = readFile(configPath_);
+    QString error = contents.error;
+    if (contents.bytes) {
+        const AppConfig::Decoded decoded = AppConfig::decode(*contents.bytes);
+        if (decoded) {
+            config_ = *decoded.config;
+            lastKnownStamp_ = stamp;
+            resaveIfNeeded(*contents.bytes, decoded);
+            return;
+        }
+        error = decoded.error.errorDescription();
+    }
+
+    const std::optional<QString> backup = backupBrokenConfig(configPath_);
+    startupNotice_ = startupNoticeText(error, backup);
+    config_ = freshConfig();
+    if (backup) {
+        saveNow();
+        return;
+    }
+    // Without a copy the unreadable file is the only one the user has: it stays on disk, and
+    // saves are refused until it is backed up, fixed or removed.
+    loadIssue_ = error;
+    lastKnownStamp_ = stamp;
+}
+
+void ConfigStore::resaveIfNeeded(const QByteArray &bytes, const AppConfig::Decoded &decoded) {
+    // Identifiers made up while decoding would change on every reload unless written back.
+    if (decoded.generatedIdentifiers || isOldFormat(bytes))
+        saveNow();
+}
+
+AppConfig ConfigStore::freshConfig() const {
+    AppConfig fresh = AppConfig::defaultConfig();
+    if (catalog_.detectTargets)
+        fresh.targets = catalog_.detectTargets();
+    for (const BrowserTarget &target : std::as_const(fresh.targets)) {
+        if (target.browserBundleID == QStringLiteral("com.apple.Safari") &&
+            !target.opensPrivately) {
+            fresh.fallbackTargetID = target.id;
+            break;
+        }
+    }
+    return fresh;
+}
+
+bool ConfigStore::saveNow() {
+    if (loadIssue_ && QFileInfo::exists(configPath_) && !backupBrokenConfig(configPath_)) {
+        logSaveFailure(QStringLiteral("the unreadable config.json could not be backed up"));
+        return false;
+    }
+    const std::optional<QByteArray> bytes = config_.encodedData();
+    if (!bytes) {
+        logSaveFailure(QStringLiteral("the configuration holds a value that JSON cannot store"));
+        return false;
+    }
+    QDir().mkpath(folder_);
+    QSaveFile file(configPath_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+        logSaveFailure(file.errorString());
+        return false;
+    }
+    lastKnownStamp_ = FileStamp::of(configPath_);
+    if (loadIssue_)
+        setLoadIssue(std::nullopt);
+    if (watcher_)
+        watcher_->rearm();
+    return true;
+}
+
+void ConfigStore::scheduleSave() {
+    saveTimer_.start();
+}
+
+void ConfigStore::flushPendingSave() {
+    if (!saveTimer_.isActive())
+        return;
+    saveTimer_.stop();
+    saveNow();
+}
+
+void ConfigStore::startWatching() {
+    watcher_ = new ConfigFileWatcher(configPath_, this);
+    connect(watcher_, &ConfigFileWatcher::changed, this, &ConfigStore::handleFileEvent);
+}
+
+void ConfigStore::handleFileEvent() {
+    // Editors write in several steps; by the time this runs the file has usually settled.
+    QTimer::singleShot(reloadDelayMs, this, &ConfigStore::reloadIfChanged);
+}
+
+void ConfigStore::reloadIfChanged() {
+    if (hasPendingSave())
+        return;
+    if (FileStamp::of(configPath_) == lastKnownStamp_)
+        return;
+    reload();
+}
+
+void ConfigStore::reload() {
+    if (!QFileInfo::exists(configPath_)) {
+        saveNow();
+        return;
+    }
+    const std::optional<FileStamp> stamp = FileStamp::of(configPath_);
+    const FileContents contents = readFile(configPath_);
+    AppConfig::Decoded decoded;
+    if (contents.bytes)
+        decoded = AppConfig::decode(*contents.bytes);
+    lastKnownStamp_ = stamp;
+
+    if (!decoded) {
+        const QString error = contents.bytes ? decoded.error.errorDescription() : contents.error;
+        setLoadIssue(error);
+        qCCritical(lcConfig, "Config reload failed: %s", qUtf8Printable(error));
+        Q_EMIT configDidChange();
+        return;
+    }
+    const bool hadIssue = loadIssue_.has_value();
+    setLoadIssue(std::nullopt);
+    icons_.clear();
+    if (hadIssue || *decoded.config != config_) {
+        setConfig(*decoded.config);
+        Q_EMIT configDidChange();
+    }
+    if (decoded.generatedIdentifiers)
+        saveNow();
+}
+
+void ConfigStore::update(const std::function<void(AppConfig &)> &change) {
+    AppConfig changed = config_;
+    change(changed);
+    if (changed == config_)
+        return;
+    setConfig(changed);
+    scheduleSave();
+    Q_EMIT configDidChange();
+}
+
+int ConfigStore::addNewlyInstalledBrowsers() {
+    const QList<BrowserTarget> candidates =
+        catalog_.newCandidates ? catalog_.newCandidates(config_.targets) : QList<BrowserTarget>();
+    if (candidates.isEmpty())
+        return 0;
+    update([&](AppConfig &config) {
+        config.targets.append(candidates);
+        if (config.fallbackTargetID)
+            return;
+        for (const BrowserTarget &target : std::as_const(config.targets)) {
+            if (target.browserBundleID == QStringLiteral("com.apple.Safari") &&
+                !target.opensPrivately) {
+                config.fallbackTargetID = target.id;
+                return;
+            }
+        }
+    });
+    return static_cast<int>(candidates.size());
+}
+
+void ConfigStore::removeTarget(const QString &id) {
+    const std::optional<BrowserTarget> removed = config_.target(id);
+    update([&](AppConfig &config) { config.removeTarget(id); });
+    if (removed && removed->customIconPath)
+        deleteIconIfUnused(*removed->customIconPath);
+}
+
+void ConfigStore::deleteIconIfUnused(const QString &iconName) {
+    // Only a file that an import wrote may go: a bare name of a regular file inside "Icons".
+    if (iconName.isEmpty() || iconName == QStringLiteral(".") || iconName == QStringLiteral("..") ||
+        iconName.contains(QLatin1Char('/')) || iconName.contains(QChar(0)))
+        return;
+    const QString path = QDir::cleanPath(icons_.folder() + QLatin1Char('/') + iconName);
+    for (const BrowserTarget &target : std::as_const(config_.targets)) {
+        const std::optional<QString> used = icons_.customIconPath(target.customIconPath);
+        if (target.customIconPath == iconName || (used && QDir::cleanPath(*used) == path))
+            return;
+    }
+    const QFileInfo info(path);
+    if (info.isFile() && info.absolutePath() == QDir::cleanPath(icons_.folder()))
+        QFile::remove(path);
+}
+
+ImportedIcon ConfigStore::importIcon(const QString &filePath, const QString &baseName) const {
+    return icons_.importIcon(filePath, baseName);
+}
+
+std::optional<QString> ConfigStore::customIconPath(const std::optional<QString> &stored) const {
+    return icons_.customIconPath(stored);
+}
+
+QImage ConfigStore::icon(const BrowserTarget &target) {
+    return icons_.icon(target);
+}
+
+void ConfigStore::setConfig(const AppConfig &config) {
+    config_ = config;
+    Q_EMIT configPublished();
+}
+
+void ConfigStore::setLoadIssue(const std::optional<QString> &issue) {
+    loadIssue_ = issue;
+    Q_EMIT loadIssuePublished();
+}

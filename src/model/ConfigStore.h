@@ -1,0 +1,102 @@
+#pragma once
+
+#include "model/AppConfig.h"
+#include "model/FileStamp.h"
+#include "model/TargetIcons.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+class ConfigFileWatcher;
+
+// Owns the live configuration and its file, "config.json": loads it (or starts from freshly
+// detected browsers), saves it atomically and debounced, follows hand edits on disk while keeping
+// the last good configuration in force, and backs up a broken file before overwriting it.
+// Every edit goes through update(). One instance lives for the whole process.
+class ConfigStore : public QObject {
+    Q_OBJECT
+public:
+    // What the store needs of the browser catalog.
+    struct Catalog {
+        std::function<QList<BrowserTarget>()> detectTargets;
+        // The detected targets that `existing` lacks.
+        std::function<QList<BrowserTarget>(const QList<BrowserTarget> &existing)> newCandidates;
+        TargetIcons::ApplicationIcon applicationIcon;
+    };
+
+    static constexpr int saveDelayMs = 250;
+    static constexpr int reloadDelayMs = 200;
+
+    // `folder` holds "config.json" and "Icons"; the application passes defaultFolder().
+    ConfigStore(const QString &folder, Catalog catalog, QObject *parent = nullptr);
+    ~ConfigStore() override;
+
+    // $XDG_CONFIG_HOME/Vorlotap, by default ~/.config/Vorlotap.
+    static QString defaultFolder();
+
+    const AppConfig &config() const { return config_; }
+    // The error of the file on disk while it is a broken hand edit.
+    const std::optional<QString> &loadIssue() const { return loadIssue_; }
+    // Shown once at start-up when an existing "config.json" could not be read.
+    const std::optional<QString> &startupNotice() const { return startupNotice_; }
+    const QString &configPath() const { return configPath_; }
+    const QString &iconsFolder() const { return icons_.folder(); }
+    bool hasPendingSave() const { return saveTimer_.isActive(); }
+    bool isWatching() const;
+
+    // Writes the live configuration now. False when nothing was written.
+    bool saveNow();
+    // Writes 250 ms after the last of a burst of calls.
+    void scheduleSave();
+    // Writes a pending save at once; does nothing when none is pending.
+    void flushPendingSave();
+
+    // Reloads when the file on disk is not the one last loaded or saved, unless a save is pending.
+    void reloadIfChanged();
+    void reload();
+
+    // Applies `change` to a copy of the configuration; only when the copy differs does it become
+    // the live configuration, get saved and announced.
+    void update(const std::function<void(AppConfig &)> &change);
+    // Appends the installed browsers that no target stands for yet; the number added.
+    int addNewlyInstalledBrowsers();
+    void removeTarget(const QString &id);
+    // Removes an imported icon from "Icons" once no target names it. Anything else is left alone.
+    void deleteIconIfUnused(const QString &iconName);
+
+    ImportedIcon importIcon(const QString &filePath, const QString &baseName) const;
+    std::optional<QString> customIconPath(const std::optional<QString> &stored) const;
+    QImage icon(const BrowserTarget &target);
+
+Q_SIGNALS:
+    // "VorlotapConfigDidChange": an edit, a reload that brought something new or cleared an
+    // error, or a failed reload.
+    void configDidChange();
+    // Every assignment of config() or loadIssue(), even of an equal value.
+    void configPublished();
+    void loadIssuePublished();
+
+private:
+    void load();
+    void resaveIfNeeded(const QByteArray &bytes, const AppConfig::Decoded &decoded);
+    AppConfig freshConfig() const;
+    void startWatching();
+    void handleFileEvent();
+    void setConfig(const AppConfig &config);
+    void setLoadIssue(const std::optional<QString> &issue);
+
+    QString folder_;
+    QString configPath_;
+    Catalog catalog_;
+    AppConfig config_ = AppConfig::defaultConfig();
+    std::optional<QString> loadIssue_;
+    std::optional<QString> startupNotice_;
+    std::optional<FileStamp> lastKnownStamp_;
+    QTimer saveTimer_;
+    ConfigFileWatcher *watcher_ = nullptr;
+    TargetIcons icons_;
+};

@@ -1,0 +1,217 @@
+#include "model/TargetIcons.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSaveFile>
+#include <QUuid>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Private icons are drawn at twice their size in points so the badge stays sharp on HiDPI.
+constexpr qreal badgedPixelRatio = 2.0;
+
+QImage readImage(const QString &path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+QString fileNameStem(const QString &baseName) {
+    QString stem;
+    for (const char32_t c : baseName.toUcs4()) {
+        if (QChar::isLetter(c) || QChar::isDigit(c) || c == U'-')
+            stem += QString::fromUcs4(&c, 1);
+    }
+    return stem;
+}
+
+std::optional<QString> homeOfUser(const QString &user) {
+    if (user.isEmpty())
+        return QDir::homePath();
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    struct passwd entry {};
+    struct passwd *found = nullptr;
+    if (::getpwnam_r(user.toLocal8Bit().constData(), &entry, buffer.data(), buffer.size(),
+                     &found) != 0 ||
+        found == nullptr)
+        return std::nullopt;
+    return QFile::decodeName(found->pw_dir);
+}
+
+std::optional<QString> expandTilde(const QString &path) {
+    const qsizetype slash = path.indexOf(QLatin1Char('/'));
+    const QString user = path.mid(1, slash < 0 ? -1 : slash - 1);
+    const std::optional<QString> home = homeOfUser(user);
+    if (!home)
+        return std::nullopt;
+    return slash < 0 ? *home : *home + path.mid(slash);
+}
+
+QString cacheKey(const BrowserTarget &target) {
+    return target.customIconPath.value_or(QString()) + QStringLiteral("|") +
+           target.browserBundleID + QStringLiteral("|priv:") +
+           (target.opensPrivately ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+// A padlock filling a square of `size` around `centre`.
+void drawLock(QPainter &painter, QPointF centre, qreal size) {
+    const qreal bodyWidth = 0.72 * size;
+    const qreal bodyHeight = 0.55 * size;
+    const qreal shackleWidth = 0.46 * size;
+    const qreal stroke = 0.12 * size;
+    const qreal top = centre.y() - (bodyHeight + 0.4 * size) / 2;
+    const qreal bodyTop = top + 0.4 * size;
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(centre.x() - bodyWidth / 2, bodyTop, bodyWidth, bodyHeight),
+                            0.12 * size, 0.12 * size);
+
+    QPainterPath shackle;
+    const qreal left = centre.x() - shackleWidth / 2 + stroke / 2;
+    const qreal innerWidth = shackleWidth - stroke;
+    shackle.moveTo(left, bodyTop);
+    shackle.lineTo(left, top + stroke / 2 + innerWidth / 2);
+    shackle.arcTo(QRectF(left, top + stroke / 2, innerWidth, innerWidth), 180, -180);
+    shackle.lineTo(left + innerWidth, bodyTop);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, stroke, Qt::SolidLine, Qt::FlatCap));
+    painter.drawPath(shackle);
+}
+
+} // namespace
+
+QString errorDescription(IconImportError error) {
+    switch (error) {
+    case IconImportError::unreadable:
+        return QStringLiteral("That file isn't an image Vorlotap can read.");
+    }
+    return {};
+}
+
+TargetIcons::TargetIcons(const QString &iconsFolder, ApplicationIcon applicationIcon)
+    : folder_(iconsFolder), applicationIcon_(std::move(applicationIcon)) {}
+
+ImportedIcon TargetIcons::importIcon(const QString &filePath, const QString &baseName) const {
+    const auto unreadable = [] {
+        return ImportedIcon{std::nullopt, IconImportError::unreadable,
+                            errorDescription(IconImportError::unreadable)};
+    };
+    const QImage image = readImage(filePath);
+    if (image.isNull())
+        return unreadable();
+    const std::optional<QByteArray> png = pngData(image, importedMaxSide);
+    if (!png)
+        return unreadable();
+
+    if (!QDir().mkpath(folder_))
+        return {std::nullopt, std::nullopt,
+                QStringLiteral("Couldn't create the folder %1.").arg(folder_)};
+    const QString fileName = fileNameStem(baseName) + QStringLiteral("-") +
+                             QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().left(8) +
+                             QStringLiteral(".png");
+    QSaveFile file(folder_ + QLatin1Char('/') + fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*png) != png->size() || !file.commit())
+        return {std::nullopt, std::nullopt, file.errorString()};
+    return {fileName, std::nullopt, QString()};
+}
+
+std::optional<QByteArray> TargetIcons::pngData(const QImage &image, int maxSide) {
+    const QSizeF size = image.deviceIndependentSize();
+    if (!(size.width() > 0) || !(size.height() > 0))
+        return std::nullopt;
+    const int side =
+        std::max(importedMinSide, static_cast<int>(std::lround(std::min<qreal>(
+                                      maxSide, std::max(size.width(), size.height())))));
+
+    QImage canvas(side, side, QImage::Format_ARGB32_Premultiplied);
+    if (canvas.isNull())
+        return std::nullopt;
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal scale = std::min(side / size.height(), side / size.width());
+        const QSizeF drawn = size * scale;
+        const QPointF origin((side - drawn.width()) / 2, (side - drawn.height()) / 2);
+        painter.drawImage(QRectF(origin, drawn), image);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!canvas.save(&buffer, "PNG"))
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<QString> TargetIcons::customIconPath(const std::optional<QString> &stored) const {
+    if (!stored)
+        return std::nullopt;
+    const QString path = stored->trimmed();
+    if (path.isEmpty())
+        return std::nullopt;
+    if (path.startsWith(QLatin1Char('~')))
+        return expandTilde(path);
+    if (path.startsWith(QLatin1Char('/')))
+        return path;
+    return folder_ + QLatin1Char('/') + path;
+}
+
+QImage TargetIcons::icon(const BrowserTarget &target) {
+    const QString key = cacheKey(target);
+    if (const auto cached = cache_.constFind(key); cached != cache_.constEnd())
+        return *cached;
+
+    const QImage base = baseIcon(target);
+    QImage result = base;
+    if (target.opensPrivately) {
+        const int pixels = static_cast<int>(badgedSide * badgedPixelRatio);
+        result = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        result.setDevicePixelRatio(badgedPixelRatio);
+        result.fill(Qt::transparent);
+        QPainter painter(&result);
+        drawPrivateBadge(painter, base, QRectF(0, 0, badgedSide, badgedSide));
+    }
+    cache_.insert(key, result);
+    return result;
+}
+
+QImage TargetIcons::baseIcon(const BrowserTarget &target) const {
+    if (const std::optional<QString> path = customIconPath(target.customIconPath)) {
+        if (QImage custom = readImage(*path); !custom.isNull())
+            return custom;
+    }
+    if (applicationIcon_) {
+        if (QImage application = applicationIcon_(target.browserBundleID); !application.isNull())
+            return application;
+    }
+    QImage empty(importedMinSide, importedMinSide, QImage::Format_ARGB32_Premultiplied);
+    empty.fill(Qt::transparent);
+    return empty;
+}
+
+void TargetIcons::drawPrivateBadge(QPainter &painter, const QImage &base, const QRectF &rect) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect, base);
+
+    const qreal side = rect.width();
+    const qreal diameter = 0.42 * side;
+    const qreal inset = 0.04 * side;
+    const QRectF circle(rect.right() - diameter - inset, rect.bottom() - diameter - inset, diameter,
+                        diameter);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgbF(0, 0, 0, 0.72f));
+    painter.drawEllipse(circle);
+    drawLock(painter, circle.center(), 0.48 * diameter);
+    painter.restore();
+}

@@ -1,0 +1,162 @@
+#include "ConfigStoreFixture.h"
+
+#include <QImageReader>
+#include <QPainter>
+
+namespace {
+
+class ConfigStoreIconsTest : public ConfigStoreFixture {
+protected:
+    void SetUp() override { store = makeStore(); }
+
+    QString writeImage(const QString &name, QSize size, QColor colour) const {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(colour);
+        const QString path = root.path() + QLatin1Char('/') + name;
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+
+    QImage imported(const ImportedIcon &icon) const {
+        return QImage(iconsFolder() + QLatin1Char('/') + icon.fileName.value_or(QString()));
+    }
+
+    static BrowserTarget iconTarget(const QString &id, std::optional<QString> icon,
+                                    bool opensPrivately) {
+        BrowserTarget result = target(id, QStringLiteral("org.mozilla.firefox"), opensPrivately);
+        result.customIconPath = std::move(icon);
+        return result;
+    }
+
+    // The colour of an icon at a point given in parts of its side.
+    static QColor colourAt(const QImage &icon, double x, double y) {
+        return icon.pixelColor(static_cast<int>(x * icon.width()),
+                               static_cast<int>(y * icon.height()));
+    }
+
+    std::unique_ptr<ConfigStore> store;
+};
+
+struct ImportSizeCase {
+    QSize image;
+    int side;
+    QRect drawn; // in pixels of the result
+};
+
+TEST_F(ConfigStoreIconsTest, ImportGivesASquarePngWithTheImageCentred) {
+    const ImportSizeCase cases[] = {
+        {{16, 16}, 64, {0, 0, 64, 64}},
+        {{100, 100}, 100, {0, 0, 100, 100}},
+        {{1024, 512}, 256, {0, 64, 256, 128}},
+        {{300, 600}, 256, {64, 0, 128, 256}},
+    };
+    for (const ImportSizeCase &c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1x%2").arg(c.image.width()).arg(c.image.height()).toStdString());
+        const ImportedIcon icon =
+            store->importIcon(writeImage(QStringLiteral("in.png"), c.image, Qt::red), "T");
+        ASSERT_TRUE(icon) << icon.errorDescription.toStdString();
+        const QImage result = imported(icon);
+        EXPECT_EQ(result.size(), QSize(c.side, c.side));
+        EXPECT_EQ(result.pixelColor(c.drawn.center()), QColor(Qt::red));
+        if (c.drawn.top() > 0) {
+            EXPECT_EQ(result.pixelColor(c.side / 2, c.drawn.top() / 2).alpha(), 0);
+        }
+        if (c.drawn.left() > 0) {
+            EXPECT_EQ(result.pixelColor(c.drawn.left() / 2, c.side / 2).alpha(), 0);
+        }
+    }
+}
+
+TEST_F(ConfigStoreIconsTest, ImportNamesTheFileAfterTheBaseNameAndNeverReusesAName) {
+    const QString image = writeImage(QStringLiteral("in.png"), {20, 20}, Qt::red);
+    const ImportedIcon first = store->importIcon(image, QStringLiteral("My tärget: #1/x-y"));
+    const ImportedIcon second = store->importIcon(image, QStringLiteral("My tärget: #1/x-y"));
+
+    ASSERT_TRUE(first && second);
+    const QRegularExpression pattern(QStringLiteral("^Mytärget1x-y-[0-9A-F]{8}\\.png$"));
+    EXPECT_TRUE(pattern.match(*first.fileName).hasMatch()) << first.fileName->toStdString();
+    EXPECT_TRUE(pattern.match(*second.fileName).hasMatch());
+    EXPECT_NE(first.fileName, second.fileName);
+}
+
+TEST_F(ConfigStoreIconsTest, ImportOfSomethingThatIsNoImageFailsAndWritesNothing) {
+    const QString text = root.path() + QStringLiteral("/notes.png");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("just some text\n");
+    file.close();
+
+    for (const QString &path : {text, root.path() + QStringLiteral("/missing.png")}) {
+        const ImportedIcon icon = store->importIcon(path, QStringLiteral("T"));
+        EXPECT_FALSE(icon);
+        EXPECT_EQ(icon.error, IconImportError::unreadable);
+        EXPECT_EQ(icon.errorDescription,
+                  QStringLiteral("That file isn't an image Vorlotap can read."));
+    }
+    EXPECT_TRUE(QDir(iconsFolder()).isEmpty());
+}
+
+TEST_F(ConfigStoreIconsTest, CustomIconPathsResolveLikeAShellWould) {
+    const QString home = QDir::homePath();
+    const struct {
+        std::optional<QString> stored;
+        std::optional<QString> resolved;
+    } cases[] = {
+        {std::nullopt, std::nullopt},
+        {QStringLiteral(" \n\t"), std::nullopt},
+        {QStringLiteral("~"), home},
+        {QStringLiteral(" ~/Pictures/a b.png "), home + QStringLiteral("/Pictures/a b.png")},
+        {QStringLiteral("~root/x.png"), QStringLiteral("/root/x.png")},
+        {QStringLiteral("~no-such-user-here/x.png"), std::nullopt},
+        {QStringLiteral("  /opt/icons/a.png\n"), QStringLiteral("/opt/icons/a.png")},
+        {QStringLiteral("T-0A1B2C3D.png"), iconsFolder() + QStringLiteral("/T-0A1B2C3D.png")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.value_or(QStringLiteral("<none>")).toStdString());
+        EXPECT_EQ(store->customIconPath(c.stored), c.resolved);
+    }
+}
+
+TEST_F(ConfigStoreIconsTest, PrivateTargetsWearTheLockBadgeOverTheirIcon) {
+    const QString custom = writeImage(QStringLiteral("green.png"), {64, 64}, Qt::green);
+    const struct {
+        const char *name;
+        std::optional<QString> icon;
+        QColor base;
+    } cases[] = {
+        {"custom icon", custom, Qt::green},
+        {"custom icon missing", root.path() + QStringLiteral("/gone.png"), Qt::blue},
+        {"no custom icon", std::nullopt, Qt::blue},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage plain = store->icon(iconTarget("P", c.icon, false));
+        const QImage badged = store->icon(iconTarget("P", c.icon, true));
+
+        EXPECT_EQ(colourAt(plain, 0.5, 0.5), c.base);
+        EXPECT_EQ(colourAt(plain, 0.8, 0.8), c.base);
+        EXPECT_EQ(badged.deviceIndependentSize(), QSizeF(128, 128));
+        EXPECT_EQ(colourAt(badged, 0.1, 0.1), c.base);
+        // The dark disc in the lower-right corner, with the white lock at its centre.
+        const QColor disc = colourAt(badged, 0.71, 0.55);
+        EXPECT_LT(disc.value(), c.base.value() / 2) << disc.name().toStdString();
+        EXPECT_EQ(colourAt(badged, 0.75, 0.75), QColor(Qt::white));
+    }
+}
+
+TEST_F(ConfigStoreIconsTest, IconsAreCachedByTheirSettingsUntilAReload) {
+    const QString custom = writeImage(QStringLiteral("icon.png"), {64, 64}, Qt::green);
+    EXPECT_EQ(colourAt(store->icon(iconTarget("A", custom, false)), 0.5, 0.5), QColor(Qt::green));
+    store->icon(iconTarget("A", std::nullopt, true));
+    store->icon(iconTarget("B", std::nullopt, true));
+    EXPECT_EQ(applicationIconRequests, 1) << "targets differing only in id share one icon";
+
+    writeImage(QStringLiteral("icon.png"), {64, 64}, Qt::yellow);
+    EXPECT_EQ(colourAt(store->icon(iconTarget("B", custom, false)), 0.5, 0.5), QColor(Qt::green));
+
+    store->reload();
+    EXPECT_EQ(colourAt(store->icon(iconTarget("A", custom, false)), 0.5, 0.5), QColor(Qt::yellow));
+}
+
+} // namespace

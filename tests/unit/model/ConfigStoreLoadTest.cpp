@@ -1,0 +1,227 @@
+#include "ConfigStoreFixture.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString safari = QStringLiteral("com.apple.Safari");
+const QString firefox = QStringLiteral("org.mozilla.firefox");
+
+using ConfigStoreStartTest = ConfigStoreFixture;
+
+TEST_F(ConfigStoreStartTest, WithoutAFileWritesFreshlyDetectedBrowsersAndSaysNothing) {
+    installed = {target("FF", firefox), target("FFP", firefox, true)};
+    const auto store = makeStore();
+
+    EXPECT_EQ(store->config().targets, installed);
+    EXPECT_FALSE(store->startupNotice());
+    EXPECT_FALSE(store->loadIssue());
+    EXPECT_EQ(fileConfig(), store->config());
+    EXPECT_TRUE(QFileInfo(iconsFolder()).isDir());
+}
+
+struct FallbackCase {
+    const char *name;
+    QList<BrowserTarget> installed;
+    std::optional<QString> fallbackTargetID;
+};
+
+class ConfigStoreFreshFallbackTest : public ConfigStoreFixture,
+                                     public ::testing::WithParamInterface<FallbackCase> {};
+
+TEST_P(ConfigStoreFreshFallbackTest, FallbackIsTheFirstPlainSafari) {
+    installed = GetParam().installed;
+    EXPECT_EQ(makeStore()->config().fallbackTargetID, GetParam().fallbackTargetID);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ConfigStoreFreshFallbackTest,
+    ::testing::Values(FallbackCase{"plainSafariAfterPrivateOne",
+                                   {target("FF", firefox), target("SP", safari, true),
+                                    target("S", safari), target("S2", safari)},
+                                   QStringLiteral("S")},
+                      FallbackCase{"onlyPrivateSafari", {target("SP", safari, true)}, std::nullopt},
+                      FallbackCase{"caseDiffers",
+                                   {target("S", QStringLiteral("com.apple.safari"))},
+                                   std::nullopt},
+                      FallbackCase{"noSafari", {target("FF", firefox)}, std::nullopt}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct ExistingFileCase {
+    const char *name;
+    QByteArray bytes;
+    bool rewritten;
+};
+
+class ConfigStoreExistingFileTest : public ConfigStoreFixture,
+                                    public ::testing::WithParamInterface<ExistingFileCase> {};
+
+TEST_P(ConfigStoreExistingFileTest, LoadsAndRewritesOnlyWhatNeedsIt) {
+    installed = {target("FF", firefox)};
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    writeInPlace(GetParam().bytes);
+
+    const auto store = makeStore();
+
+    EXPECT_FALSE(store->startupNotice());
+    EXPECT_FALSE(store->config().target(QStringLiteral("FF"))) << "detected instead of loaded";
+    EXPECT_EQ(fileBytes() != GetParam().bytes, GetParam().rewritten);
+    EXPECT_EQ(fileConfig(), store->config());
+    EXPECT_TRUE(backups().isEmpty());
+
+    // What was written is what later reads give: nothing changes on reload.
+    QSignalSpy changes(store.get(), &ConfigStore::configDidChange);
+    store->reload();
+    EXPECT_EQ(changes.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ConfigStoreExistingFileTest,
+    ::testing::Values(
+        ExistingFileCase{"versionOne", R"({"version": 1, "openFallbackOnCancel": true})", true},
+        ExistingFileCase{"noVersion", R"({"alwaysAsk": false})", true},
+        ExistingFileCase{"currentVersionHandWritten", R"({"version": 2, "alwaysAsk": false})",
+                         false},
+        ExistingFileCase{"laterVersion", R"({"version": 7})", false},
+        ExistingFileCase{"targetWithoutIdentifier",
+                         R"({"version": 2, "targets": [{"browserBundleID": "com.apple.Safari"}]})",
+                         true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ConfigStoreStartTest, OldFormatIsMigratedWhenRewritten) {
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    writeInPlace(R"({"version": 1, "openFallbackOnCancel": true, "alwaysAsk": false})");
+
+    const auto store = makeStore();
+
+    ASSERT_TRUE(fileConfig());
+    EXPECT_EQ(fileConfig()->version, 2);
+    EXPECT_FALSE(fileConfig()->openFallbackOnCancel);
+    EXPECT_FALSE(fileConfig()->alwaysAsk);
+    EXPECT_TRUE(fileBytes().contains("\"version\": 2"));
+}
+
+TEST_F(ConfigStoreStartTest, BrokenFileIsBackedUpAndReplacedWithANotice) {
+    installed = {target("S", safari)};
+    const QByteArray broken = "{\"alwaysAsk\": fals";
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    writeInPlace(broken);
+
+    const auto store = makeStore();
+
+    ASSERT_EQ(backups().size(), 1);
+    const QString backup = backups().first();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^config\.broken-\d{8}-\d{6}\.json$)"))
+                    .match(backup)
+                    .hasMatch())
+        << backup.toStdString();
+    QFile copy(folder() + QLatin1Char('/') + backup);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), broken);
+
+    EXPECT_EQ(store->startupNotice(),
+              QStringLiteral("Vorlotap couldn't read config.json (The file is not valid JSON). "
+                             "Your file was saved as %1. Started with freshly detected browsers.")
+                  .arg(backup));
+    EXPECT_EQ(store->config().targets, installed);
+    EXPECT_EQ(store->config().fallbackTargetID, QStringLiteral("S"));
+    EXPECT_FALSE(store->loadIssue());
+    EXPECT_EQ(fileConfig(), store->config());
+}
+
+TEST_F(ConfigStoreStartTest, FileThatCannotBeCopiedIsNeverOverwritten) {
+    // A folder in place of the file: it can be neither read nor copied.
+    ASSERT_TRUE(QDir().mkpath(configPath()));
+    ASSERT_TRUE(QFile(configPath() + QStringLiteral("/keep")).open(QIODevice::WriteOnly));
+
+    const auto store = makeStore();
+
+    ASSERT_TRUE(store->startupNotice());
+    EXPECT_TRUE(
+        store->startupNotice()->startsWith(QStringLiteral("Vorlotap couldn't read config.json (")));
+    EXPECT_TRUE(store->startupNotice()->endsWith(
+        QStringLiteral("). Started with freshly detected browsers.")))
+        << store->startupNotice()->toStdString();
+    EXPECT_TRUE(store->loadIssue()) << "the file on disk is still not in step";
+    EXPECT_TRUE(backups().isEmpty());
+
+    store->update([](AppConfig &config) { config.alwaysAsk = false; });
+    store->flushPendingSave();
+    EXPECT_FALSE(store->saveNow());
+    EXPECT_TRUE(store->loadIssue());
+    EXPECT_TRUE(QFileInfo::exists(configPath() + QStringLiteral("/keep")));
+}
+
+using ConfigStoreSaveTest = ConfigStoreFixture;
+
+TEST_F(ConfigStoreSaveTest, BurstOfEditsIsWrittenOnceAfterTheLast) {
+    const auto store = makeStore();
+    const std::optional<FileStamp> before = FileStamp::of(configPath());
+
+    for (int scale = 1; scale <= 5; ++scale) {
+        store->update([&](AppConfig &config) { config.pickerScale = 1.0 + scale / 10.0; });
+        QTest::qWait(ConfigStore::saveDelayMs / 5);
+        EXPECT_EQ(FileStamp::of(configPath()), before) << "written during the burst";
+    }
+    EXPECT_TRUE(store->hasPendingSave());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store->hasPendingSave(); }, waitMs));
+    EXPECT_EQ(fileConfig(), store->config());
+    EXPECT_DOUBLE_EQ(fileConfig()->pickerScale, 1.5);
+}
+
+TEST_F(ConfigStoreSaveTest, PendingSaveIsWrittenOnFlushAndWhenTheStoreEnds) {
+    for (const bool flush : {true, false}) {
+        SCOPED_TRACE(flush ? "flush" : "store ends");
+        auto store = makeStore();
+        const bool paused = !store->config().pickerPaused;
+        store->update([&](AppConfig &config) { config.pickerPaused = paused; });
+        ASSERT_NE(fileConfig()->pickerPaused, paused);
+        if (flush)
+            store->flushPendingSave();
+        else
+            store.reset();
+        EXPECT_EQ(fileConfig()->pickerPaused, paused);
+        EXPECT_FALSE(store && store->hasPendingSave());
+    }
+}
+
+TEST_F(ConfigStoreSaveTest, FlushWithoutPendingSaveWritesNothing) {
+    const auto store = makeStore();
+    ASSERT_TRUE(QFile::remove(configPath()));
+
+    store->flushPendingSave();
+
+    EXPECT_FALSE(QFileInfo::exists(configPath()));
+}
+
+TEST_F(ConfigStoreSaveTest, UnchangedEditIsNeitherAnnouncedNorSaved) {
+    const auto store = makeStore();
+    QSignalSpy changes(store.get(), &ConfigStore::configDidChange);
+    QSignalSpy published(store.get(), &ConfigStore::configPublished);
+
+    store->update([](AppConfig &config) { config.alwaysAsk = true; });
+
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(published.count(), 0);
+    EXPECT_FALSE(store->hasPendingSave());
+}
+
+TEST_F(ConfigStoreSaveTest, EditIsPublishedThenAnnouncedWithTheNewValue) {
+    const auto store = makeStore();
+    QStringList order;
+    bool seenByObserver = true;
+    QObject::connect(store.get(), &ConfigStore::configPublished,
+                     [&] { order << QStringLiteral("published"); });
+    QObject::connect(store.get(), &ConfigStore::configDidChange, [&] {
+        order << QStringLiteral("changed");
+        seenByObserver = store->config().alwaysAsk;
+    });
+
+    store->update([](AppConfig &config) { config.alwaysAsk = false; });
+
+    EXPECT_EQ(order, (QStringList{QStringLiteral("published"), QStringLiteral("changed")}));
+    EXPECT_FALSE(seenByObserver);
+    EXPECT_TRUE(store->hasPendingSave());
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+#include "ConfigStoreFixture.h"
+
+namespace {
+
+class ConfigStoreWatchTest : public ConfigStoreFixture {
+protected:
+    void SetUp() override {
+        installed = {target("S", QStringLiteral("com.apple.Safari")),
+                     target("SP", QStringLiteral("com.apple.Safari"), true)};
+        store = makeStore();
+        ASSERT_TRUE(store->isWatching());
+    }
+
+    AppConfig withScale(double scale) const {
+        AppConfig config = store->config();
+        config.pickerScale = scale;
+        return config;
+    }
+
+    bool waitForConfig(const AppConfig &expected) const {
+        return QTest::qWaitFor([&] { return store->config() == expected; }, waitMs);
+    }
+
+    std::unique_ptr<ConfigStore> store;
+};
+
+TEST_F(ConfigStoreWatchTest, EveryKindOfHandEditIsSeen) {
+    QSignalSpy changes(store.get(), &ConfigStore::configDidChange);
+
+    // A save of the store followed at once by an in-place write.
+    store->update([](AppConfig &config) { config.pickerPaused = true; });
+    store->flushPendingSave();
+    const AppConfig inPlace = withScale(1.25);
+    writeInPlace(encoded(inPlace));
+    EXPECT_TRUE(waitForConfig(inPlace));
+
+    const AppConfig renamed = withScale(1.5);
+    writeByRename(encoded(renamed));
+    EXPECT_TRUE(waitForConfig(renamed));
+
+    // The file is now a new inode: writes into it are seen too.
+    const AppConfig inPlaceAgain = withScale(0.75);
+    writeInPlace(encoded(inPlaceAgain));
+    EXPECT_TRUE(waitForConfig(inPlaceAgain));
+
+    QTest::qWait(settleMs);
+    EXPECT_EQ(changes.count(), 4);
+    EXPECT_FALSE(store->hasPendingSave()) << "a reload schedules no save";
+    EXPECT_EQ(fileConfig(), inPlaceAgain);
+}
+
+TEST_F(ConfigStoreWatchTest, WhitespaceOnlyEditChangesNothing) {
+    QSignalSpy changes(store.get(), &ConfigStore::configDidChange);
+    QSignalSpy published(store.get(), &ConfigStore::configPublished);
+    QSignalSpy issues(store.get(), &ConfigStore::loadIssuePublished);
+    const AppConfig before = store->config();
+
+    writeInPlace("\n  " + fileBytes() + "\n\t\n");
+
+    ASSERT_TRUE(issues.wait(waitMs)) << "the file was reloaded";
+    QTest::qWait(settleMs);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(published.count(), 0);
+    EXPECT_EQ(store->config(), before);
+}
+
+TEST_F(ConfigStoreWatchTest, BrokenEditKeepsTheLastGoodConfigurationUntilRepaired) {
+    QSignalSpy changes(store.get(), &ConfigStore::configDidChange);
+    const AppConfig good = store->config();
+    const QByteArray goodBytes = fileBytes();
+
+    writeInPlace("{\"targets\": [");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->loadIssue().has_value(); }, waitMs));
+    QTest::qWait(settleMs);
+    EXPECT_EQ(store->loadIssue(), QStringLiteral("The file is not valid JSON"));
+    EXPECT_EQ(store->config(), good);
+    EXPECT_EQ(changes.count(), 1);
+
+    // Exactly the last good content: the configuration is the same, but the error goes away.
+    writeInPlace(goodBytes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store->loadIssue(); }, waitMs));
+    QTest::qWait(settleMs);
+    EXPECT_EQ(store->config(), good);
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_TRUE(backups().isEmpty());
+}
+
+TEST_F(ConfigStoreWatchTest, SaveOverABrokenEditBacksItUpFirst) {
+    const QByteArray broken = R"({"targets": [{"name": "no bundle"}]})";
+    writeInPlace(broken);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->loadIssue().has_value(); }, waitMs));
+
+    store->update([](AppConfig &config) { config.alwaysAsk = false; });
+    EXPECT_TRUE(store->loadIssue()) << "cleared before anything was saved";
+    store->flushPendingSave();
+
+    EXPECT_FALSE(store->loadIssue());
+    ASSERT_EQ(backups().size(), 1);
+    QFile backup(folder() + QLatin1Char('/') + backups().first());
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), broken);
+    EXPECT_EQ(fileConfig(), store->config());
+}
+
+TEST_F(ConfigStoreWatchTest, RemovedFileOrFolderIsWrittenAgainAndStillWatched) {
+    for (const bool wholeFolder : {false, true}) {
+        SCOPED_TRACE(wholeFolder ? "folder removed" : "file removed");
+        if (wholeFolder)
+            ASSERT_TRUE(QDir(folder()).removeRecursively());
+        else
+            ASSERT_TRUE(QFile::remove(configPath()));
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fileConfig() == store->config(); }, waitMs));
+
+        const AppConfig edited = withScale(wholeFolder ? 1.5 : 1.25);
+        writeInPlace(encoded(edited));
+        EXPECT_TRUE(waitForConfig(edited));
+    }
+}
+
+TEST_F(ConfigStoreWatchTest, HandEditDuringAPendingSaveIsOverwrittenNotReloaded) {
+    QSignalSpy changes(store.get(), &ConfigStore::configDidChange);
+    store->update([](AppConfig &config) { config.alwaysAsk = false; });
+    const AppConfig edited = store->config();
+
+    writeInPlace(encoded(withScale(1.5)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store->hasPendingSave(); }, waitMs));
+    QTest::qWait(settleMs);
+
+    EXPECT_EQ(store->config(), edited);
+    EXPECT_EQ(fileConfig(), edited);
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST_F(ConfigStoreWatchTest, IdentifiersMadeUpForAHandEditAreWrittenBack) {
+    writeInPlace(R"({"targets": [{"browserBundleID": "org.mozilla.firefox"}]})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->config().targets.size() == 1; }, waitMs));
+    const QString id = store->config().targets.first().id;
+    QTest::qWait(settleMs);
+
+    QSignalSpy changes(store.get(), &ConfigStore::configDidChange);
+    store->reload();
+    EXPECT_EQ(store->config().targets.first().id, id);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(fileConfig(), store->config());
+}
+
+} // namespace
