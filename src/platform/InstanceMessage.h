@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// What one launch of `vorlotap` asks of the running instance: route links or files, route the
+// first link of a text (`vorlotap --text`, standard input), or reopen (open the settings window).
+struct InstanceMessage {
+    enum class Kind : char { links = 'L', text = 'T', reopen = 'R' };
+
+    Kind kind = Kind::reopen;
+    QStringList arguments;    // links: the command-line arguments, as given
+    QString workingDirectory; // links: where relative paths are found
+    QString text;             // text: standard input's text
+
+    // Frames larger than this are refused by the reader.
+    static constexpr qsizetype maximumFrameSize = 16 * 1024 * 1024;
+
+    // The message of a command line (without the program name).
+    static InstanceMessage fromArguments(const QStringList &arguments,
+                                         const QString &workingDirectory,
+                                         const std::function<QString()> &standardInput);
+
+    // One frame: its length, "VTAP", a version, the kind and the length-prefixed fields.
+    QByteArray encoded() const;
+
+    struct Read;
+    // Reads the frame at the start of `buffer`, which may not have fully arrived yet.
+    static Read read(const QByteArray &buffer);
+
+    bool operator==(const InstanceMessage &) const = default;
+};
+
+struct InstanceMessage::Read {
+    enum class State { incomplete, invalid, complete };
+    State state = State::incomplete;
+    std::optional<InstanceMessage> message; // complete: the message
+    qsizetype consumed = 0;                 // complete: the frame's bytes
+};

@@ -1,0 +1,83 @@
+#include "platform/linux/LocalInstanceServer.h"
+
+#include "platform/Log.h"
+
+#include <QLocalSocket>
+#include <QTimer>
+#include <QtEndian>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char acknowledgement = 'K';
+
+bool isSameUser(const QLocalSocket &peer) {
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    return getsockopt(int(peer.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) ==
+               0 &&
+           credentials.uid == getuid();
+}
+
+} // namespace
+
+LocalInstanceServer::LocalInstanceServer(QObject *parent) : QObject(parent) {
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&server_, &QLocalServer::newConnection, this, &LocalInstanceServer::accept);
+}
+
+bool LocalInstanceServer::listen(const QString &socketPath, QString *error) {
+    QLocalServer::removeServer(socketPath);
+    if (server_.listen(socketPath))
+        return true;
+    if (error)
+        *error = server_.errorString();
+    return false;
+}
+
+void LocalInstanceServer::accept() {
+    while (QLocalSocket *peer = server_.nextPendingConnection()) {
+        connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+        if (!isSameUser(*peer)) {
+            qCWarning(lcLinks, "Refused a hand-off from another user");
+            peer->abort();
+            peer->deleteLater();
+            continue;
+        }
+        QTimer::singleShot(peerTimeoutMs, peer, [peer] { peer->abort(); });
+        connect(peer, &QLocalSocket::readyRead, this, [this, peer] { readFrom(peer); });
+        readFrom(peer);
+    }
+}
+
+void LocalInstanceServer::readFrom(QLocalSocket *peer) {
+    // The socket keeps what has arrived; the frame is taken once all of it is there.
+    constexpr qint64 lengthSize = 4;
+    if (peer->bytesAvailable() < lengthSize)
+        return;
+    const quint32 length = qFromBigEndian<quint32>(peer->peek(lengthSize).constData());
+    if (length <= quint32(InstanceMessage::maximumFrameSize) &&
+        peer->bytesAvailable() < lengthSize + qint64(length))
+        return;
+    const InstanceMessage::Read read = InstanceMessage::read(
+        length <= quint32(InstanceMessage::maximumFrameSize) ? peer->peek(lengthSize + length)
+                                                             : peer->peek(lengthSize));
+    switch (read.state) {
+    case InstanceMessage::Read::State::incomplete:
+        return;
+    case InstanceMessage::Read::State::invalid:
+        qCWarning(lcLinks, "Ignored a malformed hand-off message");
+        peer->abort();
+        return;
+    case InstanceMessage::Read::State::complete:
+        break;
+    }
+    peer->read(read.consumed);
+    peer->write(&acknowledgement, 1);
+    peer->flush();
+    peer->disconnectFromServer();
+    if (handler_)
+        handler_(*read.message);
+}

@@ -1,0 +1,174 @@
+#include "platform/linux/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype maximumStandardInput = 8 * 1024 * 1024;
+constexpr char acknowledgement = 'K';
+
+qint64 nowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void sleepMs(int ms) {
+    const timespec pause{0, long(ms) * 1000000L};
+    nanosleep(&pause, nullptr);
+}
+
+// A folder only this user can enter: not a link, owned by the user, no access for others.
+bool isPrivateFolder(const QByteArray &path, QString *error) {
+    struct stat info {};
+    if (lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        *error = QStringLiteral("%1 is not a folder").arg(QString::fromLocal8Bit(path));
+        return false;
+    }
+    if (info.st_uid != getuid()) {
+        *error = QStringLiteral("%1 belongs to another user").arg(QString::fromLocal8Bit(path));
+        return false;
+    }
+    if ((info.st_mode & 077) != 0 && chmod(path.constData(), 0700) != 0) {
+        *error = QStringLiteral("%1 is open to other users").arg(QString::fromLocal8Bit(path));
+        return false;
+    }
+    return true;
+}
+
+QString socketPathIn(const QString &directory) {
+    return directory + QStringLiteral("/instance");
+}
+
+// The instance claim: a lock on an open file, or -1 when another process holds it. Closed on
+// exec, so launched browsers never inherit it; released by the kernel when the process ends,
+// crash or not.
+int claimInstance(const QString &directory) {
+    const QByteArray path = QFile::encodeName(directory + QStringLiteral("/instance.lock"));
+    const int descriptor = open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        return descriptor;
+    if (descriptor >= 0)
+        close(descriptor);
+    return -1;
+}
+
+bool writeAll(int descriptor, const QByteArray &bytes) {
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = send(descriptor, bytes.constData() + written,
+                               size_t(bytes.size() - written), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += n;
+    }
+    return true;
+}
+
+bool awaitAcknowledgement(int descriptor, int timeoutMs) {
+    pollfd readable{descriptor, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = poll(&readable, 1, timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    char answer = 0;
+    return ready == 1 && recv(descriptor, &answer, 1, 0) == 1 && answer == acknowledgement;
+}
+
+} // namespace
+
+namespace SingleInstance {
+
+QString runtimeDirectory(QString *error) {
+    QString ignored;
+    QString &why = error ? *error : ignored;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString directory;
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime)) {
+        directory = runtime + QStringLiteral("/vorlotap");
+    } else {
+        directory = QDir::tempPath() + QStringLiteral("/vorlotap-") + QString::number(getuid());
+    }
+    const QByteArray path = QFile::encodeName(directory);
+    if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        why = QStringLiteral("Couldn't create %1: %2")
+                  .arg(directory, QString::fromLocal8Bit(strerror(errno)));
+        return {};
+    }
+    if (!isPrivateFolder(path, &why))
+        return {};
+    return directory;
+}
+
+bool deliver(const QString &socketPath, const InstanceMessage &message, int timeoutMs) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socketPath);
+    if (path.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (descriptor < 0)
+        return false;
+    const bool delivered =
+        connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
+        writeAll(descriptor, message.encoded()) && awaitAcknowledgement(descriptor, timeoutMs);
+    close(descriptor);
+    return delivered;
+}
+
+Startup start(const InstanceMessage &message, int waitMs) {
+    Startup startup;
+    const QString directory = runtimeDirectory(&startup.error);
+    if (directory.isEmpty())
+        return startup;
+    startup.socketPath = socketPathIn(directory);
+    const qint64 deadline = nowMs() + waitMs;
+    for (;;) {
+        if (deliver(startup.socketPath, message)) {
+            startup.role = Startup::Role::handedOff;
+            return startup;
+        }
+        startup.claimDescriptor = claimInstance(directory);
+        if (startup.claimDescriptor >= 0) {
+            startup.role = Startup::Role::primary;
+            return startup;
+        }
+        // Another launch holds the claim and is still starting: its socket comes soon.
+        if (nowMs() >= deadline)
+            break;
+        sleepMs(10);
+    }
+    startup.error = QStringLiteral("The running Vorlotap did not answer");
+    return startup;
+}
+
+QString readStandardInput() {
+    QByteArray bytes;
+    char buffer[65536];
+    while (bytes.size() < maximumStandardInput) {
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    return QString::fromUtf8(bytes.left(maximumStandardInput));
+}
+
+} // namespace SingleInstance

@@ -1,0 +1,216 @@
+#include "platform/linux/SingleInstance.h"
+#include "WaitUntil.h"
+#include "platform/linux/LocalInstanceServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <future>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+InstanceMessage linksMessage(const QStringList &arguments) {
+    return InstanceMessage::fromArguments(arguments, QStringLiteral("/home/someone"), {});
+}
+
+// A private XDG_RUNTIME_DIR for each test; the instance folder is created inside it.
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    SingleInstanceTest() : previous_(qgetenv("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
+    }
+    ~SingleInstanceTest() override {
+        for (int descriptor : claims_)
+            close(descriptor);
+        qputenv("XDG_RUNTIME_DIR", previous_);
+    }
+
+    SingleInstance::Startup start(const InstanceMessage &message, int waitMs = 5000) {
+        SingleInstance::Startup startup = SingleInstance::start(message, waitMs);
+        if (startup.claimDescriptor >= 0)
+            claims_.append(startup.claimDescriptor);
+        return startup;
+    }
+    // A later launch runs on its own thread while this one's event loop serves it.
+    SingleInstance::Startup startBeside(const InstanceMessage &message) {
+        auto later =
+            std::async(std::launch::async, [message] { return SingleInstance::start(message); });
+        EXPECT_TRUE(waitUntil(
+            [&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        return later.get();
+    }
+    QString instanceFolder() const { return runtime_.filePath(QStringLiteral("vorlotap")); }
+
+    QTemporaryDir runtime_;
+    QByteArray previous_;
+    QList<int> claims_;
+};
+
+} // namespace
+
+TEST(InstanceMessage, ReadsTheCommandLine) {
+    const auto stdinText = [] { return QStringLiteral("see www.example.org"); };
+    const QString cwd = QStringLiteral("/home/someone");
+
+    EXPECT_EQ(InstanceMessage::fromArguments({}, cwd, stdinText).kind,
+              InstanceMessage::Kind::reopen);
+
+    const InstanceMessage text = InstanceMessage::fromArguments({"--text"}, cwd, stdinText);
+    EXPECT_EQ(text.kind, InstanceMessage::Kind::text);
+    EXPECT_EQ(text.text, stdinText());
+
+    const InstanceMessage links =
+        InstanceMessage::fromArguments({"https://a.example/x", "notes.webloc"}, cwd, stdinText);
+    EXPECT_EQ(links.kind, InstanceMessage::Kind::links);
+    EXPECT_EQ(links.arguments, (QStringList{"https://a.example/x", "notes.webloc"}));
+    EXPECT_EQ(links.workingDirectory, cwd);
+
+    const InstanceMessage dashes = InstanceMessage::fromArguments({"--", "--text"}, cwd, stdinText);
+    EXPECT_EQ(dashes.kind, InstanceMessage::Kind::links);
+    EXPECT_EQ(dashes.arguments, QStringList{"--text"});
+}
+
+TEST(InstanceMessage, SurvivesTheWireWhateverArrivesWhen) {
+    InstanceMessage text;
+    text.kind = InstanceMessage::Kind::text;
+    text.text = QStringLiteral("ünïcode\ntext with https://example.org/");
+    const InstanceMessage messages[] = {linksMessage({"https://a.example/x", "", "file name.url"}),
+                                        text, InstanceMessage{}};
+    for (const InstanceMessage &message : messages) {
+        const QByteArray frame = message.encoded();
+        for (qsizetype cut = 0; cut < frame.size(); ++cut)
+            ASSERT_EQ(InstanceMessage::read(frame.left(cut)).state,
+                      InstanceMessage::Read::State::incomplete);
+        const InstanceMessage::Read read = InstanceMessage::read(frame + "next frame");
+        ASSERT_EQ(read.state, InstanceMessage::Read::State::complete);
+        EXPECT_EQ(*read.message, message);
+        EXPECT_EQ(read.consumed, frame.size());
+    }
+}
+
+TEST(InstanceMessage, RefusesMalformedFrames) {
+    const QByteArray valid = linksMessage({"https://a.example/x"}).encoded();
+    auto changed = [&](qsizetype at, char byte) {
+        QByteArray frame = valid;
+        frame[at] = byte;
+        return frame;
+    };
+    QByteArray trailing = valid + "x";
+    trailing[3] = char(trailing[3] + 1); // the length covers one byte no field accounts for
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"other magic", changed(4, 'X')},
+        {"other version", changed(8, 2)},
+        {"unknown kind", changed(9, 'Z')},
+        {"field count beyond the frame", changed(13, char(0x7F))},
+        {"field length beyond the frame", changed(17, char(0x7F))},
+        {"bytes after the last field", trailing},
+        {"frame larger than allowed", QByteArray("\x7F\xFF\xFF\xFF", 4)},
+    };
+    for (const auto &[what, frame] : cases)
+        EXPECT_EQ(InstanceMessage::read(frame).state, InstanceMessage::Read::State::invalid)
+            << what;
+}
+
+TEST_F(SingleInstanceTest, ALaterLaunchHandsItsMessageToTheRunningInstance) {
+    const SingleInstance::Startup first = start(InstanceMessage{});
+    ASSERT_EQ(first.role, SingleInstance::Startup::Role::primary) << first.error.toStdString();
+    LocalInstanceServer server;
+    ASSERT_TRUE(server.listen(first.socketPath));
+    QList<InstanceMessage> received;
+    server.setMessageHandler([&](const InstanceMessage &message) { received.append(message); });
+
+    const InstanceMessage message = linksMessage({"https://a.example/x"});
+    EXPECT_EQ(startBeside(message).role, SingleInstance::Startup::Role::handedOff);
+    EXPECT_EQ(received, QList<InstanceMessage>{message});
+
+    struct stat folder {};
+    ASSERT_EQ(stat(QFile::encodeName(instanceFolder()).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+}
+
+TEST_F(SingleInstanceTest, TwoLaunchesAtOnceGiveOneInstance) {
+    const SingleInstance::Startup first = start(InstanceMessage{});
+    ASSERT_EQ(first.role, SingleInstance::Startup::Role::primary);
+    // The second launch finds the claim taken before the first one listens, and waits for it.
+    const InstanceMessage message = linksMessage({"https://b.example/"});
+    auto second =
+        std::async(std::launch::async, [message] { return SingleInstance::start(message); });
+    QList<InstanceMessage> received;
+    LocalInstanceServer server;
+    server.setMessageHandler([&](const InstanceMessage &m) { received.append(m); });
+    QThread::msleep(50);
+    ASSERT_TRUE(server.listen(first.socketPath));
+    ASSERT_TRUE(waitUntil(
+        [&] { return second.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(second.get().role, SingleInstance::Startup::Role::handedOff);
+    EXPECT_EQ(received, QList<InstanceMessage>{message});
+}
+
+TEST_F(SingleInstanceTest, ASocketLeftByACrashIsReplaced) {
+    // A socket file nobody listens on, as a crashed instance leaves it.
+    ASSERT_FALSE(SingleInstance::runtimeDirectory().isEmpty());
+    const QByteArray path = QFile::encodeName(instanceFolder() + QStringLiteral("/instance"));
+    const int stale = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(bind(stale, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(stale, 1), 0);
+    close(stale);
+
+    const SingleInstance::Startup startup = start(linksMessage({"https://a.example/"}), 200);
+    ASSERT_EQ(startup.role, SingleInstance::Startup::Role::primary);
+    LocalInstanceServer server;
+    EXPECT_TRUE(server.listen(startup.socketPath));
+}
+
+TEST_F(SingleInstanceTest, AClaimHeldWithoutAnswerIsReportedNotWaitedForever) {
+    ASSERT_EQ(start(InstanceMessage{}).role, SingleInstance::Startup::Role::primary);
+    const SingleInstance::Startup second = start(InstanceMessage{}, 100);
+    EXPECT_EQ(second.role, SingleInstance::Startup::Role::failed);
+    EXPECT_FALSE(second.error.isEmpty());
+}
+
+TEST_F(SingleInstanceTest, KeepsTheSocketFolderPrivate) {
+    const QByteArray folder = QFile::encodeName(instanceFolder());
+    ASSERT_EQ(mkdir(folder.constData(), 0755), 0);
+    EXPECT_FALSE(SingleInstance::runtimeDirectory().isEmpty());
+    struct stat info {};
+    ASSERT_EQ(stat(folder.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u); // tightened, since it is the user's own
+
+    ASSERT_EQ(rmdir(folder.constData()), 0);
+    QTemporaryDir elsewhere;
+    ASSERT_EQ(symlink(QFile::encodeName(elsewhere.path()).constData(), folder.constData()), 0);
+    QString error;
+    EXPECT_TRUE(SingleInstance::runtimeDirectory(&error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(start(InstanceMessage{}).role, SingleInstance::Startup::Role::failed);
+}
+
+TEST_F(SingleInstanceTest, AMalformedMessageIsDroppedAndTheServerGoesOn) {
+    const SingleInstance::Startup first = start(InstanceMessage{});
+    LocalInstanceServer server;
+    ASSERT_TRUE(server.listen(first.socketPath));
+    QList<InstanceMessage> received;
+    server.setMessageHandler([&](const InstanceMessage &message) { received.append(message); });
+
+    QLocalSocket garbage;
+    garbage.connectToServer(first.socketPath);
+    ASSERT_TRUE(garbage.waitForConnected(2000));
+    garbage.write(QByteArray("\x00\x00\x00\x05"
+                             "XXXXX",
+                             9));
+    ASSERT_TRUE(waitUntil([&] { return garbage.state() == QLocalSocket::UnconnectedState; }));
+
+    const InstanceMessage message = linksMessage({"https://c.example/"});
+    EXPECT_EQ(startBeside(message).role, SingleInstance::Startup::Role::handedOff);
+    EXPECT_EQ(received, QList<InstanceMessage>{message});
+}
