@@ -4,7 +4,9 @@
 #include "model/KnownBrowser.h"
 #include "model/PrivateBrowsing.h"
 #include "platform/Log.h"
+#include "platform/SymbolImages.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,11 +82,10 @@ QIcon iconNamed(const QString &iconName) {
     return QIcon::fromTheme(iconName);
 }
 
+// A grey that reads on the picker's dark disc and on light lists alike.
 QImage globeSymbol() {
-    for (const char *name : {"globe-symbolic", "web-browser"})
-        if (QImage image = imageOf(QIcon::fromTheme(QLatin1String(name))); !image.isNull())
-            return image;
-    return {};
+    return SymbolImages::image(QStringLiteral("globe"), BrowserCatalog::iconSide,
+                               QColor(142, 142, 147));
 }
 
 } // namespace
