@@ -1,23 +1,532 @@
 #include "picker/PickerPainter.h"
 
 #include "picker/PickerScene.h"
+#include "picker/PickerText.h"
+#include "platform/SymbolImages.h"
+#include "shell/theme/CorvelFonts.h"
+#include "shell/theme/CorvelPalette.h"
+#include "shell/theme/CorvelShadow.h"
 
+#include <QHash>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QtMath>
+#include <algorithm>
+#include <functional>
+#include <numbers>
 
-struct PickerPainter::Caches {};
+namespace {
+
+using CorvelPalette::withOpacity;
+
+// Beyond this many cached images (targets come and go over a long session) start afresh.
+constexpr int cacheLimit = 256;
+
+double degrees(double radians) {
+    return radians * 180 / std::numbers::pi;
+}
+
+QColor blend(const QColor &from, const QColor &to, double amount) {
+    const double t = std::clamp(amount, 0.0, 1.0);
+    return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * t),
+                            static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * t),
+                            static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * t),
+                            static_cast<float>(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
+}
+
+// A square canvas of `side` logical pixels whose origin is moved to its middle.
+struct Canvas {
+    QImage image;
+    double side = 0;
+
+    Canvas(double logicalSide, double dpr)
+        : image(corvelTextCanvas(QSizeF(logicalSide, logicalSide), dpr)), side(logicalSide) {}
+
+    QPointF middle() const { return {side / 2, side / 2}; }
+};
+
+QPainter &prepared(QPainter &painter) {
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                           QPainter::TextAntialiasing);
+    return painter;
+}
+
+// Draws an image made on a Canvas with its middle at `point`.
+void drawCentered(QPainter &painter, const QImage &image, QPointF point) {
+    const QSizeF size = image.deviceIndependentSize();
+    painter.drawImage(point - QPointF(size.width() / 2, size.height() / 2), image);
+}
+
+// Draws `content` with a blurred shadow of its shape underneath.
+void drawWithShadow(QPainter &painter, const QImage &content, const QColor &shadowColor,
+                    double radius, QPointF offset = {}) {
+    if (shadowColor.alphaF() > 0 && radius > 0)
+        painter.drawImage(offset, CorvelShadow::shadowOf(content, shadowColor, radius));
+    painter.drawImage(QPointF(0, 0), content);
+}
+
+// A circle stroked inside its edge: the border never grows the shape.
+void strokeInside(QPainter &painter, QPointF middle, double radius, const QBrush &brush,
+                  double width) {
+    painter.setPen(QPen(brush, width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(middle, radius - width / 2, radius - width / 2);
+}
+
+void drawTextLines(QPainter &painter, const FittedText &text, QPointF topCenter,
+                   const QColor &color) {
+    painter.setFont(text.font);
+    painter.setPen(color);
+    double y = topCenter.y();
+    for (const QString &line : text.lines) {
+        painter.drawText(
+            QRectF(topCenter.x() - text.width / 2 - 50, y, text.width + 100, text.lineHeight),
+            Qt::AlignHCenter | Qt::AlignVCenter, line);
+        y += text.lineHeight;
+    }
+}
+
+int symbolPixels(double fontSize) {
+    return std::max(1, qRound(fontSize * 1.1));
+}
+
+// ---- the disc --------------------------------------------------------------------------------
+
+QImage makeDisc(const PickerScene &scene, double dpr) {
+    const PickerScene::Disc &disc = scene.disc;
+    Canvas canvas(scene.panelSide, dpr);
+    const QPointF c = canvas.middle();
+
+    Canvas shape(scene.panelSide, dpr);
+    {
+        QPainter p(&shape.image);
+        prepared(p).setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawEllipse(c, disc.radius, disc.radius);
+    }
+    QPainter p(&canvas.image);
+    prepared(p);
+    p.drawImage(
+        QPointF(0, disc.shadowOffset),
+        CorvelShadow::shadowOf(shape.image, withOpacity(Qt::black, 0.5), disc.shadowRadius));
+    p.drawImage(QPointF(0, 0),
+                CorvelShadow::shadowOf(shape.image, withOpacity(CorvelPalette::cyan(), 0.25),
+                                       disc.glowRadius));
+    // The fill goes over its own shadows without letting them show through.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    QRadialGradient fill(c, disc.radius);
+    fill.setColorAt(disc.gradientStart / disc.radius, disc.innerColor);
+    fill.setColorAt(1, disc.outerColor);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawEllipse(c, disc.radius, disc.radius);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+
+    p.setOpacity(disc.rimOpacity);
+    strokeInside(p, c, disc.radius, CorvelPalette::accentGradient(c), disc.rimWidth);
+    p.setOpacity(1);
+
+    for (const PickerScene::Separator &separator : scene.separators) {
+        p.save();
+        p.translate(c);
+        p.rotate(degrees(separator.angle));
+        p.setPen(Qt::NoPen);
+        p.setBrush(separator.color);
+        p.drawRoundedRect(QRectF(-separator.width / 2, -separator.to, separator.width,
+                                 separator.to - separator.from),
+                          separator.width / 2, separator.width / 2);
+        p.restore();
+    }
+
+    const PickerScene::DashedRing &ring = scene.ring;
+    QPen dashes(ring.color, ring.width, Qt::CustomDashLine, Qt::FlatCap);
+    dashes.setDashPattern({ring.dash / ring.width, ring.gap / ring.width});
+    p.setPen(dashes);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, ring.radius, ring.radius);
+    return canvas.image;
+}
+
+// ---- the glow behind a slice -----------------------------------------------------------------
+
+QImage makeGlow(const PickerScene &scene, const PickerScene::Glow &glow, double dpr) {
+    const double s = scene.layout.scale;
+    Canvas canvas(scene.panelSide, dpr);
+    const QPointF c = canvas.middle();
+    QPainter p(&canvas.image);
+    prepared(p).setPen(Qt::NoPen);
+
+    QRadialGradient body(c, scene.layout.discRadius);
+    body.setColorAt(scene.layout.centerSize / 2 / scene.layout.discRadius,
+                    withOpacity(CorvelPalette::cyan(), 0.02));
+    body.setColorAt(1, withOpacity(CorvelPalette::cyan(), 0.2));
+    p.setBrush(body);
+    p.drawPath(glow.body.path(c));
+
+    Canvas edge(scene.panelSide, dpr);
+    {
+        QPainter e(&edge.image);
+        prepared(e).setPen(Qt::NoPen);
+        e.setBrush(withOpacity(CorvelPalette::cyan(), 0.9));
+        e.drawPath(glow.edge.path(c));
+    }
+    drawWithShadow(p, edge.image, CorvelPalette::cyan(), 6 * s);
+    return canvas.image;
+}
+
+// ---- a bubble --------------------------------------------------------------------------------
+
+double bubbleCanvasSide(const PickerScene::Bubble &bubble, double s) {
+    return bubble.size + 60 * s;
+}
+
+void drawBubbleIcon(QPainter &p, const PickerScene::Bubble &bubble, bool active, double s,
+                    double dpr, double side) {
+    const double iconSide = 0.54 * bubble.size;
+    const QPointF middle(side / 2, side / 2 - 0.06 * bubble.size);
+    Canvas icon(side, dpr);
+    {
+        QPainter i(&icon.image);
+        prepared(i);
+        if (bubble.isCopy) {
+            const QColor color =
+                active ? CorvelPalette::cyan() : withOpacity(CorvelPalette::ice(), 0.95);
+            const QImage symbol = SymbolImages::image(QStringLiteral("doc.on.clipboard"),
+                                                      symbolPixels(0.32 * bubble.size), color, dpr);
+            drawCentered(i, symbol, middle);
+        } else if (!bubble.icon.isNull()) {
+            const QSizeF fitted =
+                QSizeF(bubble.icon.size()).scaled(iconSide, iconSide, Qt::KeepAspectRatio);
+            const QRectF target(middle - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+            QPainterPath clip;
+            clip.addRoundedRect(
+                QRectF(middle - QPointF(iconSide / 2, iconSide / 2), QSizeF(iconSide, iconSide)),
+                0.12 * bubble.size, 0.12 * bubble.size);
+            i.setClipPath(clip);
+            i.drawImage(target, bubble.icon);
+        }
+    }
+    if (bubble.isCopy) {
+        drawWithShadow(p, icon.image, withOpacity(CorvelPalette::cyan(), active ? 0.75 : 0.35),
+                       (active ? 8 : 4) * s);
+    } else {
+        drawWithShadow(p, icon.image,
+                       active ? withOpacity(CorvelPalette::cyan(), 0.6)
+                              : withOpacity(Qt::black, 0.4),
+                       (active ? 8 : 3) * s, QPointF(0, s));
+    }
+}
+
+void drawBubbleLabel(QPainter &p, const PickerScene::Bubble &bubble, bool active, double s,
+                     double side) {
+    const FittedText text =
+        fitText(bubble.label, corvelFont(10.5 * s, QFont::DemiBold), bubble.labelMaxWidth - 12 * s,
+                1, bubble.labelMinimumScale, Qt::ElideRight);
+    const QSizeF capsule(text.width + 12 * s, text.lineHeight + 4 * s);
+    const QPointF middle(side / 2, side / 2 + bubble.size / 2 - 6 * s);
+    const QRectF box(middle - QPointF(capsule.width() / 2, capsule.height() / 2), capsule);
+    const double radius = capsule.height() / 2;
+    p.setPen(Qt::NoPen);
+    if (active) {
+        QLinearGradient fill(box.topLeft(), box.topRight());
+        fill.setColorAt(0, CorvelPalette::cyan());
+        fill.setColorAt(1, CorvelPalette::violet());
+        p.setBrush(fill);
+    } else {
+        p.setBrush(withOpacity(CorvelPalette::ink(), 0.85));
+    }
+    p.drawRoundedRect(box, radius, radius);
+    if (!active) {
+        const double width = 0.5 * s;
+        p.setPen(QPen(withOpacity(CorvelPalette::cyan(), 0.18), width));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(width / 2, width / 2, -width / 2, -width / 2),
+                          radius - width / 2, radius - width / 2);
+    }
+    drawTextLines(p, text, QPointF(middle.x(), middle.y() - text.lineHeight / 2),
+                  active ? CorvelPalette::ink() : withOpacity(CorvelPalette::text(), 0.92));
+}
+
+void drawBubbleBadge(QPainter &p, const PickerScene::Bubble &bubble, bool active, double s,
+                     double side) {
+    const QPointF middle(side / 2 + 0.36 * bubble.size, side / 2 - 0.36 * bubble.size);
+    const double radius = 7.5 * s;
+    p.setPen(Qt::NoPen);
+    p.setBrush(active ? CorvelPalette::cyan() : withOpacity(CorvelPalette::ink(), 0.85));
+    p.drawEllipse(middle, radius, radius);
+    strokeInside(p, middle, radius, withOpacity(CorvelPalette::cyan(), 0.35), 0.5 * s);
+    p.setFont(corvelFont(9 * s, QFont::Bold, CorvelFontDesign::monospaced));
+    p.setPen(active ? CorvelPalette::ink() : withOpacity(CorvelPalette::ice(), 0.8));
+    p.drawText(QRectF(middle - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)),
+               Qt::AlignCenter, *bubble.numberLabel);
+}
+
+QImage makeBubble(const PickerScene::Bubble &bubble, bool active, double s, double dpr) {
+    const double side = bubbleCanvasSide(bubble, s);
+    Canvas content(side, dpr);
+    {
+        QPainter p(&content.image);
+        prepared(p);
+        const QPointF c = content.middle();
+        const double radius = bubble.size / 2;
+        p.setPen(Qt::NoPen);
+        p.setBrush(active ? withOpacity(CorvelPalette::cyan(), 0.16)
+                          : withOpacity(CorvelPalette::panel(), 0.75));
+        p.drawEllipse(c, radius, radius);
+        strokeInside(p, c, radius,
+                     active ? withOpacity(CorvelPalette::cyan(), 0.9)
+                            : withOpacity(CorvelPalette::violet(), 0.25),
+                     (active ? 2 : 1) * s);
+        drawBubbleIcon(p, bubble, active, s, dpr, side);
+        drawBubbleLabel(p, bubble, active, s, side);
+        if (bubble.numberLabel)
+            drawBubbleBadge(p, bubble, active, s, side);
+    }
+    if (!active)
+        return content.image;
+    Canvas glowing(side, dpr);
+    QPainter p(&glowing.image);
+    drawWithShadow(p, content.image, withOpacity(CorvelPalette::cyan(), 0.45), 12 * s);
+    return glowing.image;
+}
+
+// ---- the centre ------------------------------------------------------------------------------
+
+QColor modeColor(CenterActionMode mode) {
+    return mode == CenterActionMode::copy ? CorvelPalette::cyan() : CorvelPalette::magenta();
+}
+
+void drawHoveredContent(QPainter &p, const CenterReadout &readout, QPointF c, double dpr) {
+    const double s = readout.scale;
+    const QColor color = modeColor(readout.mode);
+    const QImage symbol =
+        SymbolImages::image(symbolName(readout.mode), symbolPixels(14 * s), color, dpr);
+    const FittedText word =
+        fitText(actionWord(readout.mode),
+                withTracking(corvelFont(8 * s, QFont::Bold, CorvelFontDesign::monospaced), 1),
+                readout.size - 20 * s, 1, 1, Qt::ElideRight);
+    const double symbolHeight = symbol.deviceIndependentSize().height();
+    const double total = symbolHeight + 3 * s + word.lineHeight;
+    const double top = c.y() - total / 2;
+    drawCentered(p, symbol, QPointF(c.x(), top + symbolHeight / 2));
+    drawTextLines(p, word, QPointF(c.x(), top + symbolHeight + 3 * s), color);
+}
+
+void drawNameContent(QPainter &p, const CenterReadout &readout, QPointF c) {
+    const double s = readout.scale;
+    const FittedText name = fitText(*readout.highlightedName, corvelFont(10 * s, QFont::Bold),
+                                    readout.size - 20 * s, 3, 0.8, Qt::ElideRight);
+    drawTextLines(p, name, QPointF(c.x(), c.y() - name.size().height() / 2), CorvelPalette::text());
+}
+
+void drawHostContent(QPainter &p, const CenterReadout &readout, QPointF c, double dpr) {
+    const double s = readout.scale;
+    const bool copy = readout.mode == CenterActionMode::copy;
+    const QImage symbol =
+        SymbolImages::image(symbolName(readout.mode), symbolPixels((copy ? 13 : 12) * s),
+                            withOpacity(CorvelPalette::cyan(), 0.9), dpr);
+    const FittedText host =
+        fitText(readout.host, corvelFont(8 * s, QFont::Medium, CorvelFontDesign::monospaced),
+                readout.size - 20 * s, 2, 0.75, Qt::ElideMiddle);
+    const double symbolHeight = symbol.deviceIndependentSize().height();
+    const double hostHeight = readout.host.isEmpty() ? 0 : host.size().height();
+    const double total = symbolHeight + (hostHeight > 0 ? 4 * s + hostHeight : 0);
+    const double top = c.y() - total / 2;
+    const QPointF symbolMiddle(c.x(), top + symbolHeight / 2);
+    if (copy) {
+        const QSizeF size = symbol.deviceIndependentSize();
+        const QImage glow =
+            CorvelShadow::shadowOf(symbol, withOpacity(CorvelPalette::cyan(), 0.55), 4 * s);
+        p.drawImage(symbolMiddle - QPointF(size.width() / 2, size.height() / 2), glow);
+    }
+    drawCentered(p, symbol, symbolMiddle);
+    if (hostHeight > 0)
+        drawTextLines(p, host, QPointF(c.x(), top + symbolHeight + 4 * s),
+                      withOpacity(CorvelPalette::ice(), 0.85));
+}
+
+QImage makeCenterContent(const CenterReadout &readout, double dpr) {
+    Canvas canvas(readout.size, dpr);
+    QPainter p(&canvas.image);
+    prepared(p);
+    switch (readout.state()) {
+    case CenterReadout::State::hovered:
+        drawHoveredContent(p, readout, canvas.middle(), dpr);
+        break;
+    case CenterReadout::State::highlightedName:
+        drawNameContent(p, readout, canvas.middle());
+        break;
+    case CenterReadout::State::host:
+        drawHostContent(p, readout, canvas.middle(), dpr);
+        break;
+    }
+    return canvas.image;
+}
+
+QImage makeCenterShadow(double size, double s, double dpr) {
+    Canvas shape(size + 40 * s, dpr);
+    {
+        QPainter p(&shape.image);
+        prepared(p).setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawEllipse(shape.middle(), size / 2, size / 2);
+    }
+    return CorvelShadow::shadowOf(shape.image, withOpacity(CorvelPalette::violet(), 0.3), 8 * s);
+}
+
+QString numberText(double value) {
+    return QString::number(value, 'g', 10);
+}
+
+} // namespace
+
+struct PickerPainter::Caches {
+    QHash<QString, QImage> images;
+
+    const QImage &get(const QString &key, const std::function<QImage()> &make) {
+        auto found = images.constFind(key);
+        if (found != images.constEnd())
+            return *found;
+        if (images.size() >= cacheLimit)
+            images.clear();
+        return *images.insert(key, make());
+    }
+};
+
+namespace {
+
+QString layoutKey(const PickerScene &scene, double dpr) {
+    return numberText(scene.layout.count) + QLatin1Char('|') + numberText(scene.layout.scale) +
+           QLatin1Char('|') + numberText(dpr);
+}
+
+QString bubbleKey(const PickerScene::Bubble &bubble, bool active, double s, double dpr) {
+    return QStringList{QStringLiteral("bubble"),
+                       active ? QStringLiteral("on") : QStringLiteral("off"),
+                       bubble.isCopy ? QStringLiteral("copy") : bubble.targetID,
+                       bubble.label,
+                       bubble.numberLabel.value_or(QString()),
+                       QString::number(bubble.icon.cacheKey()),
+                       numberText(bubble.size),
+                       numberText(s),
+                       numberText(dpr)}
+        .join(QChar(0x1f));
+}
+
+QString centerKey(const CenterReadout &readout, double dpr) {
+    return QStringList{QStringLiteral("center"),
+                       readout.contentIdentity(),
+                       readout.host,
+                       QString::number(int(readout.mode)),
+                       numberText(readout.size),
+                       numberText(readout.scale),
+                       numberText(dpr)}
+        .join(QChar(0x1f));
+}
+
+} // namespace
 
 PickerPainter::PickerPainter() : caches(std::make_unique<Caches>()) {}
 
 PickerPainter::~PickerPainter() = default;
 
-void PickerPainter::paint(QPainter &painter, const PickerScene &scene, QPointF center, double) {
+void PickerPainter::paint(QPainter &painter, const PickerScene &scene, QPointF center, double dpr) {
+    if (scene.stackOpacity <= 0)
+        return;
+    const double s = scene.layout.scale;
+    const QString layoutID = layoutKey(scene, dpr);
+
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(scene.stackOpacity);
+    prepared(painter);
+    painter.translate(center);
+    painter.scale(scene.stackScale, scene.stackScale);
+    const double opacity = scene.stackOpacity;
+    painter.setOpacity(opacity);
+
+    drawCentered(
+        painter,
+        caches->get(QStringLiteral("disc|") + layoutID, [&] { return makeDisc(scene, dpr); }), {});
+
+    for (const PickerScene::Glow &glow : scene.glows) {
+        if (glow.opacity <= 0.001)
+            continue;
+        painter.setOpacity(opacity * glow.opacity);
+        drawCentered(painter,
+                     caches->get(QStringLiteral("glow|%1|").arg(glow.index) + layoutID,
+                                 [&] { return makeGlow(scene, glow, dpr); }),
+                     {});
+    }
+
+    for (const PickerScene::Bubble &bubble : scene.bubbles) {
+        if (bubble.opacity <= 0.001)
+            continue;
+        painter.save();
+        painter.translate(bubble.offset);
+        painter.scale(bubble.scale, bubble.scale);
+        const double a = bubble.activeness;
+        if (a < 0.999) {
+            painter.setOpacity(opacity * bubble.opacity * (1 - a));
+            drawCentered(painter,
+                         caches->get(bubbleKey(bubble, false, s, dpr),
+                                     [&] { return makeBubble(bubble, false, s, dpr); }),
+                         {});
+        }
+        if (a > 0.001) {
+            painter.setOpacity(opacity * bubble.opacity * a);
+            drawCentered(painter,
+                         caches->get(bubbleKey(bubble, true, s, dpr),
+                                     [&] { return makeBubble(bubble, true, s, dpr); }),
+                         {});
+        }
+        painter.restore();
+    }
+
+    const PickerScene::Center &middle = scene.center;
+    const CenterReadout &readout = middle.readout;
+    painter.setOpacity(opacity);
+    drawCentered(painter,
+                 caches->get(QStringLiteral("center-shadow|") + numberText(readout.size) +
+                                 QLatin1Char('|') + numberText(dpr),
+                             [&] { return makeCenterShadow(readout.size, s, dpr); }),
+                 {});
     painter.setPen(Qt::NoPen);
-    painter.setBrush(scene.disc.outerColor);
-    painter.drawEllipse(center, scene.disc.radius, scene.disc.radius);
+    painter.setBrush(withOpacity(CorvelPalette::ink(), 0.95));
+    painter.drawEllipse(QPointF(), readout.size / 2, readout.size / 2);
+    const QColor restingBorder = withOpacity(CorvelPalette::cyan(), 0.3);
+    const QColor hoveredBorder = withOpacity(modeColor(readout.mode), 0.8);
+    strokeInside(painter, QPointF(), readout.size / 2,
+                 blend(restingBorder, hoveredBorder, middle.hoverAmount),
+                 (1 + 0.5 * middle.hoverAmount) * s);
+
+    if (middle.previous && middle.contentOpacity < 1) {
+        const CenterReadout &previous = *middle.previous;
+        painter.setOpacity(opacity * (1 - middle.contentOpacity));
+        drawCentered(
+            painter,
+            caches->get(centerKey(previous, dpr), [&] { return makeCenterContent(previous, dpr); }),
+            {});
+    }
+    painter.setOpacity(opacity * middle.contentOpacity);
+    drawCentered(
+        painter,
+        caches->get(centerKey(readout, dpr), [&] { return makeCenterContent(readout, dpr); }), {});
     painter.restore();
 }
 
-void PickerPainter::warmUp(const PickerScene &, double) {}
+void PickerPainter::warmUp(const PickerScene &scene, double dpr) {
+    QImage scratch = corvelTextCanvas(QSizeF(scene.panelSide, scene.panelSide), dpr);
+    QPainter painter(&scratch);
+    PickerScene shown = scene;
+    shown.stackOpacity = 1;
+    shown.stackScale = 1;
+    // Both looks of every bubble and every glow, so no highlight has to draw anything new.
+    for (PickerScene::Glow &glow : shown.glows)
+        glow.opacity = 1;
+    for (PickerScene::Bubble &bubble : shown.bubbles) {
+        bubble.opacity = 1;
+        bubble.activeness = 0.5;
+    }
+    paint(painter, shown, QRectF(scratch.rect()).center() / dpr, dpr);
+}

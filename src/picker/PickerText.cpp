@@ -1,0 +1,101 @@
+#include "picker/PickerText.h"
+
+#include "shell/theme/CorvelFonts.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <algorithm>
+
+namespace {
+
+// Text is measured at the resolution it is drawn in (cached images at 96 dpi).
+QPaintDevice *measuringDevice() {
+    static QImage device = corvelTextCanvas(QSizeF(1, 1), 1);
+    return &device;
+}
+
+QStringList wrapped(const QString &text, const QFont &font, double maxWidth) {
+    QTextLayout layout(text, font, measuringDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(maxWidth);
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+double widest(const QStringList &lines, const QFontMetricsF &metrics) {
+    double result = 0;
+    for (const QString &line : lines)
+        result = std::max(result, metrics.horizontalAdvance(line));
+    return result;
+}
+
+QFont scaled(QFont font, double factor) {
+    font.setPointSizeF(font.pointSizeF() * factor);
+    return font;
+}
+
+// The longest middle-truncated form ("head…tail") that wraps into `maxLines`.
+QStringList truncatedInMiddle(const QString &text, const QFont &font, double maxWidth,
+                              int maxLines) {
+    int low = 0;
+    int high = static_cast<int>(text.size());
+    QStringList best = {QStringLiteral("…")};
+    while (low <= high) {
+        const int kept = (low + high) / 2;
+        const int head = (kept + 1) / 2;
+        const QString candidate = text.left(head) + QStringLiteral("…") + text.right(kept - head);
+        const QStringList lines = wrapped(candidate, font, maxWidth);
+        if (lines.size() <= maxLines) {
+            best = lines;
+            low = kept + 1;
+        } else {
+            high = kept - 1;
+        }
+    }
+    return best;
+}
+
+QStringList truncatedAtTail(const QString &text, const QFont &font, double maxWidth, int maxLines) {
+    QStringList lines = wrapped(text, font, maxWidth);
+    if (lines.size() <= maxLines)
+        return lines;
+    // The last line that shows takes the rest of the text, cut at its end.
+    const QString rest = lines.mid(maxLines - 1).join(QLatin1Char(' '));
+    lines = lines.mid(0, maxLines - 1);
+    const QFontMetricsF metrics(font, measuringDevice());
+    lines.append(metrics.elidedText(maxLines == 1 ? text : rest, Qt::ElideRight, maxWidth));
+    return lines;
+}
+
+} // namespace
+
+FittedText fitText(const QString &text, const QFont &font, double maxWidth, int maxLines,
+                   double minimumScale, Qt::TextElideMode truncation) {
+    FittedText result;
+    constexpr double step = 0.05;
+    for (double factor = 1; factor >= minimumScale - 1e-9; factor -= step) {
+        result.font = scaled(font, std::max(factor, minimumScale));
+        result.lines = wrapped(text, result.font, maxWidth);
+        const QFontMetricsF metrics(result.font, measuringDevice());
+        if (result.lines.size() <= maxLines && widest(result.lines, metrics) <= maxWidth + 0.01)
+            break;
+        result.lines.clear();
+    }
+    if (result.lines.isEmpty()) {
+        result.font = scaled(font, minimumScale);
+        result.lines = truncation == Qt::ElideMiddle
+                           ? truncatedInMiddle(text, result.font, maxWidth, maxLines)
+                           : truncatedAtTail(text, result.font, maxWidth, maxLines);
+    }
+    const QFontMetricsF metrics(result.font, measuringDevice());
+    result.lineHeight = metrics.height();
+    result.width = std::min(widest(result.lines, metrics), maxWidth);
+    return result;
+}
