@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <cctype>
-#include <ostream>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -21,7 +21,9 @@ struct LookupCase {
     const char *expectedDesktopID; // nullptr: not installed
 };
 
-void PrintTo(const LookupCase &lookup, std::ostream *os) { *os << lookup.what; }
+void PrintTo(const LookupCase &lookup, std::ostream *os) {
+    *os << lookup.what;
+}
 
 const StandInEntry hidden{.hidden = true};
 const StandInEntry noDisplay{.noDisplay = true};
