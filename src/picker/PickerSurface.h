@@ -1,0 +1,42 @@
+#pragma once
+
+#include "picker/PickerLayout.h"
+#include "picker/PickerModel.h"
+
+#include <QRectF>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// The picker's window as the controller drives it: the drawing of the model, the mouse input
+// over it and the window's placement. RadialPickerPanel behind QtPickerSurface is the real one.
+class PickerSurface {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    // What the mouse over the picker reports.
+    struct Input {
+        std::function<void(std::optional<PickerLayout::Zone>)> onHover; // none: pointer left
+        std::function<void(int slice)> onSelect;
+        std::function<void()> onCancel; // a click away from the disc
+        std::function<void()> onCenterClick;
+    };
+
+    virtual ~PickerSurface() = default;
+
+    // Set once, before anything else.
+    virtual void setInput(Input input) = 0;
+    // Draws the model (animating what changed).
+    virtual void display(const PickerModel &model) = 0;
+    // The session's geometry for the mouse, and the moment before which centre clicks are
+    // ignored.
+    virtual void prepareInput(const PickerLayout &layout, TimePoint ignoreCenterClicksUntil) = 0;
+    // Global coordinates (y grows downwards).
+    virtual void setFrame(const QRectF &frame) = 0;
+    // Fully opaque, above everything, taking the keyboard, without activating the application.
+    virtual void orderFront() = 0;
+    virtual void orderOut() = 0;
+    // Creates the window and the drawing's caches and shows it once, invisibly and off screen,
+    // so the first real showing is as fast as any later one.
+    virtual void warmUp(const PickerModel &idleModel) = 0;
+};

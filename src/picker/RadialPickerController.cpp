@@ -1,0 +1,253 @@
+#include "picker/RadialPickerController.h"
+
+#include "links/LinkParsing.h"
+#include "picker/ApplicationInputMonitor.h"
+#include "picker/PickerKeyCommand.h"
+#include "picker/PickerPanelFrame.h"
+#include "platform/ClipboardWriter.h"
+#include "platform/Clock.h"
+#include "platform/DesktopSwitchMonitor.h"
+#include "platform/GlobalClickMonitor.h"
+#include "platform/HudPresenter.h"
+#include "platform/ScreenGeometry.h"
+
+#include <QHash>
+#include <QUuid>
+
+RadialPickerController::RadialPickerController(Services services, QObject *parent)
+    : QObject(parent), services_(services) {
+    services_.surface.setInput({
+        [this](std::optional<PickerLayout::Zone> zone) { hover(zone); },
+        [this](int slice) { select(slice); },
+        [this] { cancel(); },
+        [this] { centerAction(); },
+    });
+}
+
+RadialPickerController::~RadialPickerController() {
+    removeMonitors();
+    services_.surface.setInput({});
+}
+
+void RadialPickerController::setOnFinished(std::function<void()> callback) {
+    onFinished_ = std::move(callback);
+}
+
+void RadialPickerController::setOnReplacedLink(std::function<void(const Link &)> callback) {
+    onReplacedLink_ = std::move(callback);
+}
+
+void RadialPickerController::warmUp() {
+    if (session_)
+        return;
+    model_ = PickerModel();
+    services_.surface.warmUp(model_);
+}
+
+void RadialPickerController::present(const Link &link, const QList<BrowserTarget> &targets,
+                                     const AppConfig &snapshot, const IconProvider &icons,
+                                     bool preview) {
+    std::optional<Link> orphanedLink;
+    if (session_) {
+        const PickerSession replaced = *session_;
+        endSession();
+        if (!replaced.isPreview && replaced.config.openFallbackOnCancel)
+            openFallback(replaced);
+        else if (!replaced.isPreview)
+            orphanedLink = replaced.link;
+    }
+
+    session_ = PickerSession{QUuid::createUuid(), link, targets, snapshot, preview};
+
+    QHash<QString, QImage> images;
+    for (const BrowserTarget &target : targets)
+        images.insert(target.id, icons ? icons(target) : QImage());
+    model_ = PickerModel{
+        targets,
+        images,
+        preview ? QStringLiteral("Preview") : LinkParsing::displayHost(link),
+        std::nullopt,
+        false,
+        std::nullopt,
+        false,
+        PickerLayout::clampedScale(snapshot.pickerScale),
+        snapshot.copyLinkControl,
+    };
+    publish();
+
+    const PickerLayout layout = session_->layout();
+    services_.surface.prepareInput(layout, preview ? PickerSurface::TimePoint::min()
+                                                   : services_.clock.now() + centerClickGuard);
+    const QRectF frame =
+        pickerPanelFrame(services_.screens.pointerPosition(), layout, services_.screens);
+    panelCenter_ = frame.center();
+    services_.surface.setFrame(frame);
+    services_.surface.orderFront();
+    installMonitors();
+    scheduleReveal();
+
+    // Handed back only now that the new session holds the queue, so the link waits behind it
+    // instead of being lost.
+    if (orphanedLink && onReplacedLink_)
+        onReplacedLink_(*orphanedLink);
+}
+
+void RadialPickerController::hover(std::optional<PickerLayout::Zone> zone) {
+    if (!session_)
+        return;
+    using Kind = PickerLayout::Zone::Kind;
+    if (zone && zone->kind == Kind::slice)
+        setHighlight(zone->index, false);
+    else
+        setHighlight(std::nullopt, zone && zone->kind == Kind::center);
+}
+
+void RadialPickerController::select(int index) {
+    if (!session_)
+        return;
+    if (session_->hasCopySlice() && index == session_->copySliceIndex()) {
+        model_.chosenIndex = index;
+        publish();
+        copyLink();
+        return;
+    }
+    if (index < 0 || index >= session_->targets.size())
+        return;
+    model_.chosenIndex = index;
+    publish();
+    const PickerSession ended = *session_;
+    endSession();
+    if (!ended.isPreview)
+        services_.opener.open(ended.link, ended.targets.at(index));
+    finish();
+}
+
+void RadialPickerController::cancel() {
+    if (!session_)
+        return;
+    const PickerSession ended = *session_;
+    endSession();
+    if (!ended.isPreview && ended.config.openFallbackOnCancel)
+        openFallback(ended);
+    finish();
+}
+
+void RadialPickerController::centerAction() {
+    if (!session_)
+        return;
+    if (session_->config.copyLinkControl == CopyLinkControl::centerButton)
+        copyLink();
+    else
+        cancel();
+}
+
+void RadialPickerController::copyLink() {
+    if (!session_)
+        return;
+    const PickerSession ended = *session_;
+    if (!ended.isPreview)
+        services_.clipboard.writeText(ended.link.text);
+    const QPointF pointer = services_.screens.pointerPosition();
+    endSession();
+    if (!ended.isPreview)
+        services_.hud.showHUD(QStringLiteral("Link copied"), QStringLiteral("doc.on.clipboard"),
+                              pointer.toPoint());
+    finish();
+}
+
+void RadialPickerController::handleKey(const VirtualKeyEvent &key) {
+    const PickerLayout layout = session_ ? session_->layout() : PickerLayout(0, 1.0);
+    const PickerKeyCommand command = PickerKeyCommand::forKey(key, layout, model_.highlightedIndex);
+    using Kind = PickerKeyCommand::Kind;
+    switch (command.kind) {
+    case Kind::none:
+        break;
+    case Kind::copy:
+        copyLink();
+        break;
+    case Kind::cancel:
+        cancel();
+        break;
+    case Kind::select:
+        select(command.index);
+        break;
+    case Kind::highlight:
+        if (session_)
+            setHighlight(command.index, false);
+        break;
+    }
+}
+
+void RadialPickerController::endSession() {
+    session_.reset();
+    removeMonitors();
+    model_.revealed = false;
+    publish();
+    scheduleOrderOut();
+}
+
+void RadialPickerController::openFallback(const PickerSession &session) {
+    if (const std::optional<BrowserTarget> fallback = session.config.fallbackTarget())
+        services_.opener.open(session.link, *fallback);
+    else
+        services_.opener.openInSafeFallback(session.link);
+}
+
+void RadialPickerController::installMonitors() {
+    removeMonitors();
+    services_.applicationInput.start({
+        [this](const VirtualKeyEvent &key) { handleKey(key); },
+        [this] { cancel(); },
+    });
+    services_.globalClicks.start([this](QPointF pointer) { pressedElsewhere(pointer); });
+    services_.desktopSwitches.start([this] { cancel(); });
+}
+
+void RadialPickerController::removeMonitors() {
+    services_.applicationInput.stop();
+    services_.globalClicks.stop();
+    services_.desktopSwitches.stop();
+}
+
+// A press in another application cancels when it lands beyond the disc's edge.
+void RadialPickerController::pressedElsewhere(QPointF pointer) {
+    if (!session_)
+        return;
+    if (PickerLayout::distance(pointer - panelCenter_) > session_->layout().discRadius)
+        cancel();
+}
+
+void RadialPickerController::scheduleReveal() {
+    const QUuid id = session_->id;
+    services_.clock.runAfter(std::chrono::milliseconds(0), this, [this, id] {
+        if (!session_ || session_->id != id)
+            return;
+        model_.revealed = true;
+        publish();
+    });
+}
+
+// A session presented within the delay keeps the panel on screen.
+void RadialPickerController::scheduleOrderOut() {
+    services_.clock.runAfter(hideDelay, this, [this] {
+        if (!session_)
+            services_.surface.orderOut();
+    });
+}
+
+void RadialPickerController::setHighlight(std::optional<int> index, bool centerHovered) {
+    if (model_.highlightedIndex == index && model_.centerHovered == centerHovered)
+        return;
+    model_.centerHovered = centerHovered;
+    model_.highlightedIndex = index;
+    publish();
+}
+
+void RadialPickerController::publish() {
+    services_.surface.display(model_);
+}
+
+void RadialPickerController::finish() {
+    if (const std::function<void()> callback = onFinished_)
+        callback();
+}

@@ -1,0 +1,415 @@
+#include "PickerTestDoubles.h"
+
+#include "picker/RadialPickerController.h"
+#include "platform/testing/FakeScreenGeometry.h"
+#include "platform/testing/FakeSessionMonitors.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/RecordingClipboardWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+BrowserTarget target(const QString &id, bool shown = true) {
+    BrowserTarget t;
+    t.id = id;
+    t.name = id.toUpper();
+    t.browserBundleID = QStringLiteral("org.example.") + id;
+    t.isEnabled = shown;
+    return t;
+}
+
+Link link(const QString &text) {
+    Link l;
+    l.text = text;
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    l.scheme = text.left(colon);
+    l.authority = text.mid(colon + 3).section(QLatin1Char('/'), 0, 0);
+    l.host = l.authority;
+    return l;
+}
+
+class RadialPickerControllerTest : public ::testing::Test {
+protected:
+    RadialPickerControllerTest() {
+        screens.screenList = {{QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875)}};
+        screens.primary = screens.screenList.first();
+        screens.pointer = QPointF(700, 400);
+        config.targets = {target("a"), target("b"), target("c"), target("hidden", false)};
+        config.fallbackTargetID = QStringLiteral("hidden");
+        controller.setOnFinished([this] { ++finished; });
+        controller.setOnReplacedLink([this](const Link &l) {
+            requeued.append(l.text);
+            sessionWhenRequeued = controller.hasSession();
+        });
+    }
+
+    void present(const QString &text = QStringLiteral("https://www.example.org/page"),
+                 bool preview = false) {
+        controller.present(link(text), config.enabledTargets(), config, {}, preview);
+    }
+
+    FakePickerSurface surface;
+    FakeApplicationInputMonitor applicationInput;
+    FakeGlobalClickMonitor globalClicks;
+    FakeDesktopSwitchMonitor desktopSwitches;
+    FakeScreenGeometry screens;
+    ManualClock clock;
+    RecordingLinkOpener opener;
+    RecordingClipboardWriter clipboard;
+    RecordingHud hud;
+    RadialPickerController controller{{surface, applicationInput, globalClicks, desktopSwitches,
+                                       screens, clock, opener, clipboard, hud}};
+    AppConfig config;
+    int finished = 0;
+    QStringList requeued;
+    bool sessionWhenRequeued = false;
+};
+
+TEST_F(RadialPickerControllerTest, PresentShowsTheSessionAtThePointer) {
+    config.pickerScale = 9;
+    int iconRequests = 0;
+    controller.present(link(QStringLiteral("https://www.example.org/page")),
+                       config.enabledTargets(), config, [&](const BrowserTarget &t) {
+                           ++iconRequests;
+                           QImage image(4, 4, QImage::Format_ARGB32);
+                           image.fill(t.id == QLatin1String("b") ? Qt::red : Qt::blue);
+                           return image;
+                       });
+
+    ASSERT_TRUE(controller.session());
+    const PickerModel &model = surface.lastModel();
+    EXPECT_EQ(model.targets, config.enabledTargets());
+    EXPECT_EQ(iconRequests, 3);
+    EXPECT_EQ(model.icons.value(QStringLiteral("b")).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(model.host, QStringLiteral("example.org"));
+    EXPECT_EQ(model.pickerScale, 1.6);
+    EXPECT_FALSE(model.revealed);
+    EXPECT_EQ(surface.layout, PickerLayout(3, 1.6));
+    EXPECT_EQ(surface.ignoreCenterClicksUntil, clock.now() + 400ms);
+    ASSERT_TRUE(surface.frame);
+    // The origin is on whole pixels, so the centre may be up to half a pixel off the pointer.
+    EXPECT_NEAR(surface.frame->center().x(), 700, 0.5);
+    EXPECT_NEAR(surface.frame->center().y(), 400, 0.5);
+    EXPECT_EQ(surface.frame->width(), 2 * (171 + 30) * 1.6);
+    EXPECT_TRUE(surface.onScreen);
+    EXPECT_TRUE(applicationInput.isStarted());
+    EXPECT_TRUE(globalClicks.isStarted());
+    EXPECT_TRUE(desktopSwitches.isStarted());
+
+    clock.runDueTasks();
+    EXPECT_TRUE(surface.lastModel().revealed);
+}
+
+TEST_F(RadialPickerControllerTest, PreviewShowsPreviewAndTakesCentreClicksAtOnce) {
+    present(QStringLiteral("https://example.org/"), true);
+
+    EXPECT_EQ(surface.lastModel().host, QStringLiteral("Preview"));
+    EXPECT_EQ(surface.ignoreCenterClicksUntil, PickerSurface::TimePoint::min());
+}
+
+TEST_F(RadialPickerControllerTest, ChoosingOpensTheTargetThenHidesAfterTheDelay) {
+    present();
+    surface.input.onSelect(1);
+
+    EXPECT_EQ(opener.opened, QStringList{"b https://www.example.org/page"});
+    EXPECT_EQ(surface.lastModel().chosenIndex, 1);
+    EXPECT_FALSE(surface.lastModel().revealed);
+    EXPECT_FALSE(controller.hasSession());
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(applicationInput.isStarted());
+    EXPECT_FALSE(globalClicks.isStarted());
+    EXPECT_FALSE(desktopSwitches.isStarted());
+
+    clock.advance(139ms);
+    EXPECT_TRUE(surface.onScreen);
+    clock.advance(1ms);
+    EXPECT_FALSE(surface.onScreen);
+}
+
+TEST_F(RadialPickerControllerTest, SelectingAnIndexWithoutSliceDoesNothing) {
+    present();
+    for (const int index : {-1, 3, 4})
+        controller.select(index);
+
+    EXPECT_TRUE(controller.hasSession());
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(RadialPickerControllerTest, CopyingPutsTheLinkOnTheClipboardAndShowsTheHud) {
+    screens.pointer = QPointF(300.4, 200.6);
+    present(QStringLiteral("https://example.org/a?b#c"));
+    surface.input.onCenterClick();
+
+    EXPECT_EQ(clipboard.written, QStringList{"https://example.org/a?b#c"});
+    ASSERT_EQ(hud.shown.size(), 1);
+    EXPECT_EQ(hud.shown[0].title, QStringLiteral("Link copied"));
+    EXPECT_EQ(hud.shown[0].symbol, QStringLiteral("doc.on.clipboard"));
+    EXPECT_EQ(hud.shown[0].at, QPoint(300, 201));
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_FALSE(controller.hasSession());
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(RadialPickerControllerTest, TheCopySliceComesAfterTheTargets) {
+    config.copyLinkControl = CopyLinkControl::wheelSlice;
+    present();
+    EXPECT_EQ(surface.layout->count, 4);
+
+    controller.select(4);
+    EXPECT_TRUE(controller.hasSession());
+
+    controller.select(3);
+    EXPECT_EQ(surface.displayed.at(surface.displayed.size() - 2).chosenIndex, 3);
+    EXPECT_EQ(clipboard.written.size(), 1);
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(RadialPickerControllerTest, CentreClickCancelsUnlessItIsTheCopyButton) {
+    for (const CopyLinkControl control : {CopyLinkControl::none, CopyLinkControl::wheelSlice}) {
+        config.copyLinkControl = control;
+        present();
+        surface.input.onCenterClick();
+        EXPECT_FALSE(controller.hasSession());
+    }
+    EXPECT_TRUE(clipboard.written.isEmpty());
+    EXPECT_EQ(finished, 2);
+}
+
+struct CancelCase {
+    const char *name;
+    bool fallbackOnCancel;
+    bool withFallbackTarget;
+    bool preview;
+    QStringList expected;
+};
+
+class PickerCancelTest : public RadialPickerControllerTest,
+                         public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(PickerCancelTest, OpensTheSnapshotsFallbackOnlyWhenAskedAndNeverInAPreview) {
+    const CancelCase &c = GetParam();
+    config.openFallbackOnCancel = c.fallbackOnCancel;
+    const QList<BrowserTarget> shown = config.enabledTargets();
+    if (!c.withFallbackTarget) {
+        config.targets.clear();
+        config.fallbackTargetID.reset();
+    }
+    controller.present(link(QStringLiteral("https://example.org/x")), shown, config, {}, c.preview);
+    // A later edit of the configuration does not change the running session.
+    config.openFallbackOnCancel = !c.fallbackOnCancel;
+
+    surface.input.onCancel();
+
+    EXPECT_EQ(opener.opened, c.expected) << c.name;
+    EXPECT_FALSE(controller.hasSession());
+    EXPECT_EQ(finished, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cancels, PickerCancelTest,
+    ::testing::Values(
+        CancelCase{"off", false, true, false, {}},
+        // The fallback target may be hidden from the picker.
+        CancelCase{"on", true, true, false, {"hidden https://example.org/x"}},
+        CancelCase{
+            "on without fallback", true, false, false, {"safe-fallback https://example.org/x"}},
+        CancelCase{"on in a preview", true, true, true, {}}));
+
+TEST_F(RadialPickerControllerTest, APreviewOpensCopiesAndShowsNothing) {
+    present(QStringLiteral("https://example.org/"), true);
+    controller.select(0);
+    present(QStringLiteral("https://example.org/"), true);
+    controller.copyLink();
+
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_TRUE(clipboard.written.isEmpty());
+    EXPECT_TRUE(hud.shown.isEmpty());
+    EXPECT_EQ(finished, 2);
+}
+
+TEST_F(RadialPickerControllerTest, ReplacingWithFallbackOnCancelOpensTheOldLinkInItsFallback) {
+    config.openFallbackOnCancel = true;
+    present(QStringLiteral("https://old.example/"));
+    config.openFallbackOnCancel = false;
+    present(QStringLiteral("https://new.example/"));
+
+    EXPECT_EQ(opener.opened, QStringList{"hidden https://old.example/"});
+    EXPECT_TRUE(requeued.isEmpty());
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(surface.lastModel().host, QStringLiteral("new.example"));
+    EXPECT_TRUE(applicationInput.isStarted());
+
+    controller.select(0);
+    EXPECT_EQ(opener.opened.last(), QStringLiteral("a https://new.example/"));
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(RadialPickerControllerTest, AReplacedLinkThatNothingWouldOpenGoesBackToTheQueue) {
+    present(QStringLiteral("https://old.example/"));
+    present(QStringLiteral("https://new.example/"));
+
+    EXPECT_EQ(requeued, QStringList{"https://old.example/"});
+    EXPECT_TRUE(sessionWhenRequeued);
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(RadialPickerControllerTest, AReplacedPreviewLeavesNothingBehind) {
+    config.openFallbackOnCancel = true;
+    present(QStringLiteral("https://example.org/"), true);
+    present(QStringLiteral("https://new.example/"));
+
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_TRUE(requeued.isEmpty());
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(RadialPickerControllerTest, ASessionPresentedDuringTheHideDelayKeepsThePanel) {
+    present();
+    controller.select(0);
+    clock.advance(100ms);
+    present(QStringLiteral("https://next.example/"));
+    clock.advance(200ms);
+
+    EXPECT_TRUE(surface.onScreen);
+    EXPECT_TRUE(surface.lastModel().revealed);
+    EXPECT_EQ(surface.lastModel().host, QStringLiteral("next.example"));
+}
+
+TEST_F(RadialPickerControllerTest, ASessionThatEndsBeforeItsRevealIsNeverRevealed) {
+    present();
+    controller.cancel();
+    clock.runDueTasks();
+
+    EXPECT_FALSE(surface.lastModel().revealed);
+}
+
+TEST_F(RadialPickerControllerTest, FinishedCallbackMayStartTheNextSession) {
+    controller.setOnFinished([this] {
+        ++finished;
+        if (finished == 1)
+            present(QStringLiteral("https://queued.example/"));
+    });
+    present();
+    controller.select(2);
+
+    ASSERT_TRUE(controller.hasSession());
+    EXPECT_EQ(controller.session()->link.text, QStringLiteral("https://queued.example/"));
+    EXPECT_TRUE(applicationInput.isStarted());
+    clock.advance(1s);
+    EXPECT_TRUE(surface.onScreen);
+}
+
+TEST_F(RadialPickerControllerTest, PressesElsewhereAndDesktopSwitchesCancel) {
+    struct Case {
+        const char *name;
+        std::function<void()> happen;
+        bool cancels;
+    };
+    // Three slices at scale 1: the disc's radius is 171 around the pointer (700, 400).
+    const Case cases[] = {
+        {"press in another application beyond the disc",
+         [&] { globalClicks.press(QPointF(700, 400 + 172)); }, true},
+        {"press in another application on the disc's edge",
+         [&] { globalClicks.press(QPointF(700 + 171, 400)); }, false},
+        {"press in another window of the application",
+         [&] { applicationInput.pressInOtherWindow(); }, true},
+        {"desktop switch", [&] { desktopSwitches.switchDesktop(); }, true},
+    };
+    config.openFallbackOnCancel = true;
+    for (const Case &c : cases) {
+        opener.opened.clear();
+        present();
+        c.happen();
+        EXPECT_EQ(controller.hasSession(), !c.cancels) << c.name;
+        EXPECT_EQ(opener.opened.size(), c.cancels ? 1 : 0) << c.name;
+        controller.select(0);
+    }
+}
+
+TEST_F(RadialPickerControllerTest, KeyPressesDriveTheSession) {
+    present();
+    surface.input.onHover(PickerLayout::Zone::center());
+    ASSERT_TRUE(surface.lastModel().centerHovered);
+
+    applicationInput.pressKey({VirtualKeyEvent::tab, 0, QStringLiteral("\t")});
+    EXPECT_FALSE(surface.lastModel().centerHovered);
+    EXPECT_EQ(surface.lastModel().highlightedIndex, 0);
+
+    applicationInput.pressKey({VirtualKeyEvent::leftArrow, 0, std::nullopt});
+    EXPECT_EQ(surface.lastModel().highlightedIndex, 2);
+
+    applicationInput.pressKey({VirtualKeyEvent::returnKey, 0, QStringLiteral("\r")});
+    EXPECT_EQ(opener.opened, QStringList{"c https://www.example.org/page"});
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(RadialPickerControllerTest, CopyShortcutCopiesWhateverTheCopyControl) {
+    config.copyLinkControl = CopyLinkControl::none;
+    present();
+    applicationInput.pressKey({8, VirtualKeyEvent::controlFlag, QStringLiteral("c")});
+
+    EXPECT_EQ(clipboard.written.size(), 1);
+    EXPECT_EQ(hud.shown.size(), 1);
+    EXPECT_FALSE(controller.hasSession());
+}
+
+TEST_F(RadialPickerControllerTest, HoverFollowsTheZone) {
+    using Zone = PickerLayout::Zone;
+    struct Case {
+        std::optional<Zone> zone;
+        std::optional<int> highlighted;
+        bool centerHovered;
+    };
+    const Case cases[] = {
+        {Zone::slice(2), 2, false},           {Zone::center(), std::nullopt, true},
+        {Zone::slice(1), 1, false},           {Zone::outside(), std::nullopt, false},
+        {Zone::center(), std::nullopt, true}, {std::nullopt, std::nullopt, false},
+    };
+    present();
+    for (const Case &c : cases) {
+        surface.input.onHover(c.zone);
+        EXPECT_EQ(surface.lastModel().highlightedIndex, c.highlighted);
+        EXPECT_EQ(surface.lastModel().centerHovered, c.centerHovered);
+    }
+
+    const qsizetype published = surface.displayed.size();
+    surface.input.onHover(std::nullopt);
+    EXPECT_EQ(surface.displayed.size(), published) << "an unchanged hover is not redrawn";
+}
+
+TEST_F(RadialPickerControllerTest, InputWithoutASessionDoesNothing) {
+    present();
+    controller.cancel();
+    const qsizetype published = surface.displayed.size();
+
+    surface.input.onSelect(0);
+    surface.input.onCenterClick();
+    surface.input.onCancel();
+    surface.input.onHover(PickerLayout::Zone::slice(0));
+    controller.copyLink();
+    controller.handleKey({VirtualKeyEvent::tab, 0, std::nullopt});
+
+    EXPECT_EQ(surface.displayed.size(), published);
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_TRUE(clipboard.written.isEmpty());
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(RadialPickerControllerTest, WarmUpPreparesThePanelOnlyWhileIdle) {
+    present();
+    controller.warmUp();
+    EXPECT_EQ(surface.warmUps, 0);
+
+    controller.cancel();
+    controller.warmUp();
+    EXPECT_EQ(surface.warmUps, 1);
+    EXPECT_EQ(surface.lastModel(), PickerModel());
+}
+
+} // namespace
