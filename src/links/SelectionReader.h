@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class AccessibilityAccess;
+class CopyKeystroke;
+class SelectionSource;
+
+// Reads the text the user selected in whatever application is in front, without its help: the
+// selection itself, else a synthesized copy whose clipboard change is read and then undone, else
+// the clipboard as it is.
+class SelectionReader : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int pollIntervalMs = 10;
+    static constexpr int maximumPolls = 20; // 200 ms in all
+
+    SelectionReader(AccessibilityAccess &access, SelectionSource &selection, Pasteboard &pasteboard,
+                    CopyKeystroke &copyKeystroke, QObject *parent = nullptr);
+
+    // `done` gets the trimmed selected or copied text, else the clipboard's text untouched, else
+    // the empty text. Runs on the main thread; the event loop keeps running meanwhile.
+    void readSelectionOrClipboard(std::function<void(const QString &)> done);
+
+    std::optional<QString> axSelectedText();
+    // `done` gets the copied text (none when the clipboard did not change in time); the clipboard
+    // holds again what it held before.
+    void copySelectionWithCommandC(std::function<void(const std::optional<QString> &)> done);
+
+    static QList<Pasteboard::Item> snapshotPasteboard(const Pasteboard &pasteboard);
+    static void restorePasteboard(Pasteboard &pasteboard, const QList<Pasteboard::Item> &snapshot);
+
+private:
+    void pollForCopy(int polls, int changeCount, const QList<Pasteboard::Item> &snapshot,
+                     const std::function<void(const std::optional<QString> &)> &done);
+
+    AccessibilityAccess &access_;
+    SelectionSource &selection_;
+    Pasteboard &pasteboard_;
+    CopyKeystroke &copyKeystroke_;
+};

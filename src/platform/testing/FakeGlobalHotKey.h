@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/GlobalHotKey.h"
+
+#include <QList>
+#include <optional>
+
+// Records registrations; the test presses the key or makes it taken by another program.
+class FakeGlobalHotKey : public GlobalHotKey {
+public:
+    struct Registration {
+        std::uint32_t keyCode = 0;
+        std::uint32_t modifiers = 0;
+        bool operator==(const Registration &) const = default;
+    };
+
+    bool heldByAnotherProgram = false;
+    QList<Registration> attempts;           // every registration asked for, in order
+    std::optional<Registration> registered; // the one in force
+
+    bool registerWithKeyCode(std::uint32_t keyCode, std::uint32_t modifiers,
+                             std::function<void()> callback) override {
+        unregister();
+        attempts.append({keyCode, modifiers});
+        if (heldByAnotherProgram)
+            return false;
+        registered = Registration{keyCode, modifiers};
+        callback_ = std::move(callback);
+        return true;
+    }
+    void unregister() override {
+        registered.reset();
+        callback_ = {};
+    }
+
+    // The user presses the registered shortcut; nothing happens when none is registered.
+    void press() {
+        if (callback_)
+            callback_();
+    }
+
+private:
+    std::function<void()> callback_;
+};

@@ -1,0 +1,139 @@
+#include "links/PlainTextHotkeyMonitor.h"
+#include "LinkHandlingDoubles.h"
+#include "LogCapture.h"
+#include "QtPrinters.h"
+#include "WaitUntil.h"
+#include "links/SelectionReader.h"
+#include "links/URLEventHandler.h"
+#include "platform/testing/FakeAccessibilityAccess.h"
+#include "platform/testing/FakeCopyKeystroke.h"
+#include "platform/testing/FakeGlobalHotKey.h"
+#include "platform/testing/FakePasteboard.h"
+#include "platform/testing/FakeSelectionSource.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Registration = FakeGlobalHotKey::Registration;
+
+class PlainTextHotkeyMonitorTest : public ::testing::Test {
+protected:
+    PlainTextHotkeyMonitorTest() {
+        BrowserTarget browser;
+        browser.id = QStringLiteral("B");
+        config.live.targets = {browser};
+        config.live.alwaysAsk = false;
+        handler.setReady();
+    }
+    void editConfig(const std::function<void(AppConfig &)> &edit) {
+        edit(config.live);
+        config.announceChange();
+        QCoreApplication::processEvents();
+    }
+
+    MemoryLiveConfig config;
+    RecordingOpener opener;
+    FakePicker picker;
+    RecordingHud hud;
+    URLEventHandler handler{config, opener, picker, hud, [] {}};
+    FakeAccessibilityAccess access;
+    FakeSelectionSource selection;
+    FakePasteboard pasteboard;
+    FakeCopyKeystroke copyKeystroke;
+    SelectionReader reader{access, selection, pasteboard, copyKeystroke};
+    FakeGlobalHotKey carbon;
+    PlainTextHotkeyMonitor monitor{carbon, config, picker, reader, handler};
+};
+
+} // namespace
+
+TEST_F(PlainTextHotkeyMonitorTest, RegistersTheConfiguredShortcutWithItsCarbonMask) {
+    struct Case {
+        const char *what;
+        QList<HotkeyModifier> modifiers;
+        std::optional<Registration> registered;
+    };
+    using M = HotkeyModifier;
+    const Case cases[] = {
+        {"default", {M::control, M::option}, Registration{49, 0x1800}},
+        {"repeated and unordered", {M::option, M::control, M::option}, Registration{49, 0x1800}},
+        {"shift and command", {M::command, M::shift}, Registration{49, 0x0300}},
+        {"all four", {M::command, M::shift, M::option, M::control}, Registration{49, 0x1B00}},
+        {"none", {}, std::nullopt},
+    };
+    monitor.start();
+    for (const Case &c : cases) {
+        LogCapture log;
+        editConfig([&](AppConfig &config) { config.plainTextHotkey.modifiers = c.modifiers; });
+        EXPECT_EQ(carbon.registered, c.registered) << c.what;
+        EXPECT_EQ(monitor.isRegistered(), c.registered.has_value()) << c.what;
+        EXPECT_EQ(
+            log.contains(QStringLiteral("hotkey"), QStringLiteral("Plain-text hotkey needs at "
+                                                                  "least one modifier")),
+            !c.registered)
+            << c.what;
+    }
+}
+
+TEST_F(PlainTextHotkeyMonitorTest, FollowsTheSwitchInTheConfiguration) {
+    monitor.start();
+    ASSERT_TRUE(carbon.registered);
+    editConfig([](AppConfig &config) { config.plainTextHotkeyEnabled = false; });
+    EXPECT_FALSE(carbon.registered);
+    EXPECT_FALSE(monitor.isRegistered());
+    editConfig([](AppConfig &config) { config.plainTextHotkeyEnabled = true; });
+    EXPECT_TRUE(carbon.registered);
+}
+
+TEST_F(PlainTextHotkeyMonitorTest, ReportsAShortcutAnotherProgramHolds) {
+    carbon.heldByAnotherProgram = true;
+    LogCapture log;
+    monitor.start();
+    EXPECT_FALSE(monitor.isRegistered());
+    EXPECT_TRUE(log.contains(QStringLiteral("hotkey"),
+                             QStringLiteral("Couldn't register plain-text hotkey ⌃⌥Space")));
+}
+
+TEST_F(PlainTextHotkeyMonitorTest, StaysUnregisteredWhileSuspendedAndAfterStop) {
+    monitor.start();
+    monitor.suspend();
+    EXPECT_FALSE(carbon.registered);
+    editConfig([](AppConfig &config) { config.pickerScale = 1.5; });
+    EXPECT_FALSE(carbon.registered);
+    monitor.resume();
+    EXPECT_EQ(carbon.registered, (Registration{49, 0x1800}));
+
+    monitor.stop();
+    EXPECT_FALSE(carbon.registered);
+    editConfig([](AppConfig &config) { config.pickerScale = 2.0; });
+    EXPECT_FALSE(carbon.registered);
+}
+
+TEST_F(PlainTextHotkeyMonitorTest, StartingTwiceObservesOnce) {
+    monitor.start();
+    monitor.start();
+    const qsizetype before = carbon.attempts.size();
+    editConfig([](AppConfig &config) { config.pickerScale = 1.5; });
+    EXPECT_EQ(carbon.attempts.size(), before + 1);
+}
+
+TEST_F(PlainTextHotkeyMonitorTest, APressRoutesTheSelectedTextsFirstLink) {
+    monitor.start();
+    selection.selection = QStringLiteral("read www.example.org/page today");
+    carbon.press();
+    ASSERT_TRUE(waitUntil([&] { return !opener.opened.isEmpty(); }));
+    EXPECT_EQ(opener.opened, QStringList{"B https://www.example.org/page"});
+}
+
+TEST_F(PlainTextHotkeyMonitorTest, APressWhileThePickerIsUpReadsNothing) {
+    monitor.start();
+    picker.onScreen = true;
+    selection.selection = QStringLiteral("https://example.org/");
+    carbon.press();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(selection.reads, 0);
+    EXPECT_EQ(copyKeystroke.posted, 0);
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
