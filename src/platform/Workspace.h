@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/ApplicationDirectory.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// The desktop's own way of opening links with applications, its default handlers and the beep.
+// The real one talks to GIO; tests use a double.
+class Workspace {
+public:
+    virtual ~Workspace() = default;
+
+    using FailureHandler = std::function<void(const QString &errorText)>;
+
+    // Asks the desktop to open the link with the application and to activate it. `onFailure`,
+    // when given, runs at most once, later on the main thread, with the error's description.
+    virtual void open(const QString &link, const ApplicationInfo &application,
+                      FailureHandler onFailure) = 0;
+    // The application the desktop would open links of this scheme with, or none.
+    virtual std::optional<ApplicationInfo> defaultApplication(const QString &scheme) const = 0;
+    // The system beep.
+    virtual void beep() = 0;
+};

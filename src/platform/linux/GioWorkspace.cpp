@@ -1,0 +1,76 @@
+#include "platform/linux/GioWorkspace.h"
+
+#include "platform/linux/MainThread.h"
+
+#include <QApplication>
+#include <QFile>
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
+namespace {
+
+QString fromUtf8(const char *text) {
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+void reportFailure(Workspace::FailureHandler onFailure, const QString &errorText) {
+    if (onFailure)
+        runOnMainThread([handler = std::move(onFailure), errorText] { handler(errorText); });
+}
+
+void launchFinished(GObject *source, GAsyncResult *result, gpointer data) {
+    auto *onFailure = static_cast<Workspace::FailureHandler *>(data);
+    GError *error = nullptr;
+    if (!g_app_info_launch_uris_finish(G_APP_INFO(source), result, &error)) {
+        reportFailure(std::move(*onFailure), fromUtf8(error ? error->message : nullptr));
+        g_clear_error(&error);
+    }
+    delete onFailure;
+}
+
+ApplicationInfo applicationInfo(GDesktopAppInfo *info) {
+    QString id = fromUtf8(g_app_info_get_id(G_APP_INFO(info)));
+    if (id.endsWith(QLatin1String(".desktop")))
+        id.chop(8);
+    char *icon = g_desktop_app_info_get_string(info, "Icon");
+    ApplicationInfo application{id, QFile::decodeName(g_desktop_app_info_get_filename(info)),
+                                fromUtf8(g_app_info_get_name(G_APP_INFO(info))), fromUtf8(icon),
+                                fromUtf8(g_app_info_get_commandline(G_APP_INFO(info)))};
+    g_free(icon);
+    return application;
+}
+
+} // namespace
+
+void GioWorkspace::open(const QString &link, const ApplicationInfo &application,
+                        FailureHandler onFailure) {
+    GDesktopAppInfo *info =
+        g_desktop_app_info_new_from_filename(QFile::encodeName(application.path).constData());
+    if (!info) {
+        reportFailure(std::move(onFailure),
+                      QStringLiteral("The desktop entry %1 cannot be read.").arg(application.path));
+        return;
+    }
+    const QByteArray uri = link.toUtf8();
+    GList uris{const_cast<char *>(uri.constData()), nullptr, nullptr};
+    GAppLaunchContext *context = g_app_launch_context_new();
+    g_app_info_launch_uris_async(G_APP_INFO(info), &uris, context, nullptr, launchFinished,
+                                 new FailureHandler(std::move(onFailure)));
+    g_object_unref(context);
+    g_object_unref(info);
+}
+
+std::optional<ApplicationInfo> GioWorkspace::defaultApplication(const QString &scheme) const {
+    GAppInfo *info = g_app_info_get_default_for_uri_scheme(scheme.toUtf8().constData());
+    if (!info)
+        return std::nullopt;
+    std::optional<ApplicationInfo> application;
+    if (G_IS_DESKTOP_APP_INFO(info))
+        application = applicationInfo(G_DESKTOP_APP_INFO(info));
+    g_object_unref(info);
+    return application;
+}
+
+void GioWorkspace::beep() {
+    QApplication::beep();
+}

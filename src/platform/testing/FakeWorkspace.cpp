@@ -1,0 +1,29 @@
+#include "platform/testing/FakeWorkspace.h"
+
+void FakeWorkspace::open(const QString &link, const ApplicationInfo &application,
+                         FailureHandler onFailure) {
+    m_openings.append({link, application.bundleID});
+    for (const auto &[bundleID, errorText] : m_failures) {
+        if (bundleID == application.bundleID && onFailure) {
+            onFailure(errorText);
+            return;
+        }
+    }
+}
+
+std::optional<ApplicationInfo> FakeWorkspace::defaultApplication(const QString &scheme) const {
+    for (const auto &[handledScheme, application] : m_defaults) {
+        if (handledScheme == scheme)
+            return application;
+    }
+    return std::nullopt;
+}
+
+void FakeWorkspace::failOpeningWith(const QString &bundleID, const QString &errorText) {
+    m_failures.append({bundleID, errorText});
+}
+
+void FakeWorkspace::setDefaultApplication(const QString &scheme,
+                                          const ApplicationInfo &application) {
+    m_defaults.append({scheme, application});
+}

@@ -1,0 +1,78 @@
+#include "platform/linux/GLibProcessLauncher.h"
+#include "support/StandInBrowsers.h"
+#include "support/WaitUntil.h"
+
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class GLibProcessLauncherTest : public testing::Test {
+protected:
+    // Starts the stand-in and collects what its failure handler reports.
+    void start(GLibProcessLauncher &launcher, const QStringList &command) {
+        launcher.start(command, [this](const LaunchFailure &failure) { failures.append(failure); });
+    }
+
+    StandInBrowsers browsers;
+    QList<LaunchFailure> failures;
+};
+
+TEST_F(GLibProcessLauncherTest, HandsEveryArgumentOverUntouched) {
+    browsers.install(QStringLiteral("firefox"));
+    const QStringList arguments = {
+        QStringLiteral("--private-window"),
+        QStringLiteral("https://example.org/a b?q=\"x\"&y='z'"),
+        QStringLiteral("https://example.org/$(touch pwned)`id`;|&>x *"),
+        QStringLiteral("-leading-dash"),
+        QStringLiteral("https://例え.jp/ü\\"),
+        QString(),
+    };
+    GLibProcessLauncher launcher;
+    start(launcher, QStringList{browsers.scriptPath("firefox")} << arguments);
+    const QList<StandInLaunch> launches = browsers.waitForLaunches(1);
+    ASSERT_EQ(launches.size(), 1);
+    EXPECT_EQ(launches.first().arguments, arguments);
+}
+
+TEST_F(GLibProcessLauncherTest, ReportsAProgramThatCannotStart) {
+    GLibProcessLauncher launcher;
+    start(launcher, {browsers.home() + QStringLiteral("/no-such-browser"), "https://example.org/"});
+    EXPECT_TRUE(failures.isEmpty()) << "reported later, not during start";
+    ASSERT_TRUE(waitUntil([&] { return !failures.isEmpty(); }));
+    EXPECT_EQ(failures.first().reason, LaunchFailure::Reason::couldNotStart);
+    EXPECT_FALSE(failures.first().errorText.isEmpty());
+}
+
+TEST_F(GLibProcessLauncherTest, ReportsAnEarlyNonZeroExitOnly) {
+    const struct {
+        const char *what;
+        int exitCode;
+        int secondsBeforeExit;
+        std::optional<LaunchFailure> failure;
+    } cases[] = {
+        {"exits non-zero at once", 3, 0,
+         LaunchFailure{LaunchFailure::Reason::exitedNonZero, 3, {}}},
+        {"exits 0 at once", 0, 0, std::nullopt},
+        {"exits non-zero after the window", 4, 1, std::nullopt},
+    };
+    browsers.install(QStringLiteral("firefox"));
+    for (const auto &c : cases) {
+        failures.clear();
+        browsers.clearLaunches();
+        browsers.setExitCode(QStringLiteral("firefox"), c.exitCode, c.secondsBeforeExit);
+        GLibProcessLauncher launcher(300ms);
+        start(launcher, {browsers.scriptPath("firefox"), "https://example.org/"});
+        ASSERT_EQ(browsers.waitForLaunches(1).size(), 1) << c.what;
+        // Give the stand-in time to exit (it sleeps `secondsBeforeExit`) and its end to arrive.
+        waitUntil([&] { return !failures.isEmpty(); }, c.secondsBeforeExit * 1000 + 800);
+        ASSERT_EQ(failures.size(), c.failure ? 1 : 0) << c.what;
+        if (c.failure) {
+            EXPECT_EQ(failures.first(), *c.failure) << c.what;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+#include "platform/linux/GioWorkspace.h"
+#include "platform/linux/GioApplicationDirectory.h"
+#include "support/StandInBrowsers.h"
+#include "support/WaitUntil.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GioWorkspaceTest : public testing::Test {
+protected:
+    ApplicationInfo installed(const QString &desktopID, const StandInEntry &entry = {}) {
+        browsers.install(desktopID, entry);
+        const std::optional<ApplicationInfo> application = applications.application(desktopID);
+        EXPECT_TRUE(application) << qPrintable(desktopID);
+        return application.value_or(ApplicationInfo{});
+    }
+
+    StandInBrowsers browsers;
+    GioApplicationDirectory applications;
+    GioWorkspace workspace;
+    QStringList failures;
+    Workspace::FailureHandler recordFailure = [this](const QString &error) {
+        failures.append(error);
+    };
+};
+
+TEST_F(GioWorkspaceTest, OpensTheLinkWithTheApplicationExactlyAsGiven) {
+    const ApplicationInfo firefox = installed(QStringLiteral("firefox"));
+    const QString link = QStringLiteral("https://example.org/a%20b?q=x&y='z'#$(id)");
+    workspace.open(link, firefox, recordFailure);
+    const QList<StandInLaunch> launches = browsers.waitForLaunches(1);
+    ASSERT_EQ(launches.size(), 1);
+    EXPECT_EQ(launches.first(), (StandInLaunch{QStringLiteral("firefox"), {link}}));
+    EXPECT_TRUE(failures.isEmpty());
+}
+
+TEST_F(GioWorkspaceTest, ReportsAnApplicationThatCannotBeOpened) {
+    ApplicationInfo gone = installed(QStringLiteral("firefox"));
+    gone.path = browsers.applicationsFolder() + QStringLiteral("/gone.desktop");
+    const ApplicationInfo broken =
+        installed(QStringLiteral("chromium"), {.execArguments = QStringLiteral("%U")});
+    QFile::remove(browsers.scriptPath(QStringLiteral("chromium")));
+
+    for (const ApplicationInfo &application : {gone, broken}) {
+        failures.clear();
+        workspace.open(QStringLiteral("https://example.org/"), application, recordFailure);
+        ASSERT_TRUE(waitUntil([&] { return !failures.isEmpty(); })) << qPrintable(application.path);
+        EXPECT_FALSE(failures.first().isEmpty());
+    }
+    EXPECT_TRUE(browsers.launches().isEmpty());
+}
+
+TEST_F(GioWorkspaceTest, FindsTheDefaultHandlerOfAScheme) {
+    installed(QStringLiteral("firefox"));
+    EXPECT_EQ(workspace.defaultApplication(QStringLiteral("https")), std::nullopt);
+
+    QFile mimeapps(browsers.configHome() + QStringLiteral("/mimeapps.list"));
+    ASSERT_TRUE(mimeapps.open(QIODevice::WriteOnly));
+    mimeapps.write("[Default Applications]\nx-scheme-handler/https=firefox.desktop\n");
+    mimeapps.close();
+
+    const auto handler = workspace.defaultApplication(QStringLiteral("https"));
+    ASSERT_TRUE(handler);
+    EXPECT_EQ(handler->bundleID, QStringLiteral("firefox"));
+    EXPECT_EQ(handler->path, browsers.applicationsFolder() + QStringLiteral("/firefox.desktop"));
+    EXPECT_EQ(handler->exec, applications.application(QStringLiteral("firefox"))->exec);
+}
+
+} // namespace
