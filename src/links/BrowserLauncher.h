@@ -1,0 +1,58 @@
+#pragma once
+
+#include "links/LinkOpener.h"
+#include "links/LoopGuard.h"
+#include "links/SafariPrivateOpener.h"
+#include "platform/ApplicationDirectory.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/Workspace.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// Opens one link in one browser target: its profile folder, its private mode, and the fallback
+// chain that ends every failure somewhere, so that a followed link is never lost silently and
+// never comes back to Vorlotap. Every operation returns at once; failures are answered inside.
+class BrowserLauncher final : public QObject, public LinkOpener {
+    Q_OBJECT
+
+public:
+    struct Services {
+        const ApplicationDirectory &applications;
+        // False only when the browser's Chromium data folder exists without this profile folder.
+        std::function<bool(const QString &profileDirectory, const QString &bundleID)>
+            profileDirectoryExists;
+        // The bundle identifiers of the installed known browsers, in catalog order.
+        std::function<QStringList()> installedKnownBrowsers;
+        // The desktop id that handled https before Vorlotap became the default; may be empty.
+        std::function<QString()> previousDefaultBrowser;
+        ProcessLauncher &processes;
+        Workspace &workspace;
+        SafariPrivateOpener &safariPrivate;
+        LoopGuard loopGuard;
+    };
+
+    explicit BrowserLauncher(Services services, QObject *parent = nullptr);
+
+    void open(const Link &link, const BrowserTarget &target) override;
+    void openPrivately(const Link &link, const BrowserTarget &target);
+    void launchWithOpen(const Link &link, const QString &bundleID,
+                        const std::optional<QString> &profileDirectory,
+                        const std::optional<QString> &privateFlag);
+    void openWithWorkspace(const Link &link, const QString &bundleID);
+    void openInSafeFallback(const Link &link) override;
+
+    // The browser the safe fallback opens links with: the previous default browser, else the
+    // first installed known browser; never Vorlotap. None when there is no such browser.
+    std::optional<ApplicationInfo> safeFallbackBrowser() const;
+
+private:
+    // The installed application of a bundle identifier, unless it would lead back to us.
+    std::optional<ApplicationInfo> usableApplication(const QString &bundleID) const;
+    void openWithFallbackBrowser(const Link &link, const ApplicationInfo &application);
+    void beep();
+
+    Services m_services;
+};

@@ -1,0 +1,359 @@
+#include "links/BrowserLauncher.h"
+#include "platform/testing/FakeAccessibilityAccess.h"
+#include "platform/testing/FakeAlertPresenter.h"
+#include "platform/testing/FakeApplicationDirectory.h"
+#include "platform/testing/FakeProcessLauncher.h"
+#include "platform/testing/FakeScriptRunner.h"
+#include "platform/testing/FakeWorkspace.h"
+#include "support/LogCapture.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString chrome = QStringLiteral("com.google.Chrome");
+const QString edge = QStringLiteral("com.microsoft.edgemac");
+const QString firefox = QStringLiteral("org.mozilla.firefox");
+const QString safari = QStringLiteral("com.apple.Safari");
+const QString plain = QStringLiteral("org.example.PlainBrowser"); // no private launch path
+const QString handler = QStringLiteral("org.example.Handler");
+
+// A link a shell would mangle in every way; it must arrive as one argument, unchanged.
+const Link link{QStringLiteral("https://example.org/a b?q=\"$(id)\"&x=`y`"),
+                QStringLiteral("https"),
+                QStringLiteral("example.org"),
+                QStringLiteral("example.org"),
+                QStringLiteral("/a b"),
+                {},
+                {}};
+
+// What is true of the desktop when a link is opened.
+struct Facts {
+    QStringList installed = {chrome, edge, firefox, plain};
+    QStringList missingProfiles;
+    std::optional<LaunchFailure> launchFailure; // how the first launch ends
+    QStringList failingWorkspaceApps;
+    QString previousDefault = firefox;
+    QStringList installedKnownBrowsers = {chrome, firefox};
+    std::optional<QString> defaultHandler;
+    QMap<QString, QString> execs; // Exec lines other than "<id> %U"
+};
+
+// Everything that came out of one open.
+struct Outcome {
+    QList<QStringList> commands;
+    QList<FakeWorkspace::Opening> openings;
+    int beeps = 0;
+    int alerts = 0;
+
+    bool operator==(const Outcome &) const = default;
+};
+
+void PrintTo(const Outcome &outcome, std::ostream *os) {
+    *os << "commands:";
+    for (const QStringList &command : outcome.commands)
+        *os << " [" << qPrintable(command.join(QLatin1Char('|'))) << "]";
+    *os << " openings:";
+    for (const FakeWorkspace::Opening &opening : outcome.openings)
+        *os << " " << qPrintable(opening.bundleID) << (opening.link == link.text ? "" : "(link!)");
+    *os << " beeps: " << outcome.beeps << " alerts: " << outcome.alerts;
+}
+
+class Desktop {
+public:
+    explicit Desktop(const Facts &facts) : m_facts(facts) {
+        for (const QString &bundleID : facts.installed)
+            install(bundleID);
+        if (facts.defaultHandler)
+            workspace.setDefaultApplication(QStringLiteral("https"),
+                                            install(*facts.defaultHandler));
+        for (const QString &bundleID : facts.failingWorkspaceApps)
+            workspace.failOpeningWith(bundleID, QStringLiteral("it refused"));
+    }
+
+    Outcome open(const BrowserTarget &target) {
+        launcher.open(link, target);
+        if (m_facts.launchFailure && !processes.commands().isEmpty())
+            processes.fail(*m_facts.launchFailure, 0);
+        return outcome();
+    }
+
+    ApplicationInfo install(const QString &bundleID) {
+        return applications.install(bundleID, {{}, {}, {}, {}, m_facts.execs.value(bundleID)});
+    }
+
+    Outcome outcome() const {
+        return {processes.commands(), workspace.openings(), workspace.beeps(),
+                int(alerts.shown.size())};
+    }
+
+    FakeApplicationDirectory applications;
+    FakeProcessLauncher processes;
+    FakeWorkspace workspace;
+    FakeScriptRunner scripts;
+    FakeAccessibilityAccess accessibility;
+    FakeAlertPresenter alerts;
+    SafariPrivateOpener safariPrivate{scripts, accessibility, alerts};
+
+private:
+    Facts m_facts;
+
+public:
+    BrowserLauncher launcher{BrowserLauncher::Services{
+        applications,
+        [this](const QString &folder, const QString &) {
+            return !m_facts.missingProfiles.contains(folder);
+        },
+        [this] { return m_facts.installedKnownBrowsers; },
+        [this] { return m_facts.previousDefault; },
+        processes,
+        workspace,
+        safariPrivate,
+        LoopGuard(QStringLiteral("vorlotap"), QCoreApplication::applicationFilePath()),
+    }};
+};
+
+BrowserTarget target(const QString &bundleID, std::optional<QString> profile = std::nullopt,
+                     bool opensPrivately = false) {
+    BrowserTarget result;
+    result.id = QStringLiteral("T");
+    result.name = bundleID;
+    result.browserBundleID = bundleID;
+    result.kind = profile ? TargetKind::chromeProfile : TargetKind::browser;
+    result.profileDirectory = profile;
+    result.opensPrivately = opensPrivately;
+    return result;
+}
+
+BrowserTarget privateTarget(const QString &bundleID, std::optional<QString> profile = {}) {
+    return target(bundleID, profile, true);
+}
+
+QStringList launched(const QString &bundleID, QStringList options) {
+    return QStringList{bundleID} << options << link.text;
+}
+
+FakeWorkspace::Opening openedIn(const QString &bundleID) {
+    return {link.text, bundleID};
+}
+
+const LaunchFailure exitedNonZero{LaunchFailure::Reason::exitedNonZero, 1, {}};
+const LaunchFailure couldNotStart{LaunchFailure::Reason::couldNotStart, 0, "No such file"};
+
+struct ChainCase {
+    const char *row;
+    BrowserTarget target;
+    Facts facts;
+    Outcome expected;
+    const char *logged = nullptr; // a fragment of what the "open" category must say
+};
+
+void PrintTo(const ChainCase &c, std::ostream *os) {
+    *os << c.row;
+}
+
+class FallbackChainTest : public testing::TestWithParam<ChainCase> {};
+
+TEST_P(FallbackChainTest, EndsWhereTheChainSays) {
+    const ChainCase &c = GetParam();
+    LogCapture log;
+    Desktop desktop(c.facts);
+    EXPECT_EQ(desktop.open(c.target), c.expected) << c.row;
+    if (c.logged) {
+        EXPECT_TRUE(log.contains(QStringLiteral("open"), QString::fromUtf8(c.logged))) << c.row;
+    }
+    for (const LogCapture::Message &message : log.all())
+        EXPECT_FALSE(message.text.contains(QStringLiteral("example.org"))) << c.row;
+}
+
+Facts with(auto change) {
+    Facts facts;
+    change(facts);
+    return facts;
+}
+
+const Facts usual;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FallbackChainTest,
+    testing::Values(
+        // Dispatch.
+        ChainCase{"plain target opens through the workspace",
+                  target(firefox),
+                  usual,
+                  {{}, {openedIn(firefox)}}},
+        ChainCase{"profile target launches with its profile",
+                  target(chrome, " Profile 1 "),
+                  usual,
+                  {{launched(chrome, {"--profile-directory=Profile 1"})}, {}}},
+        ChainCase{"blank profile folder opens through the workspace",
+                  target(chrome, "  "),
+                  usual,
+                  {{}, {openedIn(chrome)}}},
+        ChainCase{"private target launches with its flag and profile",
+                  privateTarget(edge, "Profile 2"),
+                  usual,
+                  {{launched(edge, {"--profile-directory=Profile 2", "--inprivate"})}, {}}},
+        ChainCase{"private target without profile",
+                  privateTarget(firefox),
+                  usual,
+                  {{launched(firefox, {"--private-window"})}, {}}},
+
+        // Private targets.
+        ChainCase{"private, browser missing: beep, never a normal window",
+                  privateTarget(edge),
+                  with([](Facts &f) { f.installed = {firefox}; }),
+                  {{}, {}, 1},
+                  "Browser com.microsoft.edgemac not found; a private link never opens in a normal "
+                  "window"},
+        ChainCase{"private, profile missing: launch again without it",
+                  privateTarget(chrome, "Gone"),
+                  with([](Facts &f) { f.missingProfiles = {"Gone"}; }),
+                  {{launched(chrome, {"--incognito"})}, {}},
+                  "Profile Gone is missing; opening without a profile"},
+        ChainCase{"private, launch exits non-zero: beep",
+                  privateTarget(chrome),
+                  with([](Facts &f) { f.launchFailure = exitedNonZero; }),
+                  {{launched(chrome, {"--incognito"})}, {}, 1},
+                  "com.google.Chrome exited with 1; falling back"},
+        ChainCase{"private, launch cannot start: beep",
+                  privateTarget(chrome),
+                  with([](Facts &f) { f.launchFailure = couldNotStart; }),
+                  {{launched(chrome, {"--incognito"})}, {}, 1},
+                  "Could not run com.google.Chrome: No such file"},
+        ChainCase{"private Safari, script fails: alert only",
+                  privateTarget(safari),
+                  with([](Facts &f) { f.installed << safari; }),
+                  {{}, {}, 0, 1}},
+        ChainCase{"private Safari not installed: safe fallback",
+                  privateTarget(safari),
+                  usual,
+                  {{}, {openedIn(firefox)}}},
+        ChainCase{"private, no private path: normal window",
+                  privateTarget(plain),
+                  usual,
+                  {{}, {openedIn(plain)}},
+                  "No private launch path for org.example.PlainBrowser"},
+
+        // Profile targets.
+        ChainCase{"profile, browser missing: safe fallback",
+                  target(chrome, "Default"),
+                  with([](Facts &f) { f.installed = {firefox}; }),
+                  {{}, {openedIn(firefox)}}},
+        ChainCase{"profile, profile missing: workspace with the browser",
+                  target(chrome, "Gone"),
+                  with([](Facts &f) { f.missingProfiles = {"Gone"}; }),
+                  {{}, {openedIn(chrome)}}},
+        ChainCase{"profile, launch exits non-zero: workspace with the browser",
+                  target(chrome, "Default"),
+                  with([](Facts &f) { f.launchFailure = exitedNonZero; }),
+                  {{launched(chrome, {"--profile-directory=Default"})}, {openedIn(chrome)}}},
+        ChainCase{"profile, launch cannot start: workspace with the browser",
+                  target(chrome, "Default"),
+                  with([](Facts &f) { f.launchFailure = couldNotStart; }),
+                  {{launched(chrome, {"--profile-directory=Default"})}, {openedIn(chrome)}}},
+
+        // Workspace opens.
+        ChainCase{"our own id, any case: safe fallback",
+                  target("VorLoTap"),
+                  with([](Facts &f) { f.installed << "vorlotap"; }),
+                  {{}, {openedIn(firefox)}}},
+        ChainCase{"an entry that runs our own executable: safe fallback",
+                  target(chrome),
+                  with([](Facts &f) {
+                      f.execs = {{chrome, '"' + QCoreApplication::applicationFilePath() + "\" %U"}};
+                  }),
+                  {{}, {openedIn(firefox)}}},
+        ChainCase{"profile target whose entry only dispatches: safe fallback",
+                  target(chrome, "Default"),
+                  with([](Facts &f) {
+                      f.execs = {{chrome, "env A=1 gio open %U"}};
+                  }),
+                  {{}, {openedIn(firefox)}}},
+        ChainCase{"browser not installed: safe fallback",
+                  target(edge),
+                  with([](Facts &f) { f.installed = {firefox}; }),
+                  {{}, {openedIn(firefox)}},
+                  "Browser com.microsoft.edgemac not found; using a safe fallback"},
+        ChainCase{"workspace error: safe fallback",
+                  target(chrome),
+                  with([](Facts &f) { f.failingWorkspaceApps = {chrome}; }),
+                  {{}, {openedIn(chrome), openedIn(firefox)}},
+                  "Opening in com.google.Chrome failed: it refused"},
+        ChainCase{"workspace error of Safari itself: logged only",
+                  target(safari),
+                  with([](Facts &f) {
+                      f.installed << safari;
+                      f.failingWorkspaceApps = {safari};
+                  }),
+                  {{}, {openedIn(safari)}}},
+        ChainCase{"workspace error of the fallback browser itself: logged only",
+                  target(firefox),
+                  with([](Facts &f) { f.failingWorkspaceApps = {firefox}; }),
+                  {{}, {openedIn(firefox)}}},
+
+        // Safe fallback.
+        ChainCase{"no previous default: first installed known browser",
+                  target(edge),
+                  with([](Facts &f) {
+                      f.installed = {firefox, chrome};
+                      f.previousDefault.clear();
+                      f.installedKnownBrowsers = {edge, chrome, firefox};
+                  }),
+                  {{}, {openedIn(chrome)}}},
+        ChainCase{"previous default is Vorlotap: never used",
+                  target(edge),
+                  with([](Facts &f) {
+                      f.installed = {"Vorlotap", chrome};
+                      f.previousDefault = "Vorlotap";
+                      f.installedKnownBrowsers = {chrome};
+                  }),
+                  {{}, {openedIn(chrome)}}},
+        ChainCase{"no fallback browser: the system's handler",
+                  target(edge),
+                  with([](Facts &f) {
+                      f.installed = {};
+                      f.installedKnownBrowsers = {};
+                      f.defaultHandler = handler;
+                  }),
+                  {{}, {openedIn(handler)}}},
+        ChainCase{"no fallback browser, handler is us: fault log and beep",
+                  target(edge),
+                  with([](Facts &f) {
+                      f.installed = {};
+                      f.installedKnownBrowsers = {};
+                      f.defaultHandler = "VORLOTAP";
+                  }),
+                  {{}, {}, 1}},
+        ChainCase{"no fallback browser, handler only dispatches: beep",
+                  target(edge),
+                  with([](Facts &f) {
+                      f.installed = {};
+                      f.installedKnownBrowsers = {};
+                      f.defaultHandler = handler;
+                      f.execs = {{handler, "xdg-open %u"}};
+                  }),
+                  {{}, {}, 1}},
+        ChainCase{"nothing at all: beep",
+                  target(edge),
+                  with([](Facts &f) {
+                      f.installed = {};
+                      f.installedKnownBrowsers = {};
+                  }),
+                  {{}, {}, 1},
+                  "No browser available to open <private>"},
+        ChainCase{"fallback browser fails too: beep",
+                  target(edge),
+                  with([](Facts &f) {
+                      f.installed = {firefox};
+                      f.failingWorkspaceApps = {firefox};
+                  }),
+                  {{}, {openedIn(firefox)}, 1},
+                  "Opening in org.mozilla.firefox failed: it refused"}),
+    [](const testing::TestParamInfo<ChainCase> &info) {
+        return "Row" + std::to_string(info.index);
+    });
+
+} // namespace
