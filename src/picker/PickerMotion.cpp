@@ -85,14 +85,14 @@ PickerMotionState PickerMotionState::settled(const RadialPickerView &view) {
 }
 
 struct PickerMotion::Impl {
-    QElapsedTimer clock;
+    Clock clock;
     Track reveal;
     QList<Track> bubbleReveal, glowOpacity, bubbleScale, activeness;
     Track centerHover;
     std::optional<CenterReadout> fadingCenter;
     Track centerFade;
 
-    double now() const { return clock.isValid() ? clock.nsecsElapsed() / 1e9 : 0; }
+    double now() const { return clock(); }
 
     QList<Track *> allTracks() {
         QList<Track *> result{&reveal, &centerHover, &centerFade};
@@ -160,14 +160,19 @@ struct PickerMotion::Impl {
     }
 };
 
-PickerMotion::PickerMotion() : impl(std::make_unique<Impl>()) {}
+PickerMotion::PickerMotion(Clock clock) : impl(std::make_unique<Impl>()) {
+    if (!clock) {
+        auto elapsed = std::make_shared<QElapsedTimer>();
+        elapsed->start();
+        clock = [elapsed] { return elapsed->nsecsElapsed() / 1e9; };
+    }
+    impl->clock = std::move(clock);
+}
 
 PickerMotion::~PickerMotion() = default;
 
 void PickerMotion::retarget(const RadialPickerView &previous, const RadialPickerView &next,
                             bool jump) {
-    if (!impl->clock.isValid())
-        impl->clock.start();
     // While the picker is and stays hidden nothing can be seen moving: start the next showing
     // from rest.
     if (jump || (!previous.revealed && !next.revealed))

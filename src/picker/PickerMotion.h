@@ -3,6 +3,7 @@
 #include "picker/CenterReadout.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,7 +30,10 @@ struct PickerMotionState {
 // the newest view asks for, along the theme's curves.
 class PickerMotion {
 public:
-    PickerMotion();
+    // Seconds on a steady clock; the default is the real one (tests drive their own).
+    using Clock = std::function<double()>;
+
+    explicit PickerMotion(Clock clock = {});
     ~PickerMotion();
 
     // Starts the animations from `previous` to `next`; the first call (or `jump`) settles at once.
