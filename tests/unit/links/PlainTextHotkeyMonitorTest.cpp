@@ -1,8 +1,6 @@
 #include "links/PlainTextHotkeyMonitor.h"
 #include "LinkHandlingDoubles.h"
-#include "LogCapture.h"
 #include "QtPrinters.h"
-#include "WaitUntil.h"
 #include "links/SelectionReader.h"
 #include "links/URLEventHandler.h"
 #include "platform/testing/FakeAccessibilityAccess.h"
@@ -10,6 +8,8 @@
 #include "platform/testing/FakeGlobalHotKey.h"
 #include "platform/testing/FakePasteboard.h"
 #include "platform/testing/FakeSelectionSource.h"
+#include "support/LogCapture.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "links/SelectionReader.h"
-#include "LogCapture.h"
 #include "QtPrinters.h"
-#include "WaitUntil.h"
 #include "platform/testing/FakeAccessibilityAccess.h"
 #include "platform/testing/FakeCopyKeystroke.h"
 #include "platform/testing/FakePasteboard.h"
 #include "platform/testing/FakeSelectionSource.h"
+#include "support/LogCapture.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 

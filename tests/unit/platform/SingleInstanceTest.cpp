@@ -1,6 +1,6 @@
 #include "platform/linux/SingleInstance.h"
-#include "WaitUntil.h"
 #include "platform/linux/LocalInstanceServer.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>

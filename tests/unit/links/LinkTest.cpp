@@ -1,0 +1,75 @@
+#include "links/Link.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LinkSplitting, SplitsTheTextIntoItsPartsWithoutChangingIt) {
+    const struct {
+        const char *text;
+        const char *scheme;
+        const char *authority;
+        const char *host;
+        const char *path;
+        std::optional<QString> query;
+        std::optional<QString> fragment;
+    } cases[] = {
+        {"https://www.a.test/x/y?q=1&r=%20#top", "https", "www.a.test", "www.a.test", "/x/y",
+         QStringLiteral("q=1&r=%20"), QStringLiteral("top")},
+        {"HTTP://User:Pw@Mixed.A.Test:8080", "http", "User:Pw@Mixed.A.Test:8080", "Mixed.A.Test",
+         "", std::nullopt, std::nullopt},
+        {"http://[::1]:8000/p", "http", "[::1]:8000", "::1", "/p", std::nullopt, std::nullopt},
+        {"https://a@b@c.test/", "https", "a@b@c.test", "c.test", "/", std::nullopt, std::nullopt},
+        {"https://a.test?#", "https", "a.test", "a.test", "", QString(QLatin1String("")),
+         QString(QLatin1String(""))},
+        {"https://a.test#f?not-a-query", "https", "a.test", "a.test", "", std::nullopt,
+         QStringLiteral("f?not-a-query")},
+        {"file:///tmp/a%20b.webloc", "file", "", "", "/tmp/a%20b.webloc", std::nullopt,
+         std::nullopt},
+        {"mailto:someone@a.test", "mailto", "", "", "someone@a.test", std::nullopt, std::nullopt},
+        {"x-Custom+1.2:opaque", "x-custom+1.2", "", "", "opaque", std::nullopt, std::nullopt},
+    };
+    for (const auto &test : cases) {
+        const QString text = QString::fromLatin1(test.text);
+        const std::optional<Link> link = Link::parse(text);
+        ASSERT_TRUE(link) << test.text;
+        EXPECT_EQ(link->text, text);
+        EXPECT_EQ(link->scheme.toStdString(), test.scheme) << test.text;
+        EXPECT_EQ(link->authority.toStdString(), test.authority) << test.text;
+        EXPECT_EQ(link->host.toStdString(), test.host) << test.text;
+        EXPECT_EQ(link->path.toStdString(), test.path) << test.text;
+        EXPECT_EQ(link->query, test.query) << test.text;
+        EXPECT_EQ(link->fragment, test.fragment) << test.text;
+    }
+}
+
+TEST(LinkSplitting, TextsWithoutASchemeAreNoLinks) {
+    for (const char *text : {"", "www.a.test", "/tmp/file", ":a", "1http://a.test",
+                             " https://a.test", "ht tp://a.test", "a.test/x:y"}) {
+        EXPECT_EQ(Link::parse(QString::fromLatin1(text)), std::nullopt) << text;
+    }
+}
+
+TEST(LinkSplitting, LocalFilesRoundTripThroughFileLinks) {
+    for (const QString &path :
+         {QStringLiteral("/tmp/plain.url"), QStringLiteral("/tmp/with space/ä #1?.webloc"),
+          QStringLiteral("/tmp/100%.txt")}) {
+        const Link link = Link::fromLocalFile(path);
+        EXPECT_TRUE(link.isFile());
+        EXPECT_TRUE(link.host.isEmpty());
+        EXPECT_EQ(link.query, std::nullopt) << path.toStdString();
+        EXPECT_EQ(link.fragment, std::nullopt) << path.toStdString();
+        EXPECT_FALSE(link.text.contains(QLatin1Char(' ')));
+        EXPECT_EQ(link.localFile(), path);
+        EXPECT_EQ(Link::parse(link.text), link);
+    }
+}
+
+TEST(LinkSplitting, LocalFileIsEmptyForOtherLinksAndRemoteHosts) {
+    EXPECT_EQ(Link::parse(QStringLiteral("file://localhost/tmp/a%20b"))->localFile(),
+              QStringLiteral("/tmp/a b"));
+    EXPECT_EQ(Link::parse(QStringLiteral("file://server/share/x"))->localFile(), QString());
+    EXPECT_EQ(Link::parse(QStringLiteral("https://a.test/tmp/x"))->localFile(), QString());
+}
+
+} // namespace
