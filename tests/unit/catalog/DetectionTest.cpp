@@ -2,6 +2,7 @@
 #include "platform/linux/GioApplicationDirectory.h"
 #include "support/StandInBrowsers.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +56,8 @@ TEST_F(Detection, FindsNativeBrowsersAndTheirProfiles) {
     browsers.install(QStringLiteral("google-chrome"));
     browsers.install(QStringLiteral("microsoft-edge"), {.tryExecMissing = true});
     browsers.writeChromiumProfiles(QStringLiteral(".config/google-chrome"), chromeProfiles);
+    // Brave has a data folder and a profile, but no "Local State" to list it.
+    QDir().mkpath(browsers.home() + QStringLiteral("/.config/BraveSoftware/Brave-Browser/Default"));
 
     EXPECT_EQ(rows(catalog.detectTargets()), chromeFirefoxBrave);
 }
