@@ -1,0 +1,190 @@
+#include "links/BrowserLauncher.h"
+#include "model/BrowserCatalog.h"
+#include "model/KnownBrowser.h"
+#include "platform/linux/GLibProcessLauncher.h"
+#include "platform/linux/GioApplicationDirectory.h"
+#include "platform/linux/GioWorkspace.h"
+#include "platform/testing/FakeAccessibilityAccess.h"
+#include "platform/testing/FakeAlertPresenter.h"
+#include "platform/testing/FakeScriptRunner.h"
+#include "support/StandInBrowsers.h"
+#include "support/WaitUntil.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A link a shell would mangle; every browser must receive it as one argument, unchanged.
+const QString linkText = QStringLiteral("https://example.org/a b?q=\"$(id)\"&x=`y`;z='w'");
+
+// The real launcher wired to the real desktop services, inside the stand-in browsers' desktop.
+class RealDesktop {
+public:
+    BrowserLauncher::Services services() {
+        return {applications,
+                [this](const QString &folder, const QString &bundleID) {
+                    return catalog.profileDirectoryExists(folder, bundleID);
+                },
+                [this] {
+                    QStringList bundleIDs;
+                    for (const KnownBrowser &browser : KnownBrowser::installed(catalog))
+                        bundleIDs.append(browser.bundleID());
+                    return bundleIDs;
+                },
+                [this] { return previousDefaultBrowser; },
+                processes,
+                workspace,
+                safariPrivate,
+                LoopGuard(QStringLiteral("vorlotap"), QCoreApplication::applicationFilePath())};
+    }
+
+    StandInBrowsers browsers;
+    GioApplicationDirectory applications;
+    BrowserCatalog catalog{applications};
+    GLibProcessLauncher processes;
+    GioWorkspace workspace;
+    FakeScriptRunner scripts;
+    FakeAccessibilityAccess accessibility;
+    FakeAlertPresenter alerts;
+    SafariPrivateOpener safariPrivate{scripts, accessibility, alerts};
+    QString previousDefaultBrowser;
+    BrowserLauncher launcher{services()};
+};
+
+BrowserTarget target(const QString &bundleID, TargetKind kind = TargetKind::browser,
+                     std::optional<QString> profile = std::nullopt, bool opensPrivately = false) {
+    BrowserTarget result;
+    result.id = QStringLiteral("6F1D2C1E-5B7A-4C55-9E39-0B8D8E7A1F00");
+    result.name = bundleID;
+    result.browserBundleID = bundleID;
+    result.kind = kind;
+    result.profileDirectory = std::move(profile);
+    result.opensPrivately = opensPrivately;
+    return result;
+}
+
+struct LaunchCase {
+    const char *what;
+    BrowserTarget target;
+    std::function<void(RealDesktop &)> arrange;
+    QList<StandInLaunch> expected;
+};
+
+void PrintTo(const LaunchCase &c, std::ostream *os) {
+    *os << c.what;
+}
+
+class StandInLaunchTest : public testing::TestWithParam<LaunchCase> {};
+
+TEST_P(StandInLaunchTest, TheBrowserGetsExactlyTheseArguments) {
+    const LaunchCase &c = GetParam();
+    RealDesktop desktop;
+    c.arrange(desktop);
+    const std::optional<Link> link = Link::parse(linkText);
+    ASSERT_TRUE(link);
+
+    desktop.launcher.open(*link, c.target);
+
+    desktop.browsers.waitForLaunches(int(c.expected.size()));
+    // A launch that should not happen would come about as fast as the expected ones.
+    waitUntil([] { return false; }, 400);
+    EXPECT_EQ(desktop.browsers.launches(), c.expected);
+}
+
+const QList<StandInProfile> chromeProfiles = {{"Default", "Person 1"}, {"Profile 1", "Work"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, StandInLaunchTest,
+    testing::Values(
+        LaunchCase{"Chrome with a profile",
+                   target("com.google.Chrome", TargetKind::chromeProfile, "Profile 1"),
+                   [](RealDesktop &d) {
+                       d.browsers.install("google-chrome");
+                       d.browsers.writeChromiumProfiles(".config/google-chrome", chromeProfiles);
+                   },
+                   {{"google-chrome", {"--profile-directory=Profile 1", linkText}}}},
+        LaunchCase{
+            "Flatpak Chrome with a profile",
+            target("com.google.Chrome", TargetKind::chromeProfile, "Default"),
+            [](RealDesktop &d) {
+                d.browsers.install("com.google.Chrome");
+                d.browsers.writeChromiumProfiles(".var/app/com.google.Chrome/config/google-chrome",
+                                                 chromeProfiles);
+            },
+            {{"com.google.Chrome",
+              {"run", "--branch=stable", "--arch=x86_64", "--command=chrome", "--file-forwarding",
+               "com.google.Chrome", "--profile-directory=Default", "@@u", linkText, "@@"}}}},
+        LaunchCase{
+            "Edge InPrivate with a profile",
+            target("com.microsoft.edgemac", TargetKind::edgeProfile, "Profile 2", true),
+            [](RealDesktop &d) {
+                d.browsers.install("microsoft-edge");
+                d.browsers.writeChromiumProfiles(".config/microsoft-edge", {{"Profile 2", "Home"}});
+            },
+            {{"microsoft-edge", {"--profile-directory=Profile 2", "--inprivate", linkText}}}},
+        LaunchCase{"Firefox private",
+                   target("org.mozilla.firefox", TargetKind::browser, {}, true),
+                   [](RealDesktop &d) { d.browsers.install("firefox-esr"); },
+                   {{"firefox-esr", {"--private-window", linkText}}}},
+        LaunchCase{"Brave private with a deleted profile runs without it",
+                   target("com.brave.Browser", TargetKind::braveProfile, "Profile 3", true),
+                   [](RealDesktop &d) {
+                       d.browsers.install("brave-browser");
+                       d.browsers.writeChromiumProfiles(".config/BraveSoftware/Brave-Browser",
+                                                        {{"Default", "Me"}});
+                   },
+                   {{"brave-browser", {"--incognito", linkText}}}},
+        LaunchCase{"Brave with a deleted profile opens with the browser alone",
+                   target("com.brave.Browser", TargetKind::braveProfile, "Profile 3"),
+                   [](RealDesktop &d) {
+                       d.browsers.install("brave-browser");
+                       d.browsers.writeChromiumProfiles(".config/BraveSoftware/Brave-Browser",
+                                                        {{"Default", "Me"}});
+                   },
+                   {{"brave-browser", {linkText}}}},
+        LaunchCase{"a plain Firefox target",
+                   target("org.mozilla.firefox"),
+                   [](RealDesktop &d) { d.browsers.install("firefox"); },
+                   {{"firefox", {linkText}}}},
+        LaunchCase{"a profile launch that fails opens with the browser alone",
+                   target("com.google.Chrome", TargetKind::chromeProfile, "Default"),
+                   [](RealDesktop &d) {
+                       d.browsers.install("google-chrome");
+                       d.browsers.setExitCode("google-chrome", 1);
+                   },
+                   {{"google-chrome", {"--profile-directory=Default", linkText}},
+                    {"google-chrome", {linkText}}}},
+        LaunchCase{"a missing browser goes to the previous default browser",
+                   target("com.microsoft.edgemac"),
+                   [](RealDesktop &d) {
+                       d.browsers.install("firefox");
+                       d.browsers.install("google-chrome");
+                       d.previousDefaultBrowser = "firefox";
+                   },
+                   {{"firefox", {linkText}}}},
+        LaunchCase{"a missing browser goes to the first known browser in catalog order",
+                   target("com.microsoft.edgemac", TargetKind::edgeProfile, "Default"),
+                   [](RealDesktop &d) {
+                       d.browsers.install("firefox");
+                       d.browsers.install("brave-browser");
+                   },
+                   {{"brave-browser", {linkText}}}},
+        LaunchCase{"never Vorlotap, however it is named or set as default",
+                   target("VORLOTAP"),
+                   [](RealDesktop &d) {
+                       d.browsers.install("vorlotap");
+                       d.previousDefaultBrowser = "Vorlotap";
+                       QFile mimeapps(d.browsers.configHome() + "/mimeapps.list");
+                       ASSERT_TRUE(mimeapps.open(QIODevice::WriteOnly));
+                       mimeapps.write("[Default Applications]\n"
+                                      "x-scheme-handler/https=vorlotap.desktop\n");
+                   },
+                   {}}),
+    [](const testing::TestParamInfo<LaunchCase> &info) {
+        return "Case" + std::to_string(info.index);
+    });
+
+} // namespace
