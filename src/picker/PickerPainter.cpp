@@ -432,9 +432,12 @@ PickerPainter::PickerPainter() : caches(std::make_unique<Caches>()) {}
 
 PickerPainter::~PickerPainter() = default;
 
-void PickerPainter::paint(QPainter &painter, const PickerScene &scene, QPointF center, double dpr) {
+void PickerPainter::paint(QPainter &painter, const PickerScene &scene, QPointF center,
+                          double devicePixelRatio) {
     if (scene.stackOpacity <= 0)
         return;
+    // QPainter does not scale for ratios below 1: a reduced drawing uses full-size images.
+    const double dpr = std::max(devicePixelRatio, 1.0);
     const double s = scene.layout.scale;
     const QString layoutID = layoutKey(scene, dpr);
 
@@ -515,7 +518,8 @@ void PickerPainter::paint(QPainter &painter, const PickerScene &scene, QPointF c
     painter.restore();
 }
 
-void PickerPainter::warmUp(const PickerScene &scene, double dpr) {
+void PickerPainter::warmUp(const PickerScene &scene, double devicePixelRatio) {
+    const double dpr = std::max(devicePixelRatio, 1.0);
     QImage scratch = corvelTextCanvas(QSizeF(scene.panelSide, scene.panelSide), dpr);
     QPainter painter(&scratch);
     PickerScene shown = scene;

@@ -58,7 +58,17 @@ void RadialPickerWidget::paintEvent(QPaintEvent *) {
     canvas.setCompositionMode(QPainter::CompositionMode_Source);
     canvas.fillRect(rect(), Qt::transparent);
     canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter->paint(canvas, scene(), QRectF(rect()).center(), devicePixelRatioF());
+    canvas.translate(QRectF(rect()).center());
+    canvas.scale(zoom, zoom);
+    // Cached layers are made at the resolution they end up on screen.
+    painter->paint(canvas, scene(), QPointF(), devicePixelRatioF() * zoom);
+}
+
+void RadialPickerWidget::setContentScale(double factor) {
+    if (factor > 0 && factor != zoom) {
+        zoom = factor;
+        update();
+    }
 }
 
 void RadialPickerWidget::startFrames() {

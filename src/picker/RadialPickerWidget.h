@@ -31,6 +31,10 @@ public:
     // frame of a showing costs no more than any other.
     void warmUp();
 
+    // Draws the picker enlarged or reduced by this factor about the widget's middle (1 by default).
+    void setContentScale(double factor);
+    double contentScale() const { return zoom; }
+
     // The scene as it would be drawn now.
     PickerScene scene() const;
     // The disc's radius on screen now (the hide animation shrinks it); the panel's mask follows.
@@ -51,4 +55,5 @@ private:
     std::unique_ptr<PickerMotion> motion;
     std::unique_ptr<PickerPainter> painter;
     QTimer *frameTimer = nullptr;
+    double zoom = 1;
 };
