@@ -6,6 +6,8 @@
 #include <QPointer>
 
 // A clock that moves only when a test advances it; the tasks that fall due run then, in order.
+// It starts at the real monotonic time, so its instants compare with those of code that reads
+// the real clock.
 class ManualClock : public Clock {
 public:
     TimePoint now() const override { return now_; }
@@ -27,6 +29,6 @@ private:
         std::function<void()> run;
     };
 
-    TimePoint now_ = TimePoint(std::chrono::hours(1));
+    TimePoint now_ = std::chrono::steady_clock::now();
     QList<Task> tasks_;
 };
