@@ -1,0 +1,180 @@
+#include "platform/linux/CorvelCarbonHotKey.h"
+
+#include "platform/Log.h"
+#include "platform/linux/X11KeyCodes.h"
+
+#include <QGuiApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace {
+
+// Set by the error handler while a grab is checked: another client holds the combination.
+bool grabRefused = false;
+
+int recordGrabError(Display *, XErrorEvent *error) {
+    if (error->error_code == BadAccess)
+        grabRefused = true;
+    return 0;
+}
+
+QByteArray qtDisplayName() {
+    if (auto *x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+        if (Display *display = x11->display())
+            return QByteArray(DisplayString(display));
+    }
+    return {};
+}
+
+} // namespace
+
+CorvelCarbonHotKey::CorvelCarbonHotKey(QByteArray displayName)
+    : displayName_(std::move(displayName)) {}
+
+CorvelCarbonHotKey::~CorvelCarbonHotKey() {
+    unregister();
+    notifier_.reset();
+    if (display_)
+        XCloseDisplay(display_);
+}
+
+bool CorvelCarbonHotKey::registerWithKeyCode(std::uint32_t keyCode, std::uint32_t modifiers,
+                                             std::function<void()> callback) {
+    unregister();
+    callback_ = std::move(callback);
+    if (!installEventHandler()) {
+        callback_ = {};
+        return false;
+    }
+    const std::optional<std::uint8_t> keycode =
+        keyCode <= 0xFFFF ? X11KeyCodes::keycodeForVirtualKey(std::uint16_t(keyCode))
+                          : std::nullopt;
+    if (!keycode || !grab(*keycode, X11KeyCodes::modifierMaskForCarbon(modifiers))) {
+        callback_ = {};
+        return false;
+    }
+    return true;
+}
+
+void CorvelCarbonHotKey::unregister() {
+    ungrab();
+    callback_ = {};
+}
+
+int CorvelCarbonHotKey::handleHotKeyEvent(std::optional<HotKeyID> pressed) {
+    if (!pressed || *pressed != hotKeyID_)
+        return eventNotHandled;
+    if (std::function<void()> callback = callback_)
+        QTimer::singleShot(0, &callbackContext_, std::move(callback));
+    return handled;
+}
+
+bool CorvelCarbonHotKey::installEventHandler() {
+    if (display_)
+        return true;
+    QByteArray name = displayName_.isEmpty() ? qtDisplayName() : displayName_;
+    display_ = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+    if (!display_) {
+        qCWarning(lcHotkey, "No X display for the global hotkey");
+        return false;
+    }
+    // Held keys then repeat as presses alone, which tells them apart from new presses.
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(display_, True, &detectable);
+    notifier_ =
+        std::make_unique<QSocketNotifier>(ConnectionNumber(display_), QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, &callbackContext_,
+                     [this] { readEvents(); });
+    return true;
+}
+
+unsigned int CorvelCarbonHotKey::numLockMask() const {
+    const KeyCode numLock = XKeysymToKeycode(display_, XK_Num_Lock);
+    XModifierKeymap *map = XGetModifierMapping(display_);
+    unsigned int mask = 0;
+    for (int modifier = 0; map && numLock != 0 && modifier < 8; ++modifier) {
+        for (int k = 0; k < map->max_keypermod; ++k) {
+            if (map->modifiermap[modifier * map->max_keypermod + k] == numLock)
+                mask = 1u << modifier;
+        }
+    }
+    if (map)
+        XFreeModifiermap(map);
+    return mask ? mask : Mod2Mask;
+}
+
+bool CorvelCarbonHotKey::grab(unsigned int keycode, unsigned int modifiers) {
+    const Window root = DefaultRootWindow(display_);
+    const unsigned int numLock = numLockMask();
+    const unsigned int locks[] = {0, LockMask, numLock, LockMask | numLock};
+    grabRefused = false;
+    XErrorHandler previous = XSetErrorHandler(recordGrabError);
+    for (unsigned int lock : locks)
+        XGrabKey(display_, int(keycode), modifiers | lock, root, False, GrabModeAsync,
+                 GrabModeAsync);
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    grabbedKeycode_ = keycode;
+    grabbedModifiers_ = modifiers;
+    if (grabRefused) {
+        qCWarning(lcHotkey, "Another program holds the shortcut");
+        ungrab();
+        return false;
+    }
+    readEvents();
+    return true;
+}
+
+void CorvelCarbonHotKey::ungrab() {
+    if (!display_ || grabbedKeycode_ == 0)
+        return;
+    const Window root = DefaultRootWindow(display_);
+    const unsigned int numLock = numLockMask();
+    XErrorHandler previous = XSetErrorHandler(recordGrabError);
+    for (unsigned int lock : {0u, unsigned(LockMask), numLock, unsigned(LockMask) | numLock})
+        XUngrabKey(display_, int(grabbedKeycode_), grabbedModifiers_ | lock, root);
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    grabbedKeycode_ = 0;
+    grabbedModifiers_ = 0;
+    keyDown_ = false;
+}
+
+void CorvelCarbonHotKey::readEvents() {
+    while (display_ && XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        handle(event);
+    }
+}
+
+void CorvelCarbonHotKey::handle(XEvent &event) {
+    if ((event.type != KeyPress && event.type != KeyRelease) ||
+        event.xkey.keycode != grabbedKeycode_ || grabbedKeycode_ == 0)
+        return;
+    if (event.type == KeyRelease) {
+        // Without detectable auto-repeat a held key sends a release and a press at one time.
+        if (XEventsQueued(display_, QueuedAfterReading) > 0) {
+            XEvent next;
+            XPeekEvent(display_, &next);
+            if (next.type == KeyPress && next.xkey.keycode == event.xkey.keycode &&
+                next.xkey.time == event.xkey.time) {
+                XNextEvent(display_, &next);
+                return;
+            }
+        }
+        keyDown_ = false;
+        return;
+    }
+    // Only the eight modifier bits count; lock keys and held mouse buttons do not.
+    const unsigned int modifiers = event.xkey.state & 0xFF & ~(LockMask | numLockMask());
+    if (modifiers != grabbedModifiers_ || keyDown_)
+        return;
+    keyDown_ = true;
+    handleHotKeyEvent(hotKeyID_);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/CopyKeystroke.h"
+
+#include <QByteArray>
+#include <QObject>
+
+struct _XDisplay;
+
+// Sends Ctrl+Insert through XTest once no modifier key is held any more (the hotkey's own
+// modifiers would otherwise turn it into another chord); when they stay held for a second, it
+// sends nothing. Ctrl+Insert copies in GTK, Qt and the
+// browsers; unlike Ctrl+C it never interrupts the program running in a terminal.
+class XTestCopyKeystroke : public QObject, public CopyKeystroke {
+public:
+    static constexpr int releasePollMs = 10;
+    static constexpr int releaseWaitMs = 1000;
+
+    // `displayName` empty: the display Qt uses, else $DISPLAY.
+    explicit XTestCopyKeystroke(QByteArray displayName = {}, QObject *parent = nullptr);
+    ~XTestCopyKeystroke() override;
+
+    void postCopy(std::function<void(bool posted)> done) override;
+
+private:
+    bool open();
+    bool modifiersHeld() const;
+    void sendWhenReleased(int waitedMs, const std::function<void(bool)> &done);
+    bool send();
+
+    QByteArray displayName_;
+    _XDisplay *display_ = nullptr;
+    bool unavailable_ = false;
+};

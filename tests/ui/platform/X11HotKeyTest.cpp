@@ -1,0 +1,115 @@
+#include "platform/linux/CorvelCarbonHotKey.h"
+#include "platform/linux/XTestCopyKeystroke.h"
+#include "support/WaitUntil.h"
+#include "support/XvfbServer.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::uint32_t space = 49;
+constexpr std::uint32_t insert = 114; // the key in the Help key's place
+constexpr std::uint32_t control = 0x1000;
+constexpr std::uint32_t controlOption = 0x1800;
+
+// The grabs, XTest and xdotool all talk to a private X server.
+class X11HotKeyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString error;
+        ASSERT_TRUE(xvfb.start(&error)) << error.toStdString();
+    }
+
+    // Presses keys the way the user would, from another X client.
+    void xdotool(const QStringList &arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), xvfb.display());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral("xdotool"), arguments);
+        ASSERT_TRUE(process.waitForFinished(5000));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    }
+    QByteArray display() const { return xvfb.display().toLocal8Bit(); }
+
+    XvfbServer xvfb;
+};
+
+} // namespace
+
+TEST_F(X11HotKeyTest, FiresOncePerPressWhateverTheLockKeys) {
+    CorvelCarbonHotKey hotKey(display());
+    int presses = 0;
+    ASSERT_TRUE(hotKey.registerWithKeyCode(space, controlOption, [&] { ++presses; }));
+
+    xdotool({"key", "ctrl+alt+space"});
+    ASSERT_TRUE(waitUntil([&] { return presses == 1; }));
+
+    xdotool({"key", "Caps_Lock"});
+    xdotool({"key", "ctrl+alt+space"});
+    ASSERT_TRUE(waitUntil([&] { return presses == 2; }));
+    xdotool({"key", "Caps_Lock"});
+
+    // Held past the server's auto-repeat delay, the key repeats: still one press. The next
+    // press after it counts again.
+    xdotool({"keydown", "ctrl+alt+space", "sleep", "1", "keyup", "ctrl+alt+space"});
+    xdotool({"key", "ctrl+alt+space"});
+    ASSERT_TRUE(waitUntil([&] { return presses >= 4; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(presses, 4);
+}
+
+TEST_F(X11HotKeyTest, AShortcutAnotherProgramHoldsCannotBeRegistered) {
+    CorvelCarbonHotKey otherProgram(display());
+    ASSERT_TRUE(otherProgram.registerWithKeyCode(space, controlOption, [] {}));
+    CorvelCarbonHotKey hotKey(display());
+    EXPECT_FALSE(hotKey.registerWithKeyCode(space, controlOption, [] {}));
+    EXPECT_FALSE(hotKey.isRegistered());
+
+    otherProgram.unregister();
+    EXPECT_TRUE(hotKey.registerWithKeyCode(space, controlOption, [] {}));
+}
+
+TEST_F(X11HotKeyTest, AnUnregisteredKeyNoLongerFires) {
+    CorvelCarbonHotKey hotKey(display());
+    int presses = 0;
+    ASSERT_TRUE(hotKey.registerWithKeyCode(space, controlOption, [&] { ++presses; }));
+    hotKey.unregister();
+    // A second client's grab on the same key proves ours is gone, without waiting for silence.
+    CorvelCarbonHotKey witness(display());
+    int witnessed = 0;
+    ASSERT_TRUE(witness.registerWithKeyCode(space, controlOption, [&] { ++witnessed; }));
+    xdotool({"key", "ctrl+alt+space"});
+    ASSERT_TRUE(waitUntil([&] { return witnessed == 1; }));
+    EXPECT_EQ(presses, 0);
+}
+
+TEST_F(X11HotKeyTest, OnlyOurOwnHotKeyEventIsHandled) {
+    CorvelCarbonHotKey hotKey(display());
+    EXPECT_EQ(hotKey.hotKeyID(), (CorvelCarbonHotKey::HotKeyID{0x56544150, 1}));
+    EXPECT_EQ(hotKey.handleHotKeyEvent(CorvelCarbonHotKey::HotKeyID{0x56544150, 2}),
+              CorvelCarbonHotKey::eventNotHandled);
+    EXPECT_EQ(hotKey.handleHotKeyEvent(CorvelCarbonHotKey::HotKeyID{0x41424344, 1}),
+              CorvelCarbonHotKey::eventNotHandled);
+    EXPECT_EQ(hotKey.handleHotKeyEvent(std::nullopt), CorvelCarbonHotKey::eventNotHandled);
+    // Ours is handled even without a callback.
+    EXPECT_EQ(hotKey.handleHotKeyEvent(hotKey.hotKeyID()), CorvelCarbonHotKey::handled);
+}
+
+TEST_F(X11HotKeyTest, TheCopyChordWaitsForTheHotkeysModifiersToBeReleased) {
+    // Another client listens for exactly Ctrl+Insert, as a copying application would.
+    CorvelCarbonHotKey application(display());
+    int copies = 0;
+    ASSERT_TRUE(application.registerWithKeyCode(insert, control, [&] { ++copies; }));
+    XTestCopyKeystroke copy(display());
+
+    xdotool({"keydown", "alt"});
+    std::optional<bool> posted;
+    copy.postCopy([&](bool made) { posted = made; });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(posted);
+    xdotool({"keyup", "alt"});
+    ASSERT_TRUE(waitUntil([&] { return posted.has_value() && copies == 1; }));
+    EXPECT_TRUE(*posted);
+}
