@@ -43,7 +43,9 @@ struct StandInProfile {
 // it; environment() hands the same variables to a child process (the real vorlotap in e2e tests).
 // The folders keep the same paths for the whole test process, because GLib reads the XDG
 // variables once per process; so only one StandInBrowsers may exist at a time, and each one
-// starts from empty folders.
+// starts from empty folders. GIO's own lookups (default handlers, g_app_info_get_all) cache
+// desktop entries and mimeapps.list and notice changes a moment later through file monitors:
+// write them before the first such query, or wait for the answer to change.
 class StandInBrowsers {
 public:
     StandInBrowsers();
