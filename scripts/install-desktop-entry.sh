@@ -1,10 +1,36 @@
 #!/usr/bin/env bash
 # Installs Vorlotap's desktop entry for the current user, pointing at the given executable.
+# No root needed: the entry goes to $XDG_DATA_HOME/applications (default ~/.local/share).
 set -euo pipefail
 exe=${1:?usage: install-desktop-entry.sh /absolute/path/to/vorlotap}
+[[ $exe == /* ]] || { echo "install-desktop-entry.sh: the path must be absolute" >&2; exit 2; }
+shopt -u patsub_replacement 2>/dev/null || true
+
+# The Exec argument by the Desktop Entry rules: "%" doubled; quoted only when the path holds a
+# reserved character (simple launchers such as xdg-open's own do not read quotes), with \ " ` $
+# escaped inside the quotes; then backslashes escaped once more for the key file.
+exec_arg=${exe//%/%%}
+reserved=$' \t\n"\'\\><~|&;$*?#()`'
+if [[ $exe == *["$reserved"]* ]]; then
+    exec_arg=${exec_arg//\\/\\\\}
+    exec_arg=${exec_arg//\"/\\\"}
+    exec_arg=${exec_arg//\`/\\\`}
+    exec_arg=${exec_arg//\$/\\\$}
+    exec_arg="\"$exec_arg\""
+fi
+exec_arg=${exec_arg//\\/\\\\}
+exec_arg=${exec_arg//$'\n'/\\n}
+exec_arg=${exec_arg//$'\t'/\\t}
+
 apps="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
 mkdir -p "$apps"
-escaped=$(printf '%s' "$exe" | sed -e 's/\\/\\\\\\\\/g' -e 's/"/\\\\"/g' -e 's/`/\\\\`/g' -e 's/\$/\\\\$/g')
-sed -e "s|@VORLOTAP_EXEC@|\"$escaped\"|" "$(dirname "$0")/../packaging/vorlotap.desktop.in" > "$apps/vorlotap.desktop.tmp"
-mv "$apps/vorlotap.desktop.tmp" "$apps/vorlotap.desktop"
-command -v update-desktop-database >/dev/null && update-desktop-database "$apps" 2>/dev/null || true
+template="$(dirname "$0")/../packaging/vorlotap.desktop.in"
+tmp=$(mktemp "$apps/.vorlotap.desktop.XXXXXX")
+while IFS= read -r line || [[ -n $line ]]; do
+    printf '%s\n' "${line//@VORLOTAP_EXEC@/$exec_arg}"
+done < "$template" > "$tmp"
+chmod 644 "$tmp"
+mv -f "$tmp" "$apps/vorlotap.desktop"
+if command -v update-desktop-database >/dev/null; then
+    update-desktop-database "$apps" 2>/dev/null || true
+fi

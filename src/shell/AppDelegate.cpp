@@ -1,11 +1,270 @@
 #include "shell/AppDelegate.h"
 
+#include "links/BrowserLauncher.h"
+#include "links/PlainTextHotkeyMonitor.h"
+#include "links/SafariPrivateOpener.h"
+#include "links/SelectionReader.h"
+#include "links/URLEventHandler.h"
+#include "model/BrowserCatalog.h"
+#include "model/ConfigStore.h"
+#include "model/KnownBrowser.h"
+#include "picker/QtApplicationInputMonitor.h"
+#include "picker/QtPickerSurface.h"
+#include "picker/RadialPickerController.h"
+#include "picker/RadialPickerPanel.h"
+#include "platform/HudPresenter.h"
 #include "platform/Log.h"
+#include "platform/UserDefaults.h"
+#include "shell/DefaultBrowserService.h"
+#include "shell/DesktopServices.h"
+#include "shell/LaunchAtLoginService.h"
+#include "shell/MenuBarController.h"
+#include "shell/ShellWindow.h"
+#include "shell/StoreLiveConfig.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+const QString ownDesktopID = QStringLiteral("vorlotap");
+
+// Stands in for the floating HUD until the theme provides it: the text goes to the log and the
+// completion runs when the HUD would have hidden.
+class LoggedHud : public HudPresenter {
+public:
+    void showHUD(const QString &title, const QString &, std::optional<QPoint>,
+                 std::function<void()> completion) override {
+        qCInfo(lcLinks).noquote() << "HUD:" << title;
+        if (completion)
+            QTimer::singleShot(1250, std::move(completion));
+    }
+};
+
+QString previousDefaultBrowser() {
+    return UserDefaults::open()
+        ->value(QString::fromLatin1(UserDefaults::previousDefaultBrowserKey))
+        .toString();
+}
+
+} // namespace
 
 AppDelegate::AppDelegate(QObject *parent) : QObject(parent) {}
 
-void AppDelegate::applicationDidFinishLaunching() {
-    qCInfo(lcLinks) << "Vorlotap is ready";
+AppDelegate::~AppDelegate() {
+    delete settingsWindow_;
+    delete welcomeWindow_;
 }
 
-void AppDelegate::applicationWillTerminate() {}
+void AppDelegate::applicationWillFinishLaunching() {
+    createServices();
+    urlEventHandler_->install();
+}
+
+void AppDelegate::createServices() {
+    desktop_ = std::make_unique<DesktopServices>();
+    liveConfig_ = std::make_unique<StoreLiveConfig>();
+    catalog_ = std::make_unique<BrowserCatalog>(desktop_->applications);
+    safariPrivate_ = std::make_unique<SafariPrivateOpener>(
+        desktop_->scripts, desktop_->accessibility, desktop_->alerts);
+    const BrowserCatalog &catalog = *catalog_;
+    launcher_ = std::make_unique<BrowserLauncher>(BrowserLauncher::Services{
+        desktop_->applications,
+        [&catalog](const QString &profile, const QString &bundleID) {
+            return catalog.profileDirectoryExists(profile, bundleID);
+        },
+        [&catalog] {
+            QStringList ids;
+            for (const KnownBrowser &browser : KnownBrowser::installed(catalog))
+                ids.append(browser.bundleID());
+            return ids;
+        },
+        &previousDefaultBrowser,
+        desktop_->processes,
+        desktop_->workspace,
+        *safariPrivate_,
+        LoopGuard(ownDesktopID, QCoreApplication::applicationFilePath()),
+    });
+    hud_ = std::make_unique<LoggedHud>();
+    createPicker();
+    Workspace &workspace = desktop_->workspace;
+    urlEventHandler_ = std::make_unique<URLEventHandler>(*liveConfig_, *launcher_, *picker_, *hud_,
+                                                         [&workspace] { workspace.beep(); });
+}
+
+void AppDelegate::createPicker() {
+    pickerSurface_ = std::make_unique<QtPickerSurface>();
+    QtPickerSurface &surface = *pickerSurface_;
+    pickerInput_ = std::make_unique<QtApplicationInputMonitor>([&surface](const QWindow *window) {
+        return window && window == surface.panel().windowHandle();
+    });
+    picker_ = std::make_unique<RadialPickerController>(RadialPickerController::Services{
+        *pickerSurface_, *pickerInput_, desktop_->globalClicks, desktop_->desktopSwitches,
+        desktop_->screens, desktop_->clock, *launcher_, desktop_->clipboard, *hud_});
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    // 1. Vorlotap lives in the tray: closing its last window never quits it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // 2. The store loads or creates "config.json" and watches its folder.
+    const BrowserCatalog &catalog = *catalog_;
+    store_ = std::make_unique<ConfigStore>(
+        ConfigStore::defaultFolder(),
+        ConfigStore::Catalog{
+            [&catalog] { return catalog.detectTargets(); },
+            [&catalog](const QList<BrowserTarget> &existing) {
+                return catalog.newCandidates(existing);
+            },
+            [&catalog](const QString &bundleID) { return catalog.appIcon(bundleID); },
+        });
+    liveConfig_->attach(*store_);
+    // 3. The login item follows the configuration.
+    loginItem_ = std::make_unique<LaunchAtLoginService>(LaunchAtLoginService::forCurrentUser());
+    reconcileLoginItem();
+    // 4. (There is no Services menu to refresh on this desktop.)
+    // 5. The plain-text hotkey.
+    // 6. The tray icon and its menu.
+    defaultBrowser_ = std::make_unique<DefaultBrowserService>(
+        desktop_->schemeHandlers, desktop_->settingsPages, ownDesktopID);
+    BrowserLauncher &launcher = *launcher_;
+    menuBarController_ = std::make_unique<MenuBarController>(
+        MenuBarController::Services{*store_, *defaultBrowser_, desktop_->revealer, desktop_->alerts,
+                                    [&launcher] {
+                                        const auto browser = launcher.safeFallbackBrowser();
+                                        return browser ? browser->displayName
+                                                       : QStringLiteral("your web browser");
+                                    }},
+        [self = QPointer(this)] {
+            if (self)
+                self->showSettings();
+        });
+    // 7. The picker's panel is made now, so the first link shows it without delay.
+    picker_->warmUp();
+    // 8. Links that arrived during launch are routed now, in order.
+    urlEventHandler_->setReady();
+    qCInfo(lcLinks) << readyMessage;
+    urlEventHandler_->drainPending();
+    // 9. An unreadable file was set aside: say so (modal; links keep being queued meanwhile).
+    if (const auto &notice = store_->startupNotice())
+        presentStartupNotice(*notice);
+    // 10. The welcome window, until the first run has been completed.
+    if (!UserDefaults::open()
+             ->value(QString::fromLatin1(UserDefaults::hasCompletedFirstRunKey), false)
+             .toBool())
+        showWelcome();
+}
+
+void AppDelegate::reconcileLoginItem() {
+    const bool registered = loginItem_->state() != LaunchAtLoginService::State::disabled;
+    const bool wanted = store_->config().launchAtLogin;
+    if (registered != wanted)
+        loginItem_->setEnabled(wanted);
+}
+
+void AppDelegate::openArguments(const QStringList &arguments, const QString &workingDirectory) {
+    urlEventHandler_->openArguments(arguments, workingDirectory);
+}
+
+void AppDelegate::handleInstanceMessage(const InstanceMessage &message) {
+    switch (message.kind) {
+    case InstanceMessage::Kind::links:
+        openArguments(message.arguments, message.workingDirectory);
+        break;
+    case InstanceMessage::Kind::text:
+        urlEventHandler_->handlePlainText(message.text);
+        break;
+    case InstanceMessage::Kind::reopen:
+        applicationShouldHandleReopen();
+        break;
+    }
+}
+
+void AppDelegate::applicationShouldHandleReopen() {
+    showSettings();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    if (store_)
+        store_->flushPendingSave();
+    if (hotkeyMonitor_)
+        hotkeyMonitor_->stop();
+}
+
+void AppDelegate::presentStartupNotice(const QString &notice) {
+    Alert alert;
+    alert.style = Alert::Style::warning;
+    alert.messageText = QStringLiteral("Config file couldn't be read");
+    alert.informativeText = notice;
+    alert.buttons = {QStringLiteral("OK"), QStringLiteral("Reveal in Files")};
+    alert.activatesApplication = true;
+    if (desktop_->alerts.runModal(alert) == 1)
+        desktop_->revealer.reveal(store_->configPath());
+}
+
+void AppDelegate::showSettings() {
+    if (!settingsWindow_)
+        settingsWindow_ = makeSettingsWindow();
+    settingsWindow_->bringForward();
+}
+
+ShellWindow *AppDelegate::makeSettingsWindow() {
+    auto *window = new ShellWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("Vorlotap Settings"));
+    window->setMinimumSize(820, 560);
+    window->resize(900, 620);
+    auto *layout = new QVBoxLayout(window);
+    layout->addWidget(new QLabel(QStringLiteral("Vorlotap Settings")), 0, Qt::AlignCenter);
+
+    auto defaults = UserDefaults::open();
+    const QByteArray frame =
+        defaults->value(QString::fromLatin1(UserDefaults::settingsFrameKey)).toByteArray();
+    if (frame.isEmpty() || !window->restoreGeometry(frame))
+        window->move(window->screen()->availableGeometry().center() - window->rect().center());
+
+    window->setOnClose([this, window] {
+        UserDefaults::open()->setValue(QString::fromLatin1(UserDefaults::settingsFrameKey),
+                                       window->saveGeometry());
+        store_->flushPendingSave();
+    });
+    return window;
+}
+
+void AppDelegate::showWelcome() {
+    if (!welcomeWindow_)
+        welcomeWindow_ = makeWelcomeWindow();
+    welcomeWindow_->bringForward();
+}
+
+ShellWindow *AppDelegate::makeWelcomeWindow() {
+    auto *window =
+        new ShellWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("Welcome to Vorlotap"));
+    auto *layout = new QVBoxLayout(window);
+    layout->addWidget(new QLabel(QStringLiteral("Welcome to Vorlotap")), 0, Qt::AlignCenter);
+    auto *openSettings = new QPushButton(QStringLiteral("Open Settings"));
+    connect(openSettings, &QPushButton::clicked, this, &AppDelegate::finishWelcome);
+    layout->addWidget(openSettings, 0, Qt::AlignCenter);
+    window->adjustSize();
+    window->move(window->screen()->availableGeometry().center() - window->rect().center());
+    window->setOnClose([this] { markFirstRunCompleted(); });
+    return window;
+}
+
+void AppDelegate::finishWelcome() {
+    markFirstRunCompleted();
+    if (welcomeWindow_)
+        welcomeWindow_->close();
+    showSettings();
+}
+
+void AppDelegate::markFirstRunCompleted() {
+    UserDefaults::open()->setValue(QString::fromLatin1(UserDefaults::hasCompletedFirstRunKey),
+                                   true);
+}

@@ -1,13 +1,82 @@
 #pragma once
 
-#include <QObject>
+#include "platform/InstanceMessage.h"
 
-// Starts Vorlotap in a fixed order, owns the settings and welcome windows and shuts down cleanly.
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class BrowserCatalog;
+class BrowserLauncher;
+class ConfigStore;
+class DefaultBrowserService;
+class HudPresenter;
+class LaunchAtLoginService;
+class MenuBarController;
+class PlainTextHotkeyMonitor;
+class QtApplicationInputMonitor;
+class QtPickerSurface;
+class RadialPickerController;
+class SafariPrivateOpener;
+class SelectionReader;
+class ShellWindow;
+class StoreLiveConfig;
+class URLEventHandler;
+struct DesktopServices;
+
+// Starts Vorlotap in a fixed order, owns the one instance of every long-lived service and the
+// settings and welcome windows, and shuts down cleanly.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    explicit AppDelegate(QObject *parent = nullptr);
+    // What the instance logs once launching has finished and links are routed.
+    static constexpr const char *readyMessage = "Vorlotap is ready";
 
+    explicit AppDelegate(QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // Before anything can arrive: the link handler and its queue.
+    void applicationWillFinishLaunching();
+    // The launch sequence; links handed over earlier are routed at its step 8.
     void applicationDidFinishLaunching();
+    // Links and link files given on a command line, in order.
+    void openArguments(const QStringList &arguments, const QString &workingDirectory);
+    // What a later launch of `vorlotap` handed over.
+    void handleInstanceMessage(const InstanceMessage &message);
+    // Launching Vorlotap again while it runs.
+    void applicationShouldHandleReopen();
+    // Writes a pending save and lets the hotkey go.
     void applicationWillTerminate();
+
+    void showSettings();
+    void showWelcome();
+    void finishWelcome();
+    void presentStartupNotice(const QString &notice);
+
+private:
+    void reconcileLoginItem();
+    void createServices();
+    void createPicker();
+    ShellWindow *makeSettingsWindow();
+    ShellWindow *makeWelcomeWindow();
+    void markFirstRunCompleted();
+
+    std::unique_ptr<DesktopServices> desktop_;
+    std::unique_ptr<StoreLiveConfig> liveConfig_;
+    std::unique_ptr<BrowserCatalog> catalog_;
+    std::unique_ptr<SafariPrivateOpener> safariPrivate_;
+    std::unique_ptr<BrowserLauncher> launcher_;
+    std::unique_ptr<HudPresenter> hud_;
+    std::unique_ptr<QtPickerSurface> pickerSurface_;
+    std::unique_ptr<QtApplicationInputMonitor> pickerInput_;
+    std::unique_ptr<RadialPickerController> picker_;
+    std::unique_ptr<URLEventHandler> urlEventHandler_;
+    std::unique_ptr<SelectionReader> selectionReader_;
+    std::unique_ptr<PlainTextHotkeyMonitor> hotkeyMonitor_;
+    std::unique_ptr<ConfigStore> store_;
+    std::unique_ptr<LaunchAtLoginService> loginItem_;
+    std::unique_ptr<DefaultBrowserService> defaultBrowser_;
+    std::unique_ptr<MenuBarController> menuBarController_;
+    QPointer<ShellWindow> settingsWindow_;
+    QPointer<ShellWindow> welcomeWindow_;
 };

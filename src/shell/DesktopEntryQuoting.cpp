@@ -4,7 +4,21 @@ namespace DesktopEntryQuoting {
 
 namespace {
 
+// Characters that make an Exec argument need quotes.
+bool needsQuotes(const QString &argument) {
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    for (QChar c : argument) {
+        if (reserved.contains(c))
+            return true;
+    }
+    return argument.isEmpty();
+}
+
 QString quoted(const QString &argument) {
+    if (!needsQuotes(argument)) {
+        QString plain = argument;
+        return plain.replace(u'%', QStringLiteral("%%"));
+    }
     QString text = QStringLiteral("\"");
     for (QChar c : argument) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QSettings>
 
 namespace {
 
@@ -18,19 +19,6 @@ bool writeFile(const QString &path, const QByteArray &data) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
-}
-
-QByteArray desktopEntryExec(const QString &executable) {
-    // Desktop Entry quoting: inside double quotes, escape " ` $ and \ with a backslash.
-    QString quoted;
-    for (QChar c : executable) {
-        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
-            quoted += u'\\';
-        quoted += c;
-    }
-    // The Exec value is itself a key-file string, whose backslashes are escaped once more.
-    QString value = u'"' + quoted + u'"';
-    return value.replace(u'\\', QStringLiteral("\\\\")).toUtf8();
 }
 
 } // namespace
@@ -111,16 +99,21 @@ void VorlotapProcess::setEnvironmentValue(const QString &name, const QString &va
 }
 
 void VorlotapProcess::installDesktopEntry(bool makeDefaultBrowser) {
-    QFile templateFile(QStringLiteral(VORLOTAP_SOURCE_DIR "/packaging/vorlotap.desktop.in"));
-    templateFile.open(QIODevice::ReadOnly);
-    QByteArray entry = templateFile.readAll();
-    entry.replace("@VORLOTAP_EXEC@", desktopEntryExec(executable_));
-    writeFile(applicationsDir() + QStringLiteral("/vorlotap.desktop"), entry);
+    // The same script a user's installation runs.
+    const Result installed =
+        run(QStringLiteral(VORLOTAP_SOURCE_DIR "/scripts/install-desktop-entry.sh"), {executable_});
+    if (!installed.finished || installed.exitCode != 0)
+        qWarning("install-desktop-entry.sh failed: %s", installed.output.constData());
     if (makeDefaultBrowser)
         writeFile(configHome() + QStringLiteral("/mimeapps.list"),
                   "[Default Applications]\n"
                   "x-scheme-handler/http=vorlotap.desktop\n"
                   "x-scheme-handler/https=vorlotap.desktop\n");
+}
+
+void VorlotapProcess::setUserDefault(const char *key, const QVariant &value) {
+    QSettings defaults(configHome() + QStringLiteral("/vorlotap-state.conf"), QSettings::IniFormat);
+    defaults.setValue(QString::fromLatin1(key), value);
 }
 
 void VorlotapProcess::writeConfig(const QByteArray &json) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <optional>
 
 // The real `vorlotap` executable running for an end-to-end test: a temporary HOME, XDG folders and
@@ -46,6 +47,9 @@ public:
     // Installs vorlotap.desktop (Exec = the executable under test) for xdg-open and, when asked,
     // makes it the default handler of http and https links in the temporary mimeapps.list.
     void installDesktopEntry(bool makeDefaultBrowser = true);
+
+    // A value in the instance's user defaults (see platform/UserDefaults.h), before start().
+    void setUserDefault(const char *key, const QVariant &value);
 
     void writeConfig(const QByteArray &json);
     QByteArray readConfig() const;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/linux/DBusFileRevealer.h"
+#include "platform/linux/DesktopAccessibilityAccess.h"
+#include "platform/linux/DesktopSettingsPages.h"
+#include "platform/linux/GLibProcessLauncher.h"
+#include "platform/linux/GioApplicationDirectory.h"
+#include "platform/linux/GioSchemeHandlers.h"
+#include "platform/linux/GioWorkspace.h"
+#include "platform/linux/MessageBoxAlertPresenter.h"
+#include "platform/linux/QtClipboardWriter.h"
+#include "platform/linux/QtClock.h"
+#include "platform/linux/QtScreenGeometry.h"
+#include "platform/linux/UnavailableScriptRunner.h"
+#include "platform/linux/X11DesktopSwitchMonitor.h"
+#include "platform/linux/XInputGlobalClickMonitor.h"
+
+// The real desktop behind every platform interface, one instance each for the whole process.
+struct DesktopServices {
+    GioApplicationDirectory applications;
+    GioWorkspace workspace;
+    GLibProcessLauncher processes;
+    UnavailableScriptRunner scripts;
+    DesktopAccessibilityAccess accessibility;
+    MessageBoxAlertPresenter alerts;
+    GioSchemeHandlers schemeHandlers;
+    DesktopSettingsPages settingsPages;
+    DBusFileRevealer revealer;
+    QtClipboardWriter clipboard;
+    QtClock clock;
+    QtScreenGeometry screens;
+    XInputGlobalClickMonitor globalClicks;
+    X11DesktopSwitchMonitor desktopSwitches;
+};

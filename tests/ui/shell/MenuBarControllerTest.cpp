@@ -1,0 +1,236 @@
+#include "shell/MenuBarController.h"
+#include "model/ConfigStore.h"
+#include "platform/AlertPresenter.h"
+#include "platform/FileRevealer.h"
+#include "platform/testing/FakeSchemeHandlers.h"
+#include "platform/testing/FakeSettingsPages.h"
+#include "shell/DefaultBrowserService.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RecordingRevealer : FileRevealer {
+    QStringList revealed;
+    void reveal(const QString &filePath) override { revealed.append(filePath); }
+};
+
+struct RecordingAlerts : AlertPresenter {
+    QList<Alert> shown;
+    int runModal(const Alert &alert) override {
+        shown.append(alert);
+        return 0;
+    }
+};
+
+BrowserTarget target(const QString &id, const QString &name, bool shown = true) {
+    BrowserTarget t;
+    t.id = id;
+    t.name = name;
+    t.browserBundleID = QStringLiteral("com.example.") + id;
+    t.isEnabled = shown;
+    return t;
+}
+
+AppConfig configWith(QList<BrowserTarget> targets, bool paused = false,
+                     std::optional<QString> fallback = std::nullopt) {
+    AppConfig config = AppConfig::defaultConfig();
+    config.targets = std::move(targets);
+    config.pickerPaused = paused;
+    config.fallbackTargetID = std::move(fallback);
+    return config;
+}
+
+TEST(MenuBarStatusLine, FollowsPauseThenDefaultBrowserState) {
+    const QList<BrowserTarget> brave = {target(QStringLiteral("B"), QStringLiteral("Brave"))};
+    const QList<BrowserTarget> oneShownOneHidden = {
+        target(QStringLiteral("A"), QStringLiteral("Arc")),
+        target(QStringLiteral("H"), QStringLiteral("Hidden"), false)};
+    const QList<BrowserTarget> onlyHidden = {
+        target(QStringLiteral("H"), QStringLiteral("Hidden"), false)};
+    const QList<BrowserTarget> three = {target(QStringLiteral("1"), QStringLiteral("One")),
+                                        target(QStringLiteral("2"), QStringLiteral("Two")),
+                                        target(QStringLiteral("3"), QStringLiteral("Three"))};
+    const struct {
+        AppConfig config;
+        bool isDefault;
+        QString expected;
+    } cases[] = {
+        {configWith(brave, true, QStringLiteral("B")), true,
+         QStringLiteral("Paused — links open in Brave")},
+        {configWith({}, true), false, QStringLiteral("Paused — links open in Firefox ESR")},
+        {configWith(oneShownOneHidden), true, QStringLiteral("Active · 1 target")},
+        {configWith(onlyHidden), true, QStringLiteral("Active · 0 targets")},
+        {configWith(three), true, QStringLiteral("Active · 3 targets")},
+        {configWith(three), false, QStringLiteral("Not the default browser")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(
+            MenuBarController::statusLine(c.config, c.isDefault, QStringLiteral("Firefox ESR")),
+            c.expected);
+}
+
+class MenuBarControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeConfig(*configWith({target(QStringLiteral("B"), QStringLiteral("Brave"))}, false,
+                                QStringLiteral("B"))
+                         .encodedData());
+        ConfigStore::Catalog catalog;
+        catalog.detectTargets = [] { return QList<BrowserTarget>(); };
+        catalog.newCandidates = [this](const QList<BrowserTarget> &) { return candidates; };
+        catalog.applicationIcon = [](const QString &) { return QImage(); };
+        store = std::make_unique<ConfigStore>(folder.path(), catalog);
+        controller = std::make_unique<MenuBarController>(
+            MenuBarController::Services{*store, defaultBrowser, revealer, alerts,
+                                        [] { return QStringLiteral("Firefox ESR"); }},
+            [this] { ++settingsOpened; });
+    }
+
+    void writeConfig(const QByteArray &bytes) {
+        QFile file(folder.path() + QStringLiteral("/config.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // Opens the menu the way the tray does, and lists what it shows ("-" for a separator).
+    QStringList openMenu() {
+        Q_EMIT controller->menu()->aboutToShow();
+        QStringList titles;
+        for (QAction *item : controller->menu()->actions())
+            titles.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+        return titles;
+    }
+
+    QAction *item(const QString &title) {
+        for (QAction *action : controller->menu()->actions()) {
+            if (action->text() == title || action->text().startsWith(title))
+                return action;
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir folder;
+    QList<BrowserTarget> candidates;
+    FakeSchemeHandlers handlers;
+    FakeSettingsPages settingsPages;
+    DefaultBrowserService defaultBrowser{handlers, settingsPages, QStringLiteral("vorlotap")};
+    RecordingRevealer revealer;
+    RecordingAlerts alerts;
+    int settingsOpened = 0;
+    std::unique_ptr<ConfigStore> store;
+    std::unique_ptr<MenuBarController> controller;
+};
+
+TEST_F(MenuBarControllerTest, ListsTheCommandsForTheDefaultBrowserState) {
+    const QStringList notDefault = {QStringLiteral("VORLOTAP"),
+                                    QStringLiteral("Not the default browser"),
+                                    QStringLiteral("-"),
+                                    QStringLiteral("Settings…"),
+                                    QStringLiteral("Pause Picker"),
+                                    QStringLiteral("Set as Default Browser…"),
+                                    QStringLiteral("-"),
+                                    QStringLiteral("Detect New Browsers"),
+                                    QStringLiteral("Reveal Config in Files"),
+                                    QStringLiteral("-"),
+                                    QStringLiteral("Quit Vorlotap")};
+    EXPECT_EQ(openMenu(), notDefault);
+    EXPECT_FALSE(item(QStringLiteral("VORLOTAP"))->isEnabled());
+    EXPECT_FALSE(item(QStringLiteral("Not the default"))->isEnabled());
+    EXPECT_TRUE(item(QStringLiteral("Settings…"))->isEnabled());
+
+    handlers.handlers.insert(QStringLiteral("https"), QStringLiteral("vorlotap"));
+    QStringList asDefault = notDefault;
+    asDefault.removeAll(QStringLiteral("Set as Default Browser…"));
+    asDefault[1] = QStringLiteral("Active · 1 target");
+    EXPECT_EQ(openMenu(), asDefault);
+}
+
+TEST_F(MenuBarControllerTest, PauseFlipsTheConfigurationAndDimsTheIcon) {
+    item(QStringLiteral("Pause Picker"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(store->config().pickerPaused);
+    EXPECT_TRUE(store->hasPendingSave());
+    EXPECT_EQ(controller->statusItem()->toolTip(), QStringLiteral("Vorlotap — paused"));
+
+    const QStringList titles = openMenu();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Paused — links open in Brave")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Resume Picker")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Set as Default Browser…")));
+
+    item(QStringLiteral("Resume Picker"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(store->config().pickerPaused);
+    EXPECT_EQ(controller->statusItem()->toolTip(), QStringLiteral("Vorlotap"));
+}
+
+TEST_F(MenuBarControllerTest, OpeningTheMenuPicksUpHandEdits) {
+    writeConfig(*configWith({target(QStringLiteral("B"), QStringLiteral("Brave"))}, true,
+                            QStringLiteral("B"))
+                     .encodedData());
+    EXPECT_TRUE(openMenu().contains(QStringLiteral("Resume Picker")));
+
+    writeConfig("{ \"targets\": [ broken");
+    const QStringList titles = openMenu();
+    QAction *error = item(QStringLiteral("Config error: "));
+    ASSERT_NE(error, nullptr) << titles.join(u'|').toStdString();
+    EXPECT_EQ(titles.indexOf(error->text()), 2);
+    EXPECT_TRUE(error->isEnabled());
+    EXPECT_TRUE(store->config().pickerPaused) << "the last good configuration stays in force";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller->statusItem()->toolTip(),
+              QStringLiteral("Vorlotap — paused — config error"));
+
+    error->trigger();
+    EXPECT_EQ(revealer.revealed, QStringList({store->configPath()}));
+}
+
+TEST_F(MenuBarControllerTest, DetectionReportsHowManyTargetsWereAdded) {
+    const QString moved = QStringLiteral(
+        "New targets were added at the end of the circle, so existing positions didn't move.");
+    const struct {
+        int found;
+        QString message;
+        QString informative;
+    } cases[] = {
+        {0, QStringLiteral("No new browsers found"),
+         QStringLiteral("Everything installed is already on your corvel.")},
+        {1, QStringLiteral("Added 1 new target"), moved},
+        {3, QStringLiteral("Added 3 new targets"), moved},
+    };
+    for (const auto &c : cases) {
+        candidates.clear();
+        for (int i = 0; i < c.found; ++i)
+            candidates.append(
+                target(QStringLiteral("N%1%2").arg(c.found).arg(i), QStringLiteral("New")));
+        const qsizetype before = store->config().targets.size();
+        alerts.shown.clear();
+
+        openMenu();
+        item(QStringLiteral("Detect New Browsers"))->trigger();
+
+        EXPECT_EQ(store->config().targets.size(), before + c.found);
+        ASSERT_EQ(alerts.shown.size(), 1);
+        EXPECT_EQ(alerts.shown.first().messageText, c.message);
+        EXPECT_EQ(alerts.shown.first().informativeText, c.informative);
+    }
+}
+
+TEST_F(MenuBarControllerTest, CommandsReachTheirServices) {
+    openMenu();
+    item(QStringLiteral("Settings…"))->trigger();
+    EXPECT_EQ(settingsOpened, 1);
+
+    item(QStringLiteral("Set as Default Browser…"))->trigger();
+    EXPECT_TRUE(defaultBrowser.isDefaultBrowser());
+
+    item(QStringLiteral("Reveal Config in Files"))->trigger();
+    EXPECT_EQ(revealer.revealed, QStringList({store->configPath()}));
+}
+
+} // namespace
