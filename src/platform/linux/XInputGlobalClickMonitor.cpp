@@ -45,7 +45,7 @@ bool XInputGlobalClickMonitor::connect() {
     int event = 0;
     int error = 0;
     int major = 2;
-    int minor = 0;
+    int minor = 2; // from 2.1 on, raw events arrive also while another client grabs the pointer
     if (!connection->isOpen() ||
         !XQueryExtension(connection->display(), "XInputExtension", &xinputOpcode_, &event,
                          &error) ||

@@ -151,15 +151,16 @@ protected:
         return outputs[&client];
     }
 
-    void xdotool(const QStringList &arguments) {
+    void run(const QString &program, const QStringList &arguments) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), xvfb.display());
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral("xdotool"), arguments);
+        process.start(program, arguments);
         ASSERT_TRUE(process.waitForFinished());
         ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     }
+    void xdotool(const QStringList &arguments) { run(QStringLiteral("xdotool"), arguments); }
 
     bool clientFinishedTheSession(QProcess &client) {
         return waitUntil([&] { return output(client).contains("finished"); }) &&
@@ -196,6 +197,19 @@ TEST_F(PickerOnDisplayTest, AClickFarAwayInAnotherClientEndsTheSession) {
     const QPoint inOtherWindow = otherWindow.center();
     xdotool({QStringLiteral("mousemove"), QString::number(inOtherWindow.x()),
              QString::number(inOtherWindow.y()), QStringLiteral("click"), QStringLiteral("1")});
+
+    EXPECT_TRUE(clientFinishedTheSession(picker)) << output(picker).toStdString();
+    EXPECT_TRUE(browsers.launches().isEmpty());
+}
+
+// Without a window manager the test plays its part: it moves the current desktop on the root
+// window as a window manager does on a switch.
+TEST_F(PickerOnDisplayTest, ADesktopSwitchEndsTheSession) {
+    startClient(picker, "DISABLED_RunsOneSession");
+    run(QStringLiteral("xprop"),
+        {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("_NET_CURRENT_DESKTOP"),
+         QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_CURRENT_DESKTOP"),
+         QStringLiteral("1")});
 
     EXPECT_TRUE(clientFinishedTheSession(picker)) << output(picker).toStdString();
     EXPECT_TRUE(browsers.launches().isEmpty());
