@@ -56,8 +56,9 @@ void AppConfig::removeTarget(const QString &id) {
 }
 
 std::optional<AppConfig::RuleMatch> AppConfig::firstMatchingRule(const QString &host) const {
+    const QString normalizedHost = RoutingRule::normalizedHost(host);
     for (const RoutingRule &rule : rules) {
-        if (!rule.isEnabled || !RoutingRule::matches(host, rule.pattern)) {
+        if (!rule.isEnabled || !RoutingRule::matchesNormalizedHost(normalizedHost, rule.pattern)) {
             continue;
         }
         // Only the first target with the rule's id counts, even when a later one is shown.

@@ -1,42 +1,34 @@
 #include "model/RoutingRule.h"
 
-#include <QStringList>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace {
 
-const QChar wildcard = QLatin1Char('*');
-
-void removeTrailingDots(QString &text) {
+QStringView withoutTrailingDots(QStringView text) {
     while (text.endsWith(QLatin1Char('.'))) {
         text.chop(1);
     }
+    return text;
 }
 
-// Whether `host` is covered from its first to its last character by `pattern`, where each "*"
-// stands for any run of characters. Every piece between two stars is found at its leftmost place
-// after the previous one; that greedy choice is always safe with "*" as the only wildcard, and it
-// keeps the match linear instead of backtracking.
-bool wildcardMatches(QStringView host, QStringView pattern) {
-    const QList<QStringView> pieces = pattern.split(wildcard);
-    const QStringView first = pieces.first();
-    const QStringView last = pieces.last();
-    if (!host.startsWith(first)) {
-        return false;
-    }
-    qsizetype position = first.size();
-    for (qsizetype index = 1; index + 1 < pieces.size(); ++index) {
-        const QStringView piece = pieces.at(index);
-        if (piece.isEmpty()) {
-            continue;
+// Plain loops: these run for every rule on every link, and they beat the general searches.
+qsizetype firstIndexOf(QStringView text, char16_t character, qsizetype from = 0) {
+    for (qsizetype index = from; index < text.size(); ++index) {
+        if (text[index].unicode() == character) {
+            return index;
         }
-        const qsizetype found = host.indexOf(piece, position);
-        if (found < 0) {
-            return false;
-        }
-        position = found + piece.size();
     }
-    return host.size() - last.size() >= position && host.endsWith(last);
+    return -1;
+}
+
+qsizetype lastIndexOf(QStringView text, char16_t character) {
+    for (qsizetype index = text.size() - 1; index >= 0; --index) {
+        if (text[index].unicode() == character) {
+            return index;
+        }
+    }
+    return -1;
 }
 
 bool isPortNumber(QStringView text) {
@@ -44,52 +36,149 @@ bool isPortNumber(QStringView text) {
                        [](QChar character) { return character.isNumber(); });
 }
 
-} // namespace
-
-QString RoutingRule::normalizedHost(const QString &host) {
-    QString text = host.trimmed().toLower();
-    removeTrailingDots(text);
-    return text;
+// The part of a trimmed pattern that names its host: after the scheme's "://", before any path,
+// query or fragment, after the user's "@", without a port and trailing dots. None of these
+// characters has a case, so this works on the text as typed. One scan does it for a plain host.
+QStringView hostSlice(QStringView text) {
+    bool schemeSeen = false;
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    qsizetype lastAt = -1;
+    qsizetype lastColon = -1;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const char16_t code = text[index].unicode();
+        if (code == u'/' || code == u'?' || code == u'#') {
+            end = index;
+            break;
+        }
+        if (code == u'@') {
+            lastAt = index;
+        } else if (code == u':') {
+            if (!schemeSeen && text.mid(index + 1).startsWith(u"//")) {
+                schemeSeen = true;
+                start = index + 3;
+                index += 2;
+                lastAt = lastColon = -1;
+            } else {
+                lastColon = index;
+            }
+        }
+    }
+    // A "://" after the host's end still strips everything before it.
+    if (!schemeSeen && end < text.size()) {
+        const qsizetype scheme = text.mid(end).indexOf(u"://");
+        if (scheme >= 0) {
+            return hostSlice(text.mid(end + scheme + 3));
+        }
+    }
+    if (lastAt >= 0) {
+        start = lastAt + 1;
+    }
+    if (lastColon >= start && isPortNumber(text.sliced(lastColon + 1, end - lastColon - 1))) {
+        end = lastColon;
+    }
+    return withoutTrailingDots(text.sliced(start, end - start));
 }
 
-QString RoutingRule::normalizedPattern(const QString &pattern) {
-    QString text = pattern.trimmed().toLower();
-    const qsizetype schemeEnd = text.indexOf(QLatin1String("://"));
-    if (schemeEnd >= 0) {
-        text = text.mid(schemeEnd + 3);
+// Rules are matched for every link, so the common ASCII pattern is lower-cased into a buffer on
+// the stack; other patterns take Unicode's full lower-case mapping.
+class LoweredHost {
+public:
+    explicit LoweredHost(const QString &pattern) {
+        const QStringView host = hostSlice(QStringView(pattern).trimmed());
+        m_buffer.resize(host.size());
+        const char16_t *source = host.utf16();
+        char16_t *target = m_buffer.data();
+        char16_t seen = 0;
+        for (qsizetype index = 0; index < host.size(); ++index) {
+            const char16_t code = source[index];
+            seen |= code;
+            target[index] = char16_t(code - u'A') < 26 ? char16_t(code + (u'a' - u'A')) : code;
+        }
+        if (seen < 0x80) {
+            m_text = QStringView(m_buffer.constData(), m_buffer.size());
+        } else {
+            m_unicode = host.toString().toLower();
+            m_text = m_unicode;
+        }
     }
-    const auto hostEnd = std::find_if(text.cbegin(), text.cend(), [](QChar character) {
-        return character == QLatin1Char('/') || character == QLatin1Char('?') ||
-               character == QLatin1Char('#');
-    });
-    text.truncate(hostEnd - text.cbegin());
-    const qsizetype userEnd = text.lastIndexOf(QLatin1Char('@'));
-    if (userEnd >= 0) {
-        text = text.mid(userEnd + 1);
-    }
-    const qsizetype portStart = text.lastIndexOf(QLatin1Char(':'));
-    if (portStart >= 0 && isPortNumber(QStringView(text).mid(portStart + 1))) {
-        text.truncate(portStart);
-    }
-    removeTrailingDots(text);
-    return text;
-}
 
-bool RoutingRule::matches(const QString &host, const QString &pattern) {
-    const QString normalizedHostText = normalizedHost(host);
-    QString normalized = normalizedPattern(pattern);
-    if (normalizedHostText.isEmpty() || normalized.isEmpty()) {
+    QStringView text() const { return m_text; }
+
+private:
+    QVarLengthArray<char16_t, 128> m_buffer;
+    QString m_unicode;
+    QStringView m_text;
+};
+
+// Whether `host` is covered from its first to its last character by `pattern`, where each "*"
+// stands for any run of characters. Every piece between two stars is found at its leftmost place
+// after the previous one; that greedy choice is always safe with "*" as the only wildcard, and it
+// keeps the match linear instead of backtracking.
+bool wildcardMatches(QStringView host, QStringView pattern) {
+    const qsizetype firstStar = firstIndexOf(pattern, u'*');
+    const qsizetype lastStar = lastIndexOf(pattern, u'*');
+    const QStringView first = pattern.first(firstStar);
+    const QStringView last = pattern.mid(lastStar + 1);
+    if (!host.startsWith(first) || host.size() < first.size() + last.size() ||
+        !host.endsWith(last)) {
         return false;
     }
-    if (normalized == wildcard) {
+    qsizetype position = first.size();
+    const qsizetype end = host.size() - last.size();
+    qsizetype pieceStart = firstStar + 1;
+    while (pieceStart <= lastStar) {
+        const qsizetype pieceEnd = firstIndexOf(pattern, u'*', pieceStart);
+        const QStringView piece = pattern.mid(pieceStart, pieceEnd - pieceStart);
+        if (!piece.isEmpty()) {
+            const qsizetype found = host.first(end).indexOf(piece, position);
+            if (found < 0) {
+                return false;
+            }
+            position = found + piece.size();
+        }
+        pieceStart = pieceEnd + 1;
+    }
+    return true;
+}
+
+bool matchesNormalized(QStringView host, QStringView pattern) {
+    if (host.isEmpty() || pattern.isEmpty()) {
+        return false;
+    }
+    if (pattern.size() == 1 && pattern[0] == u'*') {
         return true;
     }
     // "*.a.test" takes a.test itself as well as its sub-domains.
-    if (normalized.startsWith(QLatin1String("*.")) && !normalized.mid(2).contains(wildcard)) {
-        normalized.remove(0, 2);
-    } else if (normalized.contains(wildcard)) {
-        return wildcardMatches(normalizedHostText, normalized);
+    const qsizetype star = firstIndexOf(pattern, u'*');
+    if (star == 0 && pattern.startsWith(QLatin1String("*.")) &&
+        firstIndexOf(pattern, u'*', 1) < 0) {
+        pattern = pattern.mid(2);
+    } else if (star >= 0) {
+        return wildcardMatches(host, pattern);
     }
-    return normalizedHostText == normalized ||
-           normalizedHostText.endsWith(QLatin1Char('.') + normalized);
+    if (host.size() == pattern.size()) {
+        return host == pattern;
+    }
+    return host.size() > pattern.size() && host[host.size() - pattern.size() - 1] == u'.' &&
+           host.last(pattern.size()) == pattern;
+}
+
+} // namespace
+
+QString RoutingRule::normalizedHost(const QString &host) {
+    return withoutTrailingDots(host.trimmed().toLower()).toString();
+}
+
+QString RoutingRule::normalizedPattern(const QString &pattern) {
+    return LoweredHost(pattern).text().toString();
+}
+
+bool RoutingRule::matches(const QString &host, const QString &pattern) {
+    return matchesNormalizedHost(normalizedHost(host), pattern);
+}
+
+bool RoutingRule::matchesNormalizedHost(QStringView normalizedHost, const QString &pattern) {
+    const LoweredHost lowered(pattern);
+    return matchesNormalized(normalizedHost, lowered.text());
 }

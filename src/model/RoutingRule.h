@@ -15,6 +15,9 @@ struct RoutingRule {
     static QString normalizedPattern(const QString &pattern);
     // Wildcards are matched in linear time; no regular expression is built from a pattern.
     static bool matches(const QString &host, const QString &pattern);
+    // The same for a host that has already been through normalizedHost(), as when one link is
+    // tried against many rules.
+    static bool matchesNormalizedHost(QStringView normalizedHost, const QString &pattern);
 
     bool operator==(const RoutingRule &) const = default;
 };
