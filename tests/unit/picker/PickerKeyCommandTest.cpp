@@ -1,5 +1,7 @@
 #include "picker/PickerKeyCommand.h"
 
+#include "support/ParamNames.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Command::select(1)},
         KeyCase{"letter", key(letterX, 0, QStringLiteral("x")), 3, 1, Command::none()},
         KeyCase{"key without characters", key(Key::unknown), 3, 1, Command::none()},
-        KeyCase{"empty characters", key(Key::unknown, 0, QString()), 3, 1, Command::none()}));
+        KeyCase{"empty characters", key(Key::unknown, 0, QString()), 3, 1, Command::none()}),
+    NamedCases());
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "picker/PickerPanelFrame.h"
 #include "platform/testing/FakeScreenGeometry.h"
 
+#include "support/ParamNames.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1.25,
                   {laptop},
                   laptop,
-                  {449, 149, 502.5, 502.5}}));
+                  {449, 149, 502.5, 502.5}}),
+    NamedCases());
 
 } // namespace

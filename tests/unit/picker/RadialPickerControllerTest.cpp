@@ -6,6 +6,8 @@
 #include "platform/testing/ManualClock.h"
 #include "platform/testing/RecordingClipboardWriter.h"
 
+#include "support/ParamNames.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -218,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
         CancelCase{"on", true, true, false, {"hidden https://example.org/x"}},
         CancelCase{
             "on without fallback", true, false, false, {"safe-fallback https://example.org/x"}},
-        CancelCase{"on in a preview", true, true, true, {}}));
+        CancelCase{"on in a preview", true, true, true, {}}),
+    NamedCases());
 
 TEST_F(RadialPickerControllerTest, APreviewOpensCopiesAndShowsNothing) {
     present(QStringLiteral("https://example.org/"), true);

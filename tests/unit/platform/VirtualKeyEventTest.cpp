@@ -1,6 +1,8 @@
 #include "platform/VirtualKeyEvent.h"
 
+#include "support/ParamNames.h"
 #include <QKeyEvent>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                 QString(QChar(0x0436)),
                 {Key::unknown, 0, QString(QChar(0x0436))}},
         KeyCase{"function key", Qt::Key_F5, none, "", {96, 0, std::nullopt}},
-        KeyCase{
-            "key without a code", Qt::Key_VolumeUp, none, "", {Key::unknown, 0, std::nullopt}}));
+        KeyCase{"key without a code", Qt::Key_VolumeUp, none, "", {Key::unknown, 0, std::nullopt}}),
+    NamedCases());
 
 } // namespace
