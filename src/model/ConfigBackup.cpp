@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int maxBackupsPerSecond = 100;
-
 QString backupPath(const QString &folder, const QString &stamp, int attempt) {
     const QString suffix = attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt);
     return folder + QStringLiteral("/config.broken-") + stamp + suffix + QStringLiteral(".json");
@@ -23,9 +21,8 @@ std::optional<QString> backupBrokenConfig(const QString &configPath, const QDate
         QLocale(QLocale::English, QLocale::UnitedStates).toString(now, "yyyyMMdd-HHmmss");
     QFile original(configPath);
     for (int attempt = 1; attempt <= maxBackupsPerSecond; ++attempt) {
+        // Copying never replaces a file: a taken name only sends us on to the next one.
         const QString target = backupPath(folder, stamp, attempt);
-        if (QFileInfo::exists(target))
-            continue;
         if (original.copy(target))
             return target;
         if (!QFileInfo::exists(target))

@@ -4,6 +4,9 @@
 #include <QString>
 #include <optional>
 
+// How many backups one second can hold before backing up fails.
+inline constexpr int maxBackupsPerSecond = 100;
+
 // Copies an unreadable "config.json" beside itself as "config.broken-yyyyMMdd-HHmmss.json"
 // (local time of `now`) before it is overwritten. A second backup within the same second gets
 // "-2", "-3"... before ".json" rather than replacing the first. The result is the backup's path;

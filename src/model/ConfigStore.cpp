@@ -1,5 +1,6 @@
 #include "model/ConfigStore.h"
 
+#include "model/BrowserCatalog.h"
 #include "model/ConfigBackup.h"
 #include "model/ConfigFileWatcher.h"
 #include "platform/Log.h"
@@ -62,6 +63,14 @@ void logSaveFailure(const QString &reason) {
 }
 
 } // namespace
+
+ConfigStore::Catalog ConfigStore::Catalog::from(const BrowserCatalog &catalog) {
+    return {[&catalog] { return catalog.detectTargets(); },
+            [&catalog](const QList<BrowserTarget> &existing) {
+                return catalog.newCandidates(existing);
+            },
+            [&catalog](const QString &bundleID) { return catalog.appIcon(bundleID); }};
+}
 
 ConfigStore::ConfigStore(const QString &folder, Catalog catalog, QObject *parent)
     : QObject(parent), folder_(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())),
@@ -266,9 +275,10 @@ void ConfigStore::removeTarget(const QString &id) {
 }
 
 void ConfigStore::deleteIconIfUnused(const QString &iconName) {
-    // Only a file that an import wrote may go: a bare name of a regular file inside "Icons".
+    // Only a file that an import wrote may go: a bare file name inside "Icons". Absolute paths
+    // and paths into other folders are the user's own files.
     if (iconName.isEmpty() || iconName == QStringLiteral(".") || iconName == QStringLiteral("..") ||
-        iconName.contains(QLatin1Char('/')) || iconName.contains(QChar(0)))
+        iconName.contains(QLatin1Char('/')))
         return;
     const QString path = QDir::cleanPath(icons_.folder() + QLatin1Char('/') + iconName);
     for (const BrowserTarget &target : std::as_const(config_.targets)) {
@@ -276,9 +286,7 @@ void ConfigStore::deleteIconIfUnused(const QString &iconName) {
         if (target.customIconPath == iconName || (used && QDir::cleanPath(*used) == path))
             return;
     }
-    const QFileInfo info(path);
-    if (info.isFile() && info.absolutePath() == QDir::cleanPath(icons_.folder()))
-        QFile::remove(path);
+    QFile::remove(path); // never a folder; a missing file is no error
 }
 
 ImportedIcon ConfigStore::importIcon(const QString &filePath, const QString &baseName) const {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class BrowserCatalog;
 class ConfigFileWatcher;
 
 // Owns the live configuration and its file, "config.json": loads it (or starts from freshly
@@ -26,6 +27,9 @@ public:
         // The detected targets that `existing` lacks.
         std::function<QList<BrowserTarget>(const QList<BrowserTarget> &existing)> newCandidates;
         TargetIcons::ApplicationIcon applicationIcon;
+
+        // The installed browsers as `catalog` finds them; it must outlive the store.
+        static Catalog from(const BrowserCatalog &catalog);
     };
 
     static constexpr int saveDelayMs = 250;

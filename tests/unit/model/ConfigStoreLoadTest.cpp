@@ -1,5 +1,7 @@
 #include "ConfigStoreFixture.h"
 
+#include "model/ConfigBackup.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -129,10 +131,22 @@ TEST_F(ConfigStoreStartTest, BrokenFileIsBackedUpAndReplacedWithANotice) {
     EXPECT_EQ(fileConfig(), store->config());
 }
 
-TEST_F(ConfigStoreStartTest, FileThatCannotBeCopiedIsNeverOverwritten) {
-    // A folder in place of the file: it can be neither read nor copied.
-    ASSERT_TRUE(QDir().mkpath(configPath()));
-    ASSERT_TRUE(QFile(configPath() + QStringLiteral("/keep")).open(QIODevice::WriteOnly));
+TEST_F(ConfigStoreStartTest, BrokenFileThatCannotBeBackedUpIsNeverOverwritten) {
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const QByteArray broken = "{\"targets\": 1}";
+    writeInPlace(broken);
+    // Every backup name of the next few seconds is taken, so the copy fails.
+    QStringList blockers;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = 0; second < 3; ++second) {
+        const QString stamp = now.addSecs(second).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        for (int attempt = 1; attempt <= maxBackupsPerSecond; ++attempt) {
+            blockers << folder() + QStringLiteral("/config.broken-") + stamp +
+                            (attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt)) +
+                            QStringLiteral(".json");
+            ASSERT_TRUE(QFile(blockers.last()).open(QIODevice::WriteOnly));
+        }
+    }
 
     const auto store = makeStore();
 
@@ -142,14 +156,41 @@ TEST_F(ConfigStoreStartTest, FileThatCannotBeCopiedIsNeverOverwritten) {
     EXPECT_TRUE(store->startupNotice()->endsWith(
         QStringLiteral("). Started with freshly detected browsers.")))
         << store->startupNotice()->toStdString();
+    EXPECT_FALSE(store->startupNotice()->contains(QStringLiteral("saved as")));
     EXPECT_TRUE(store->loadIssue()) << "the file on disk is still not in step";
-    EXPECT_TRUE(backups().isEmpty());
 
     store->update([](AppConfig &config) { config.alwaysAsk = false; });
     store->flushPendingSave();
-    EXPECT_FALSE(store->saveNow());
     EXPECT_TRUE(store->loadIssue());
-    EXPECT_TRUE(QFileInfo::exists(configPath() + QStringLiteral("/keep")));
+    EXPECT_EQ(fileBytes(), broken);
+
+    // Once a backup can be made, the next save makes it and then writes.
+    for (const QString &blocker : std::as_const(blockers))
+        ASSERT_TRUE(QFile::remove(blocker));
+    EXPECT_TRUE(store->saveNow());
+    EXPECT_FALSE(store->loadIssue());
+    EXPECT_EQ(fileConfig(), store->config());
+    ASSERT_EQ(backups().size(), 1);
+}
+
+TEST_F(ConfigStoreStartTest, BackupsWithinOneSecondAreAllKept) {
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const QDateTime time(QDate(2026, 3, 4), QTime(5, 6, 7));
+    QStringList names;
+    for (const QByteArray content : {"first", "second"}) {
+        writeInPlace(content);
+        const std::optional<QString> backup = backupBrokenConfig(configPath(), time);
+        ASSERT_TRUE(backup);
+        names << QFileInfo(*backup).fileName();
+    }
+
+    EXPECT_EQ(names, (QStringList{QStringLiteral("config.broken-20260304-050607.json"),
+                                  QStringLiteral("config.broken-20260304-050607-2.json")}));
+    for (int index = 0; index < 2; ++index) {
+        QFile file(folder() + QLatin1Char('/') + names[index]);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), index == 0 ? "first" : "second");
+    }
 }
 
 using ConfigStoreSaveTest = ConfigStoreFixture;

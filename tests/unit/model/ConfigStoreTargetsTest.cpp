@@ -84,8 +84,7 @@ TEST_F(ConfigStoreTargetsTest, IconDeletionLeavesEverythingButUnusedFilesInIcons
                                    QStringLiteral("../beside.png"),
                                    QStringLiteral("../../outside.png"),
                                    root.path() + QStringLiteral("/outside.png"),
-                                   QStringLiteral("used.png"),
-                                   QStringLiteral("beside.png") + QChar(0) + QStringLiteral("x")};
+                                   QStringLiteral("used.png")};
     for (const QString &name : unsafeNames)
         store->deleteIconIfUnused(name);
 

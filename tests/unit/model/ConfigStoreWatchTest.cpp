@@ -34,6 +34,9 @@ TEST_F(ConfigStoreWatchTest, EveryKindOfHandEditIsSeen) {
     writeInPlace(encoded(inPlace));
     EXPECT_TRUE(waitForConfig(inPlace));
 
+    // An editor that still holds the old file open while it renames a new one over it.
+    QFile oldFile(configPath());
+    ASSERT_TRUE(oldFile.open(QIODevice::ReadOnly));
     const AppConfig renamed = withScale(1.5);
     writeByRename(encoded(renamed));
     EXPECT_TRUE(waitForConfig(renamed));
