@@ -14,9 +14,11 @@ double springPosition(double response, double dampingFraction, double t) {
     return 1 - envelope * (std::cos(damped * t) + zeta * omega / damped * std::sin(damped * t));
 }
 
+// The distance from the target never exceeds envelope / sqrt(1 - zeta^2).
 double springSettlingTime(double response, double dampingFraction, double tolerance) {
     const double omega = 2 * std::numbers::pi / response;
-    return std::log(1 / tolerance) / (dampingFraction * omega);
+    const double zeta = std::clamp(dampingFraction, 0.0, 0.999);
+    return std::log(1 / (tolerance * std::sqrt(1 - zeta * zeta))) / (zeta * omega);
 }
 
 namespace {

@@ -1,0 +1,64 @@
+#include "shell/theme/CorvelChrome.h"
+
+#include "shell/theme/CorvelPalette.h"
+
+#include <QMouseEvent>
+#include <QObject>
+#include <QPalette>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// Moves the window when a press lands on its background (not on a control inside it).
+class BackgroundDrag : public QObject {
+public:
+    explicit BackgroundDrag(QWidget *window) : QObject(window), window(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched != window || event->type() != QEvent::MouseButtonPress)
+            return false;
+        auto *press = static_cast<QMouseEvent *>(event);
+        if (press->button() != Qt::LeftButton || window->childAt(press->position().toPoint()))
+            return false;
+        QWindow *handle = window->windowHandle();
+        return handle && handle->startSystemMove();
+    }
+
+private:
+    QWidget *window;
+};
+
+QPalette corvelPalette(QPalette palette) {
+    using namespace CorvelPalette;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, windowBackground());
+        palette.setColor(group, QPalette::WindowText, text());
+        palette.setColor(group, QPalette::Base, panel());
+        palette.setColor(group, QPalette::AlternateBase, deepNavy());
+        palette.setColor(group, QPalette::Text, text());
+        palette.setColor(group, QPalette::Button, panel());
+        palette.setColor(group, QPalette::ButtonText, ice());
+        palette.setColor(group, QPalette::Highlight, withOpacity(cyan(), 0.35));
+        palette.setColor(group, QPalette::HighlightedText, text());
+        palette.setColor(group, QPalette::PlaceholderText, muted());
+        palette.setColor(group, QPalette::ToolTipBase, panel());
+        palette.setColor(group, QPalette::ToolTipText, text());
+        palette.setColor(group, QPalette::Link, cyan());
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Window, windowBackground());
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, muted());
+    palette.setColor(QPalette::Disabled, QPalette::Text, muted());
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, muted());
+    return palette;
+}
+
+} // namespace
+
+void applyCorvelChrome(QWidget *window) {
+    window->setPalette(corvelPalette(window->palette()));
+    window->setAutoFillBackground(true);
+    if (!window->findChild<BackgroundDrag *>(QString(), Qt::FindDirectChildrenOnly))
+        window->installEventFilter(new BackgroundDrag(window));
+}
