@@ -1,0 +1,81 @@
+#include "RunningVorlotapTest.h"
+#include "SessionBus.h"
+#include "StatusNotifierHost.h"
+
+#include <QFile>
+#include <csignal>
+
+namespace {
+
+using namespace e2e;
+
+QStringList labels(const QList<StatusNotifierHost::MenuItem> &items) {
+    QStringList result;
+    for (const auto &item : items)
+        result.append(item.separator ? QStringLiteral("-") : item.label);
+    return result;
+}
+
+// Vorlotap beside a desktop tray that speaks the StatusNotifierItem protocol on a private bus.
+class TrayMenuTest : public RunningVorlotapTest {
+protected:
+    void SetUp() override {
+        RunningVorlotapTest::SetUp();
+        QString error;
+        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
+        host = std::make_unique<StatusNotifierHost>(bus.connection());
+        ASSERT_TRUE(host->registerOnBus());
+        vorlotap->setEnvironmentValue(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    }
+
+    // Starts Vorlotap and waits for its icon in the tray; the icon's service name.
+    QString startInTray(const AppConfig &config) {
+        startWith(config);
+        if (!waitUntil([&] { return !host->items().isEmpty(); }))
+            return {};
+        return host->items().first();
+    }
+
+    SessionBus bus;
+    std::unique_ptr<StatusNotifierHost> host;
+};
+
+TEST_F(TrayMenuTest, QuittingRightAfterAMenuEditWritesTheFile) {
+    const QString icon = startInTray(twoBrowsers());
+    ASSERT_FALSE(icon.isEmpty()) << "Vorlotap never showed in the tray";
+    const auto menu = host->openMenu(icon);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(labels(*menu).contains(QStringLiteral("Active · 2 targets")))
+        << labels(*menu).join(u'|').toStdString();
+
+    ASSERT_TRUE(host->click(icon, QStringLiteral("Pause Picker")));
+    ASSERT_EQ(::kill(pid_t(vorlotap->pid()), SIGTERM), 0);
+    EXPECT_EQ(vorlotap->stop(), 0);
+
+    const auto saved = AppConfig::decode(vorlotap->readConfig());
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved.config->pickerPaused);
+}
+
+TEST_F(TrayMenuTest, BecomesTheDefaultBrowserFromTheMenu) {
+    QFile::remove(vorlotap->configHome() + QStringLiteral("/mimeapps.list"));
+    const QString icon = startInTray(twoBrowsers());
+    ASSERT_FALSE(icon.isEmpty()) << "Vorlotap never showed in the tray";
+    const auto before = host->openMenu(icon);
+    ASSERT_TRUE(before);
+    EXPECT_TRUE(labels(*before).contains(QStringLiteral("Not the default browser")));
+
+    ASSERT_TRUE(host->click(icon, QStringLiteral("Set as Default Browser…")));
+
+    EXPECT_TRUE(waitUntil([&] {
+        const auto after = host->openMenu(icon);
+        return after && labels(*after).contains(QStringLiteral("Active · 2 targets")) &&
+               !labels(*after).contains(QStringLiteral("Set as Default Browser…"));
+    }));
+    // Links from the desktop now reach Vorlotap, whose picker asks where they go.
+    const auto opened = vorlotap->run(QStringLiteral("xdg-open"), {exampleLink});
+    EXPECT_EQ(opened.exitCode, 0) << opened.output.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return pickerShown(); }));
+}
+
+} // namespace
