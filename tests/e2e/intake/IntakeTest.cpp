@@ -1,0 +1,58 @@
+#include "IntakeFixture.h"
+
+#include <algorithm>
+#include <csignal>
+
+TEST_F(IntakeTest, LinksSentWhileThePickerIsUpAreRoutedOneByOneAfterIt) {
+    start();
+    ASSERT_EQ(vorlotap->send({QStringLiteral("https://picker.example/")}).exitCode, 0);
+    ASSERT_TRUE(waitUntil([&] { return windowShown(); }));
+
+    // Three launches at once, each handing one link to the running instance.
+    QList<std::shared_ptr<QProcess>> senders;
+    for (int i = 1; i <= 3; ++i) {
+        auto sender = std::make_shared<QProcess>();
+        sender->setProcessEnvironment(vorlotap->environment());
+        sender->start(QStringLiteral(VORLOTAP_BINARY),
+                      {QStringLiteral("https://rule.example/%1").arg(i)});
+        senders.append(sender);
+    }
+    for (const auto &sender : senders) {
+        ASSERT_TRUE(sender->waitForFinished(10000));
+        EXPECT_EQ(sender->exitCode(), 0);
+    }
+    EXPECT_TRUE(browsers.launches().isEmpty()) << "the picker holds the queue";
+
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    QList<StandInLaunch> launches = browsers.waitForLaunches(3);
+    std::sort(launches.begin(), launches.end(),
+              [](const auto &a, const auto &b) { return a.arguments < b.arguments; });
+    EXPECT_EQ(launches, (QList<StandInLaunch>{firefox(QStringLiteral("https://rule.example/1")),
+                                              firefox(QStringLiteral("https://rule.example/2")),
+                                              firefox(QStringLiteral("https://rule.example/3"))}));
+}
+
+TEST_F(IntakeTest, TwoLaunchesAtOnceGiveOneInstance) {
+    ASSERT_TRUE(vorlotap->start({QStringLiteral("https://rule.example/first")}));
+    const auto second = vorlotap->send({QStringLiteral("https://rule.example/second")});
+    EXPECT_EQ(second.exitCode, 0) << second.output.toStdString();
+    QList<StandInLaunch> launches = browsers.waitForLaunches(2);
+    std::sort(launches.begin(), launches.end(),
+              [](const auto &a, const auto &b) { return a.arguments < b.arguments; });
+    EXPECT_EQ(launches,
+              (QList<StandInLaunch>{firefox(QStringLiteral("https://rule.example/first")),
+                                    firefox(QStringLiteral("https://rule.example/second"))}));
+    EXPECT_TRUE(vorlotap->isRunning());
+}
+
+TEST_F(IntakeTest, AfterACrashTheNextLaunchStartsAfresh) {
+    start();
+    ASSERT_EQ(::kill(pid_t(vorlotap->pid()), SIGKILL), 0);
+    ASSERT_TRUE(waitUntil([&] { return !vorlotap->isRunning(); }));
+
+    // The socket of the crashed instance is still there; the next launch becomes the instance.
+    ASSERT_TRUE(vorlotap->start({QStringLiteral("https://rule.example/after")}));
+    ASSERT_TRUE(vorlotap->waitUntilReady());
+    EXPECT_EQ(browsers.waitForLaunches(1),
+              QList<StandInLaunch>{firefox(QStringLiteral("https://rule.example/after"))});
+}
