@@ -1,12 +1,14 @@
 #include "model/TargetIcons.h"
 
+#include "platform/SymbolImages.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
 #include <QPainter>
-#include <QPainterPath>
 #include <QSaveFile>
 #include <QUuid>
+#include <QtMath>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -58,32 +60,6 @@ QString cacheKey(const BrowserTarget &target) {
     return target.customIconPath.value_or(QString()) + QStringLiteral("|") +
            target.browserBundleID + QStringLiteral("|priv:") +
            (target.opensPrivately ? QStringLiteral("true") : QStringLiteral("false"));
-}
-
-// A padlock filling a square of `size` around `centre`.
-void drawLock(QPainter &painter, QPointF centre, qreal size) {
-    const qreal bodyWidth = 0.72 * size;
-    const qreal bodyHeight = 0.55 * size;
-    const qreal shackleWidth = 0.46 * size;
-    const qreal stroke = 0.12 * size;
-    const qreal top = centre.y() - (bodyHeight + 0.4 * size) / 2;
-    const qreal bodyTop = top + 0.4 * size;
-
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(centre.x() - bodyWidth / 2, bodyTop, bodyWidth, bodyHeight),
-                            0.12 * size, 0.12 * size);
-
-    QPainterPath shackle;
-    const qreal left = centre.x() - shackleWidth / 2 + stroke / 2;
-    const qreal innerWidth = shackleWidth - stroke;
-    shackle.moveTo(left, bodyTop);
-    shackle.lineTo(left, top + stroke / 2 + innerWidth / 2);
-    shackle.arcTo(QRectF(left, top + stroke / 2, innerWidth, innerWidth), 180, -180);
-    shackle.lineTo(left + innerWidth, bodyTop);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::white, stroke, Qt::SolidLine, Qt::FlatCap));
-    painter.drawPath(shackle);
 }
 
 } // namespace
@@ -212,6 +188,12 @@ void TargetIcons::drawPrivateBadge(QPainter &painter, const QImage &base, const 
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgbF(0, 0, 0, 0.72f));
     painter.drawEllipse(circle);
-    drawLock(painter, circle.center(), 0.48 * diameter);
+
+    // The lock at its natural size on the disc's centre (a null image draws nothing).
+    const int lockSide = qCeil(0.48 * diameter);
+    const QImage lock = SymbolImages::image(QStringLiteral("lock.fill"), lockSide, Qt::white,
+                                            painter.device()->devicePixelRatioF());
+    const QPointF corner = circle.center() - QPointF(lockSide, lockSide) / 2;
+    painter.drawImage(QRectF(corner, QSizeF(lockSide, lockSide)), lock);
     painter.restore();
 }
