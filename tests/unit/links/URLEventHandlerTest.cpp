@@ -1,6 +1,7 @@
 #include "links/URLEventHandler.h"
 #include "LinkHandlingDoubles.h"
 #include "QtPrinters.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -230,4 +231,20 @@ TEST_F(URLEventHandlerTest, ArgumentsThatNameExistingFilesBecomeFileLinks) {
     EXPECT_EQ(opener.opened, (QStringList{"B https://rule.example/from-file",
                                           "B https://rule.example/x", "A " + pageLink}));
     EXPECT_EQ(beeps, 1); // "missing.html" is neither a file nor a link
+}
+
+TEST_F(URLEventHandlerTest, LogsWhatItDropsWithoutTheLinkItself) {
+    launch();
+    LogCapture log;
+    handler.enqueue(link("MAILTO:secret@example.org"));
+    handler.handleGetURLEvent(QStringLiteral("secret text"));
+    handler.handleGetURLEvent(std::nullopt);
+    EXPECT_TRUE(log.contains(QStringLiteral("links"),
+                             QStringLiteral("Ignoring unsupported URL scheme MAILTO")));
+    EXPECT_TRUE(log.contains(QStringLiteral("links"),
+                             QStringLiteral("Unparseable URL from Apple event: <private>")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("links"), QStringLiteral("GURL event without a URL string")));
+    for (const LogCapture::Message &message : log.all())
+        EXPECT_FALSE(message.text.contains(QStringLiteral("secret"))) << message.text.toStdString();
 }
