@@ -3,27 +3,33 @@
 #include <QSet>
 #include <QStringList>
 #include <QUuid>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <vector>
 
-// Reading a hand-written "config.json": every key is read in a fixed order and the first fault
-// ends the reading with one message that says where it is.
+// Reading a hand-written "config.json". The text is read in one streaming pass that keeps only
+// the values of known keys; once the whole text has proved to be JSON, the keys of each record
+// are read in a fixed order and the first fault ends the reading with one message that says
+// where it is. A large file never becomes a full JSON tree in memory.
 
 namespace {
 
 using Json = nlohmann::json;
 
-struct DecodingFailure {
-    QString message;
-};
-
 QString newIdentifier() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-// A coding path as text: "targets[1].browserBundleID".
+// ---- Located messages ----------------------------------------------------------------------
+
+struct DecodingFailure {
+    QString message;
+};
+
 QString keyPath(const QString &path, const char *key) {
     return path.isEmpty() ? QString::fromLatin1(key) : path + QLatin1Char('.') + QLatin1String(key);
 }
@@ -36,220 +42,387 @@ QString located(const QString &path) {
     return path.isEmpty() ? QStringLiteral("(top level)") : path;
 }
 
-[[noreturn]] void failTypeMismatch(const QString &path, const QString &expected) {
-    throw DecodingFailure{located(path) + QStringLiteral(": expected ") + expected};
+QString typeMismatch(const QString &path, const QString &expected) {
+    return located(path) + QStringLiteral(": expected ") + expected;
 }
 
-[[noreturn]] void failValueMissing(const QString &path, const QString &expected) {
-    throw DecodingFailure{located(path) + QStringLiteral(": expected ") + expected +
-                          QStringLiteral(" but found null")};
+QString valueMissing(const QString &path, const QString &expected) {
+    return located(path) + QStringLiteral(": expected ") + expected +
+           QStringLiteral(" but found null");
 }
 
-[[noreturn]] void failKeyMissing(const QString &path, const char *key) {
-    throw DecodingFailure{keyPath(path, key) + QStringLiteral(": required key is missing")};
+QString keyMissing(const QString &path, const char *key) {
+    return keyPath(path, key) + QStringLiteral(": required key is missing");
 }
 
-[[noreturn]] void failData(const QString &path, const QString &description) {
-    throw DecodingFailure{located(path) + QStringLiteral(": ") + description};
+QString dataError(const QString &path, const QString &description) {
+    return located(path) + QStringLiteral(": ") + description;
 }
 
-QString jsonText(const Json &value) {
-    return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+// ---- Values kept from the stream ---------------------------------------------------------------
+
+// One JSON value as a record needs it: scalars with their content, containers only by kind.
+struct Value {
+    enum class Type { null, boolean, integer, unsignedInteger, floating, string, array, object };
+
+    Type type = Type::null;
+    bool boolean = false;
+    std::int64_t integer = 0;
+    std::uint64_t unsignedInteger = 0;
+    double floating = 0;
+    QString text; // a string, or a floating number as written
+
+    bool isNumber() const {
+        return type == Type::integer || type == Type::unsignedInteger || type == Type::floating;
+    }
+    double number() const {
+        switch (type) {
+        case Type::integer:
+            return double(integer);
+        case Type::unsignedInteger:
+            return double(unsignedInteger);
+        default:
+            return floating;
+        }
+    }
+    QString numberText() const {
+        switch (type) {
+        case Type::integer:
+            return QString::number(integer);
+        case Type::unsignedInteger:
+            return QString::number(unsignedInteger);
+        default:
+            return text;
+        }
+    }
+};
+
+// The keys each record reads, in their reading order.
+enum class RecordKind { config, target, rule, hotkey };
+
+constexpr std::array<const char *, 12> configKeys{"version",
+                                                  "alwaysAsk",
+                                                  "pickerPaused",
+                                                  "launchAtLogin",
+                                                  "openFallbackOnCancel",
+                                                  "pickerScale",
+                                                  "copyLinkControl",
+                                                  "plainTextHotkeyEnabled",
+                                                  "plainTextHotkey",
+                                                  "fallbackTargetID",
+                                                  "targets",
+                                                  "rules"};
+constexpr std::array<const char *, 9> targetKeys{
+    "browserBundleID", "profileDirectory", "kind",          "id", "name", "customIconPath",
+    "isEnabled",       "shortLabel",       "opensPrivately"};
+constexpr std::array<const char *, 5> ruleKeys{"id", "pattern", "targetID", "isEnabled", "note"};
+constexpr std::array<const char *, 2> hotkeyKeys{"keyCode", "modifiers"};
+
+enum ConfigKey {
+    versionKey,
+    alwaysAskKey,
+    pickerPausedKey,
+    launchAtLoginKey,
+    openFallbackOnCancelKey,
+    pickerScaleKey,
+    copyLinkControlKey,
+    plainTextHotkeyEnabledKey,
+    plainTextHotkeyKey,
+    fallbackTargetIDKey,
+    targetsKey,
+    rulesKey
+};
+enum TargetKey {
+    bundleIDKey,
+    profileDirectoryKey,
+    kindKey,
+    targetIDKey,
+    nameKey,
+    customIconPathKey,
+    targetEnabledKey,
+    shortLabelKey,
+    opensPrivatelyKey
+};
+enum RuleKey { ruleIDKey, patternKey, ruleTargetIDKey, ruleEnabledKey, noteKey };
+enum HotkeyKey { keyCodeKey, modifiersKey };
+
+template <std::size_t N> int keyIndex(const std::array<const char *, N> &keys, const char *key) {
+    for (std::size_t index = 0; index < N; ++index) {
+        if (std::strcmp(keys[index], key) == 0) {
+            return int(index);
+        }
+    }
+    return -1;
 }
 
-// One JSON object being read, with its path. Absent and null keys read as "no value".
-class ObjectReader {
+int keyIndex(RecordKind kind, const std::string &key) {
+    switch (kind) {
+    case RecordKind::config:
+        return keyIndex(configKeys, key.c_str());
+    case RecordKind::target:
+        return keyIndex(targetKeys, key.c_str());
+    case RecordKind::rule:
+        return keyIndex(ruleKeys, key.c_str());
+    case RecordKind::hotkey:
+        return keyIndex(hotkeyKeys, key.c_str());
+    }
+    return -1;
+}
+
+// The values of one record's known keys; absent keys stay empty. A repeated key keeps its last
+// value, as JSON readers do.
+using Fields = std::array<std::optional<Value>, configKeys.size()>;
+
+// ---- Reading the keys of a record in order -----------------------------------------------------
+
+// Reads the fields of one record at `path`. Absent and null values read as "no value". Every
+// fault throws DecodingFailure with its located message.
+class FieldReader {
 public:
-    ObjectReader(const Json &object, QString path) : m_object(object), m_path(std::move(path)) {}
+    // Where a record sits: a key of the top level, or an element of a list. The text is built
+    // only for a message.
+    struct Location {
+        QString path;
+        std::optional<std::size_t> index;
 
-    const QString &path() const { return m_path; }
-    QString pathOf(const char *key) const { return keyPath(m_path, key); }
+        QString text() const { return index ? indexPath(path, *index) : path; }
+    };
 
-    const Json *value(const char *key) const {
-        const auto found = m_object.find(key);
-        if (found == m_object.end() || found->is_null()) {
+    FieldReader(const Fields &fields, Location location, const char *const *names)
+        : m_fields(fields), m_location(std::move(location)), m_names(names) {}
+
+    QString pathOf(int key) const { return keyPath(m_location.text(), m_names[key]); }
+
+    const Value *value(int key) const {
+        const std::optional<Value> &found = m_fields[key];
+        if (!found || found->type == Value::Type::null) {
             return nullptr;
         }
         return &*found;
     }
 
-    std::optional<bool> optionalBool(const char *key) const {
-        const Json *found = value(key);
+    std::optional<bool> optionalBool(int key) const {
+        const Value *found = value(key);
         if (!found) {
             return std::nullopt;
         }
-        if (!found->is_boolean()) {
-            failTypeMismatch(pathOf(key), QStringLiteral("Bool"));
+        if (found->type != Value::Type::boolean) {
+            throw DecodingFailure{typeMismatch(pathOf(key), QStringLiteral("Bool"))};
         }
-        return found->get<bool>();
+        return found->boolean;
     }
 
-    std::optional<QString> optionalString(const char *key) const {
-        const Json *found = value(key);
+    std::optional<QString> optionalString(int key) const {
+        const Value *found = value(key);
         if (!found) {
             return std::nullopt;
         }
-        if (!found->is_string()) {
-            failTypeMismatch(pathOf(key), QStringLiteral("String"));
+        if (found->type != Value::Type::string) {
+            throw DecodingFailure{typeMismatch(pathOf(key), QStringLiteral("String"))};
         }
-        return QString::fromStdString(found->get_ref<const std::string &>());
+        return found->text;
     }
 
-    QString requiredString(const char *key) const {
-        const auto found = m_object.find(key);
-        if (found == m_object.end()) {
-            failKeyMissing(m_path, key);
+    QString requiredString(int key) const {
+        if (!m_fields[key]) {
+            throw DecodingFailure{keyMissing(m_location.text(), m_names[key])};
         }
-        if (found->is_null()) {
-            failValueMissing(pathOf(key), QStringLiteral("String"));
+        if (m_fields[key]->type == Value::Type::null) {
+            throw DecodingFailure{valueMissing(pathOf(key), QStringLiteral("String"))};
         }
         return *optionalString(key);
     }
 
-    std::optional<double> optionalDouble(const char *key) const {
-        const Json *found = value(key);
+    std::optional<double> optionalDouble(int key) const {
+        const Value *found = value(key);
         if (!found) {
             return std::nullopt;
         }
-        if (!found->is_number()) {
-            failTypeMismatch(pathOf(key), QStringLiteral("Double"));
+        if (!found->isNumber()) {
+            throw DecodingFailure{typeMismatch(pathOf(key), QStringLiteral("Double"))};
         }
-        return found->get<double>();
+        return found->number();
     }
 
     // A whole number within [minimum, maximum]; a fraction or a value out of range is a data
     // error. A float that holds a whole number, such as 2.0, is that number.
-    std::optional<std::int64_t> optionalInteger(const char *key, const QString &typeName,
+    std::optional<std::int64_t> optionalInteger(int key, const QString &typeName,
                                                 std::int64_t minimum, std::int64_t maximum) const {
-        const Json *found = value(key);
+        const Value *found = value(key);
         if (!found) {
             return std::nullopt;
         }
-        if (!found->is_number()) {
-            failTypeMismatch(pathOf(key), typeName);
+        if (!found->isNumber()) {
+            throw DecodingFailure{typeMismatch(pathOf(key), typeName)};
         }
         const auto result = wholeNumber(*found, minimum, maximum);
         if (!result) {
-            failData(
-                pathOf(key),
-                QStringLiteral("the number %1 does not fit in %2").arg(jsonText(*found), typeName));
+            throw DecodingFailure{
+                dataError(pathOf(key), QStringLiteral("the number %1 does not fit in %2")
+                                           .arg(found->numberText(), typeName))};
         }
         return result;
     }
 
+    // Present and not null, but of a kind the caller checks itself.
+    void requireType(int key, Value::Type type, const QString &typeName) const {
+        const Value *found = value(key);
+        if (found && found->type != type) {
+            throw DecodingFailure{typeMismatch(pathOf(key), typeName)};
+        }
+    }
+
 private:
-    static std::optional<std::int64_t> wholeNumber(const Json &number, std::int64_t minimum,
+    static std::optional<std::int64_t> wholeNumber(const Value &number, std::int64_t minimum,
                                                    std::int64_t maximum) {
-        if (number.is_number_unsigned()) {
-            const auto value = number.get<std::uint64_t>();
-            if (value > static_cast<std::uint64_t>(maximum)) {
+        std::int64_t whole = 0;
+        if (number.type == Value::Type::unsignedInteger) {
+            if (number.unsignedInteger > std::uint64_t(std::numeric_limits<std::int64_t>::max())) {
                 return std::nullopt;
             }
-            return static_cast<std::int64_t>(value);
-        }
-        if (number.is_number_integer()) {
-            const auto value = number.get<std::int64_t>();
-            if (value < minimum || value > maximum) {
+            whole = std::int64_t(number.unsignedInteger);
+        } else if (number.type == Value::Type::integer) {
+            whole = number.integer;
+        } else {
+            // 2^63 is the first double past the int64 range; the lower bound -2^63 is exact.
+            constexpr double pastInt64 = 9223372036854775808.0;
+            const double value = number.floating;
+            if (!std::isfinite(value) || std::trunc(value) != value || value < -pastInt64 ||
+                value >= pastInt64) {
                 return std::nullopt;
             }
-            return value;
+            whole = std::int64_t(value);
         }
-        const double value = number.get<double>();
-        // 2^63 is the first double past the int64 range; the lower bound -2^63 is exact.
-        constexpr double pastInt64 = 9223372036854775808.0;
-        if (!std::isfinite(value) || std::trunc(value) != value || value < -pastInt64 ||
-            value >= pastInt64) {
-            return std::nullopt;
-        }
-        const auto whole = static_cast<std::int64_t>(value);
         if (whole < minimum || whole > maximum) {
             return std::nullopt;
         }
         return whole;
     }
 
-    const Json &m_object;
-    QString m_path;
+    const Fields &m_fields;
+    Location m_location;
+    const char *const *m_names;
 };
 
 // Case names must match exactly; any other text names the value and the accepted names.
 template <typename Enum, typename Lookup>
-Enum enumerationValue(const Json &value, const QString &path, Lookup named,
+Enum enumerationValue(const Value &value, const QString &path, Lookup named,
                       const QStringList &caseNames) {
-    if (!value.is_string()) {
-        failTypeMismatch(path, QStringLiteral("String"));
+    if (value.type != Value::Type::string) {
+        throw DecodingFailure{typeMismatch(path, QStringLiteral("String"))};
     }
-    const QString text = QString::fromStdString(value.get_ref<const std::string &>());
-    const std::optional<Enum> result = named(text);
+    const std::optional<Enum> result = named(value.text);
     if (!result) {
-        failData(path, QStringLiteral("%1 is not one of %2")
-                           .arg(jsonText(value), caseNames.join(QStringLiteral(", "))));
+        throw DecodingFailure{
+            dataError(path, QStringLiteral("\"%1\" is not one of %2")
+                                .arg(value.text, caseNames.join(QStringLiteral(", "))))};
     }
     return *result;
 }
 
-const Json *optionalArray(const ObjectReader &reader, const char *key) {
-    const Json *found = reader.value(key);
-    if (found && !found->is_array()) {
-        failTypeMismatch(reader.pathOf(key), QStringLiteral("Array"));
+std::optional<QString> nonEmpty(std::optional<QString> text) {
+    if (text && text->isEmpty()) {
+        return std::nullopt;
     }
-    return found;
+    return text;
 }
 
-const Json &objectElement(const Json &element, const QString &path) {
-    if (element.is_null()) {
-        failValueMissing(path, QStringLiteral("Object"));
+TargetKind derivedKind(const BrowserTarget &target) {
+    if (!target.profileDirectory) {
+        return TargetKind::browser;
     }
-    if (!element.is_object()) {
-        failTypeMismatch(path, QStringLiteral("Object"));
+    if (target.browserBundleID == QLatin1String("com.brave.Browser")) {
+        return TargetKind::braveProfile;
     }
-    return element;
+    if (target.browserBundleID == QLatin1String("com.microsoft.edgemac")) {
+        return TargetKind::edgeProfile;
+    }
+    return TargetKind::chromeProfile;
 }
 
-class ConfigReader {
+// A list of records, or where its first bad element failed.
+template <typename Record> struct ListOutcome {
+    QList<Record> records;
+    std::optional<QString> failure;
+};
+
+struct HotkeyOutcome {
+    HotkeyShortcut shortcut;
+    std::optional<QString> failure;
+};
+
+// ---- The streaming pass ------------------------------------------------------------------------
+
+// nlohmann's SAX interface. Records are read as soon as they end; their failures wait, because a
+// syntax fault later in the text still decides the message.
+class ConfigStream {
 public:
-    AppConfig readConfig(const Json &root) {
-        if (!root.is_object()) {
-            failTypeMismatch(QString(), QStringLiteral("Object"));
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    bool null() { return scalar(Value{}); }
+    bool boolean(bool value) {
+        Value scalarValue;
+        scalarValue.type = Value::Type::boolean;
+        scalarValue.boolean = value;
+        return scalar(std::move(scalarValue));
+    }
+    bool number_integer(number_integer_t value) {
+        Value scalarValue;
+        scalarValue.type = Value::Type::integer;
+        scalarValue.integer = value;
+        return scalar(std::move(scalarValue));
+    }
+    bool number_unsigned(number_unsigned_t value) {
+        Value scalarValue;
+        scalarValue.type = Value::Type::unsignedInteger;
+        scalarValue.unsignedInteger = value;
+        return scalar(std::move(scalarValue));
+    }
+    bool number_float(number_float_t value, const string_t &written) {
+        Value scalarValue;
+        scalarValue.type = Value::Type::floating;
+        scalarValue.floating = value;
+        scalarValue.text = QString::fromStdString(written);
+        return scalar(std::move(scalarValue));
+    }
+    bool string(string_t &value) {
+        if (skipping()) {
+            return true; // no text conversion for values nobody reads
         }
-        const ObjectReader reader(root, QString());
-        AppConfig config;
-        config.version = reader
-                             .optionalInteger("version", QStringLiteral("Int"),
-                                              std::numeric_limits<std::int64_t>::min(),
-                                              std::numeric_limits<std::int64_t>::max())
-                             .value_or(config.version);
-        config.alwaysAsk = reader.optionalBool("alwaysAsk").value_or(config.alwaysAsk);
-        config.pickerPaused = reader.optionalBool("pickerPaused").value_or(config.pickerPaused);
-        config.launchAtLogin = reader.optionalBool("launchAtLogin").value_or(config.launchAtLogin);
-        config.openFallbackOnCancel =
-            reader.optionalBool("openFallbackOnCancel").value_or(config.openFallbackOnCancel);
-        config.pickerScale = reader.optionalDouble("pickerScale").value_or(config.pickerScale);
-        if (const Json *control = reader.value("copyLinkControl")) {
-            config.copyLinkControl = enumerationValue<CopyLinkControl>(
-                *control, reader.pathOf("copyLinkControl"), copyLinkControlNamed,
-                {QStringLiteral("none"), QStringLiteral("centerButton"),
-                 QStringLiteral("wheelSlice")});
+        Value scalarValue;
+        scalarValue.type = Value::Type::string;
+        scalarValue.text = QString::fromStdString(value);
+        return scalar(std::move(scalarValue));
+    }
+    bool binary(binary_t &) { return false; }
+
+    bool key(string_t &name) {
+        if (!skipping()) {
+            Frame &frame = m_frames.back();
+            frame.currentKey = keyIndex(frame.record, name);
         }
-        config.plainTextHotkeyEnabled =
-            reader.optionalBool("plainTextHotkeyEnabled").value_or(config.plainTextHotkeyEnabled);
-        if (const Json *hotkey = reader.value("plainTextHotkey")) {
-            config.plainTextHotkey = readHotkey(*hotkey, reader.pathOf("plainTextHotkey"));
+        return true;
+    }
+
+    bool start_object(std::size_t) { return startContainer(Value::Type::object); }
+    bool end_object() { return endContainer(); }
+    bool start_array(std::size_t) { return startContainer(Value::Type::array); }
+    bool end_array() { return endContainer(); }
+
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) {
+        return false;
+    }
+
+    // After a successful pass: the configuration, or the first failure in reading order.
+    AppConfig result() {
+        if (!m_rootValue || m_rootValue->type != Value::Type::object) {
+            throw DecodingFailure{typeMismatch(QString(), QStringLiteral("Object"))};
         }
-        config.fallbackTargetID = reader.optionalString("fallbackTargetID");
-        if (const Json *targets = optionalArray(reader, "targets")) {
-            for (std::size_t index = 0; index < targets->size(); ++index) {
-                config.targets.append(
-                    readTarget((*targets)[index], indexPath(reader.pathOf("targets"), index)));
-            }
-        }
-        if (const Json *rules = optionalArray(reader, "rules")) {
-            for (std::size_t index = 0; index < rules->size(); ++index) {
-                config.rules.append(
-                    readRule((*rules)[index], indexPath(reader.pathOf("rules"), index)));
-            }
-        }
-        return config;
+        return readConfig();
     }
 
     bool generatedIdentifiers() const { return m_generatedIdentifiers; }
@@ -266,91 +439,320 @@ public:
     }
 
 private:
+    // What an open container is to the reader.
+    enum class Role { record, targetList, ruleList, modifierList };
+
+    struct Frame {
+        Role role = Role::record;
+        RecordKind record = RecordKind::config;
+        int currentKey = -1;
+        std::size_t elementCount = 0; // lists: elements seen so far
+        std::size_t index = 0;        // records in a list: their index
+        Fields fields;
+        std::vector<Value> modifiers;
+    };
+
+    bool skipping() const { return m_ignoredDepth > 0; }
+
+    // Where the next value goes: a key of the open record or an element of the open list.
+    bool scalar(Value value) {
+        if (skipping()) {
+            return true;
+        }
+        if (m_frames.empty()) {
+            m_rootValue = std::move(value);
+            return true;
+        }
+        Frame &frame = m_frames.back();
+        switch (frame.role) {
+        case Role::record:
+            if (frame.currentKey >= 0) {
+                frame.fields[frame.currentKey] = std::move(value);
+            }
+            break;
+        case Role::targetList:
+            elementIsNoRecord(frame, m_targets.failure, value.type, QStringLiteral("targets"));
+            break;
+        case Role::ruleList:
+            elementIsNoRecord(frame, m_rules.failure, value.type, QStringLiteral("rules"));
+            break;
+        case Role::modifierList:
+            frame.modifiers.push_back(std::move(value));
+            break;
+        }
+        return true;
+    }
+
+    void elementIsNoRecord(Frame &list, std::optional<QString> &failure, Value::Type type,
+                           const QString &listPath) {
+        const QString path = indexPath(listPath, list.elementCount++);
+        if (failure) {
+            return;
+        }
+        failure = type == Value::Type::null ? valueMissing(path, QStringLiteral("Object"))
+                                            : typeMismatch(path, QStringLiteral("Object"));
+    }
+
+    bool startContainer(Value::Type type) {
+        if (skipping()) {
+            ++m_ignoredDepth;
+            return true;
+        }
+        Value marker;
+        marker.type = type;
+        if (m_frames.empty()) {
+            m_rootValue = marker;
+            if (type == Value::Type::object) {
+                pushRecord(RecordKind::config, 0);
+            } else {
+                ++m_ignoredDepth;
+            }
+            return true;
+        }
+        Frame &frame = m_frames.back();
+        const bool isObject = type == Value::Type::object;
+        switch (frame.role) {
+        case Role::record: {
+            const int key = frame.currentKey;
+            if (key < 0) {
+                ++m_ignoredDepth;
+                return true;
+            }
+            frame.fields[key] = marker;
+            const RecordKind kind = frame.record;
+            if (kind == RecordKind::config && key == plainTextHotkeyKey && isObject) {
+                pushRecord(RecordKind::hotkey, 0);
+            } else if (kind == RecordKind::config && key == targetsKey && !isObject) {
+                m_targets = {};
+                pushList(Role::targetList);
+            } else if (kind == RecordKind::config && key == rulesKey && !isObject) {
+                m_rules = {};
+                pushList(Role::ruleList);
+            } else if (kind == RecordKind::hotkey && key == modifiersKey && !isObject) {
+                frame.modifiers.clear();
+                pushList(Role::modifierList);
+            } else {
+                ++m_ignoredDepth;
+            }
+            return true;
+        }
+        case Role::targetList:
+        case Role::ruleList: {
+            const std::size_t index = frame.elementCount;
+            if (!isObject) {
+                elementIsNoRecord(
+                    frame, frame.role == Role::targetList ? m_targets.failure : m_rules.failure,
+                    type,
+                    QString::fromLatin1(frame.role == Role::targetList ? "targets" : "rules"));
+                ++m_ignoredDepth;
+                return true;
+            }
+            ++frame.elementCount;
+            pushRecord(frame.role == Role::targetList ? RecordKind::target : RecordKind::rule,
+                       index);
+            return true;
+        }
+        case Role::modifierList:
+            frame.modifiers.push_back(marker);
+            ++m_ignoredDepth;
+            return true;
+        }
+        return true;
+    }
+
+    bool endContainer() {
+        if (skipping()) {
+            --m_ignoredDepth;
+            return true;
+        }
+        finish(m_frames.back());
+        m_frames.pop_back();
+        return true;
+    }
+
+    void finish(Frame &frame) {
+        if (frame.role == Role::modifierList) {
+            m_frames[m_frames.size() - 2].modifiers = std::move(frame.modifiers);
+            return;
+        }
+        if (frame.role != Role::record) {
+            return; // a finished list of targets or rules
+        }
+        switch (frame.record) {
+        case RecordKind::config:
+            m_config = std::move(frame.fields);
+            break;
+        case RecordKind::hotkey:
+            m_hotkey = readHotkey(frame);
+            break;
+        case RecordKind::target:
+            collect(m_targets, frame, QStringLiteral("targets"),
+                    [this](const FieldReader &reader) { return readTarget(reader); });
+            break;
+        case RecordKind::rule:
+            collect(m_rules, frame, QStringLiteral("rules"),
+                    [this](const FieldReader &reader) { return readRule(reader); });
+            break;
+        }
+    }
+
+    template <typename Record, typename Read>
+    void collect(ListOutcome<Record> &list, const Frame &frame, const QString &listPath,
+                 Read read) {
+        if (list.failure) {
+            return; // an earlier element already decided the message
+        }
+        try {
+            list.records.append(
+                read(FieldReader(frame.fields, {listPath, frame.index}, namesOf(frame.record))));
+        } catch (const DecodingFailure &failure) {
+            list.failure = failure.message;
+        }
+    }
+
+    void pushRecord(RecordKind kind, std::size_t index) {
+        Frame &frame = m_frames.emplace_back();
+        frame.role = Role::record;
+        frame.record = kind;
+        frame.index = index;
+    }
+
+    void pushList(Role role) { m_frames.emplace_back().role = role; }
+
+    static const char *const *namesOf(RecordKind kind) {
+        switch (kind) {
+        case RecordKind::config:
+            return configKeys.data();
+        case RecordKind::target:
+            return targetKeys.data();
+        case RecordKind::rule:
+            return ruleKeys.data();
+        case RecordKind::hotkey:
+            return hotkeyKeys.data();
+        }
+        return nullptr;
+    }
+
     QString generatedIdentifier() {
         m_generatedIdentifiers = true;
         return newIdentifier();
     }
 
-    HotkeyShortcut readHotkey(const Json &value, const QString &path) {
-        if (!value.is_object()) {
-            failTypeMismatch(path, QStringLiteral("Object"));
-        }
-        const ObjectReader reader(value, path);
-        HotkeyShortcut shortcut;
-        shortcut.keyCode = static_cast<std::uint16_t>(
-            reader.optionalInteger("keyCode", QStringLiteral("UInt16"), 0, 65535)
-                .value_or(shortcut.keyCode));
-        if (const Json *modifiers = optionalArray(reader, "modifiers")) {
-            QList<HotkeyModifier> read;
-            for (std::size_t index = 0; index < modifiers->size(); ++index) {
-                const Json &element = (*modifiers)[index];
-                const QString elementPath = indexPath(reader.pathOf("modifiers"), index);
-                if (element.is_null()) {
-                    failValueMissing(elementPath, QStringLiteral("String"));
+    HotkeyOutcome readHotkey(const Frame &frame) const {
+        const FieldReader reader(frame.fields, {QStringLiteral("plainTextHotkey"), std::nullopt},
+                                 hotkeyKeys.data());
+        HotkeyOutcome outcome;
+        try {
+            outcome.shortcut.keyCode =
+                std::uint16_t(reader.optionalInteger(keyCodeKey, QStringLiteral("UInt16"), 0, 65535)
+                                  .value_or(outcome.shortcut.keyCode));
+            reader.requireType(modifiersKey, Value::Type::array, QStringLiteral("Array"));
+            if (reader.value(modifiersKey)) {
+                QList<HotkeyModifier> modifiers;
+                for (std::size_t index = 0; index < frame.modifiers.size(); ++index) {
+                    const Value &element = frame.modifiers[index];
+                    const QString elementPath = indexPath(reader.pathOf(modifiersKey), index);
+                    if (element.type == Value::Type::null) {
+                        throw DecodingFailure{valueMissing(elementPath, QStringLiteral("String"))};
+                    }
+                    modifiers.append(enumerationValue<HotkeyModifier>(
+                        element, elementPath, hotkeyModifierNamed,
+                        {QStringLiteral("control"), QStringLiteral("option"),
+                         QStringLiteral("shift"), QStringLiteral("command")}));
                 }
-                read.append(enumerationValue<HotkeyModifier>(
-                    element, elementPath, hotkeyModifierNamed,
-                    {QStringLiteral("control"), QStringLiteral("option"), QStringLiteral("shift"),
-                     QStringLiteral("command")}));
+                outcome.shortcut.modifiers = modifiers;
             }
-            shortcut.modifiers = read;
+            outcome.shortcut.modifiers = normalized(outcome.shortcut.modifiers);
+        } catch (const DecodingFailure &failure) {
+            outcome.failure = failure.message;
         }
-        shortcut.modifiers = normalized(shortcut.modifiers);
-        return shortcut;
+        return outcome;
     }
 
-    BrowserTarget readTarget(const Json &value, const QString &path) {
-        const ObjectReader reader(objectElement(value, path), path);
+    BrowserTarget readTarget(const FieldReader &reader) {
         BrowserTarget target;
-        target.browserBundleID = reader.requiredString("browserBundleID").trimmed();
-        target.profileDirectory = nonEmpty(reader.optionalString("profileDirectory"));
-        const std::optional<QString> kindName = reader.optionalString("kind");
+        target.browserBundleID = reader.requiredString(bundleIDKey).trimmed();
+        target.profileDirectory = nonEmpty(reader.optionalString(profileDirectoryKey));
+        const std::optional<QString> kindName = reader.optionalString(kindKey);
         const std::optional<TargetKind> kind =
             kindName ? targetKindNamed(*kindName) : std::optional<TargetKind>();
         target.kind = kind ? *kind : derivedKind(target);
-        const std::optional<QString> id = reader.optionalString("id");
+        const std::optional<QString> id = reader.optionalString(targetIDKey);
         target.id = id ? *id : generatedIdentifier();
-        target.name = reader.optionalString("name").value_or(target.browserBundleID);
-        target.customIconPath = nonEmpty(reader.optionalString("customIconPath"));
-        target.isEnabled = reader.optionalBool("isEnabled").value_or(target.isEnabled);
-        target.shortLabel = reader.optionalString("shortLabel");
+        target.name = reader.optionalString(nameKey).value_or(target.browserBundleID);
+        target.customIconPath = nonEmpty(reader.optionalString(customIconPathKey));
+        target.isEnabled = reader.optionalBool(targetEnabledKey).value_or(target.isEnabled);
+        target.shortLabel = reader.optionalString(shortLabelKey);
         target.opensPrivately =
-            reader.optionalBool("opensPrivately").value_or(target.opensPrivately);
+            reader.optionalBool(opensPrivatelyKey).value_or(target.opensPrivately);
         return target;
     }
 
-    RoutingRule readRule(const Json &value, const QString &path) {
-        const ObjectReader reader(objectElement(value, path), path);
+    RoutingRule readRule(const FieldReader &reader) {
         RoutingRule rule;
-        const std::optional<QString> id = reader.optionalString("id");
+        const std::optional<QString> id = reader.optionalString(ruleIDKey);
         rule.id = id ? *id : generatedIdentifier();
-        rule.pattern = reader.requiredString("pattern");
-        rule.targetID = reader.requiredString("targetID");
-        rule.isEnabled = reader.optionalBool("isEnabled").value_or(rule.isEnabled);
-        rule.note = reader.optionalString("note");
+        rule.pattern = reader.requiredString(patternKey);
+        rule.targetID = reader.requiredString(ruleTargetIDKey);
+        rule.isEnabled = reader.optionalBool(ruleEnabledKey).value_or(rule.isEnabled);
+        rule.note = reader.optionalString(noteKey);
         return rule;
     }
 
-    static std::optional<QString> nonEmpty(std::optional<QString> text) {
-        if (text && text->isEmpty()) {
-            return std::nullopt;
+    AppConfig readConfig() {
+        const FieldReader reader(m_config, {QString(), std::nullopt}, configKeys.data());
+        AppConfig config;
+        config.version = reader
+                             .optionalInteger(versionKey, QStringLiteral("Int"),
+                                              std::numeric_limits<std::int64_t>::min(),
+                                              std::numeric_limits<std::int64_t>::max())
+                             .value_or(config.version);
+        config.alwaysAsk = reader.optionalBool(alwaysAskKey).value_or(config.alwaysAsk);
+        config.pickerPaused = reader.optionalBool(pickerPausedKey).value_or(config.pickerPaused);
+        config.launchAtLogin = reader.optionalBool(launchAtLoginKey).value_or(config.launchAtLogin);
+        config.openFallbackOnCancel =
+            reader.optionalBool(openFallbackOnCancelKey).value_or(config.openFallbackOnCancel);
+        config.pickerScale = reader.optionalDouble(pickerScaleKey).value_or(config.pickerScale);
+        if (const Value *control = reader.value(copyLinkControlKey)) {
+            config.copyLinkControl = enumerationValue<CopyLinkControl>(
+                *control, reader.pathOf(copyLinkControlKey), copyLinkControlNamed,
+                {QStringLiteral("none"), QStringLiteral("centerButton"),
+                 QStringLiteral("wheelSlice")});
         }
-        return text;
+        config.plainTextHotkeyEnabled =
+            reader.optionalBool(plainTextHotkeyEnabledKey).value_or(config.plainTextHotkeyEnabled);
+        reader.requireType(plainTextHotkeyKey, Value::Type::object, QStringLiteral("Object"));
+        if (reader.value(plainTextHotkeyKey)) {
+            if (m_hotkey.failure) {
+                throw DecodingFailure{*m_hotkey.failure};
+            }
+            config.plainTextHotkey = m_hotkey.shortcut;
+        }
+        config.fallbackTargetID = reader.optionalString(fallbackTargetIDKey);
+        reader.requireType(targetsKey, Value::Type::array, QStringLiteral("Array"));
+        if (reader.value(targetsKey)) {
+            if (m_targets.failure) {
+                throw DecodingFailure{*m_targets.failure};
+            }
+            config.targets = std::move(m_targets.records);
+        }
+        reader.requireType(rulesKey, Value::Type::array, QStringLiteral("Array"));
+        if (reader.value(rulesKey)) {
+            if (m_rules.failure) {
+                throw DecodingFailure{*m_rules.failure};
+            }
+            config.rules = std::move(m_rules.records);
+        }
+        return config;
     }
 
-    static TargetKind derivedKind(const BrowserTarget &target) {
-        if (!target.profileDirectory) {
-            return TargetKind::browser;
-        }
-        if (target.browserBundleID == QLatin1String("com.brave.Browser")) {
-            return TargetKind::braveProfile;
-        }
-        if (target.browserBundleID == QLatin1String("com.microsoft.edgemac")) {
-            return TargetKind::edgeProfile;
-        }
-        return TargetKind::chromeProfile;
-    }
-
+    std::vector<Frame> m_frames;
+    int m_ignoredDepth = 0;
+    std::optional<Value> m_rootValue;
+    Fields m_config;
+    HotkeyOutcome m_hotkey;
+    ListOutcome<BrowserTarget> m_targets;
+    ListOutcome<RoutingRule> m_rules;
     bool m_generatedIdentifiers = false;
 };
 
@@ -364,29 +766,32 @@ double clampedPickerScale(double scale) {
 } // namespace
 
 AppConfig::Decoded AppConfig::decode(const QByteArray &data) {
-    Json root;
+    ConfigStream stream;
+    bool isJson = false;
     try {
-        root = Json::parse(data.cbegin(), data.cend());
+        isJson = Json::sax_parse(data.cbegin(), data.cend(), &stream);
     } catch (const Json::exception &) {
+        isJson = false;
+    }
+    if (!isJson) {
         return {std::nullopt, {QStringLiteral("The file is not valid JSON")}, false};
     }
 
-    ConfigReader reader;
     AppConfig config;
     try {
-        config = reader.readConfig(root);
+        config = stream.result();
     } catch (const DecodingFailure &failure) {
         return {std::nullopt, {failure.message}, false};
     }
 
     config.pickerScale = clampedPickerScale(config.pickerScale);
     config.plainTextHotkey.modifiers = normalized(config.plainTextHotkey.modifiers);
-    reader.makeIdentifiersUnique(config.targets);
-    reader.makeIdentifiersUnique(config.rules);
+    stream.makeIdentifiersUnique(config.targets);
+    stream.makeIdentifiersUnique(config.rules);
 
     if (config.version < 2) {
         config.openFallbackOnCancel = false;
     }
     config.version = std::max<std::int64_t>(config.version, 2);
-    return {config, {}, reader.generatedIdentifiers()};
+    return {config, {}, stream.generatedIdentifiers()};
 }

@@ -89,6 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
         FailingFile{"required key before later key",
                     R"({"targets": [{"isEnabled": "x", "name": "n"}]})",
                     "targets[0].browserBundleID: required key is missing"},
+        FailingFile{"targets are read before rules", R"({"rules": [{}], "targets": [{}]})",
+                    "targets[0].browserBundleID: required key is missing"},
+        FailingFile{"name is an object",
+                    R"({"targets": [{"browserBundleID": "a", "name": {"x": [1]}}]})",
+                    "targets[0].name: expected String"},
+        FailingFile{"modifiers is a text", R"({"plainTextHotkey": {"modifiers": "shift"}})",
+                    "plainTextHotkey.modifiers: expected Array"},
+        FailingFile{"modifier is a list", R"({"plainTextHotkey": {"modifiers": [["shift"]]}})",
+                    "plainTextHotkey.modifiers[0]: expected String"},
+        FailingFile{"element after good ones",
+                    R"({"rules": [{"pattern": "p", "targetID": "t"}, 7]})",
+                    "rules[1]: expected Object"},
         FailingFile{"earlier element fails first",
                     R"({"targets": [{"browserBundleID": "a", "opensPrivately": 0}, {}]})",
                     "targets[0].opensPrivately: expected Bool"}));
@@ -121,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         DataError{R"({"plainTextHotkey": {"keyCode": 4.5}})", "plainTextHotkey.keyCode", "4.5"},
         DataError{R"({"version": 1.5})", "version", "1.5"},
         DataError{R"({"version": 9223372036854775808})", "version", "9223372036854775808"},
-        DataError{R"({"version": -1e300})", "version", "e+300"}));
+        DataError{R"({"version": -1e300})", "version", "1e300"}));
 
 TEST(AppConfigDecoding, AnEmptyObjectOrNullValuesGiveTheDefaults) {
     EXPECT_EQ(decoded("{}"), AppConfig::defaultConfig());
@@ -133,6 +145,23 @@ TEST(AppConfigDecoding, AnEmptyObjectOrNullValuesGiveTheDefaults) {
                           "unknownKey": [1, 2, {"x": null}]})"),
               AppConfig::defaultConfig());
     EXPECT_FALSE(AppConfig::decode("{}").generatedIdentifiers);
+}
+
+TEST(AppConfigDecoding, UnknownKeysAreIgnoredWhateverTheyHoldAndARepeatedKeyKeepsItsLastValue) {
+    const AppConfig config = decoded(R"({
+        "extra": {"targets": [{"pattern": null}], "version": "x"},
+        "alwaysAsk": true, "alwaysAsk": false,
+        "targets": [{"browserBundleID": "first"}],
+        "targets": [{"browserBundleID": "b", "id": "T", "nested": [[{"isEnabled": "x"}], {}]}],
+        "rules": [{"pattern": "p", "targetID": "T", "id": "R", "more": {"note": 1}}],
+        "plainTextHotkey": {"keyCode": 1, "other": [null], "modifiers": ["shift"]}})");
+    EXPECT_FALSE(config.alwaysAsk);
+    ASSERT_EQ(config.targets.size(), 1);
+    EXPECT_EQ(config.targets[0].browserBundleID, QStringLiteral("b"));
+    EXPECT_EQ(config.targets[0].id, QStringLiteral("T"));
+    ASSERT_EQ(config.rules.size(), 1);
+    EXPECT_EQ(config.rules[0].note, std::nullopt);
+    EXPECT_EQ(config.plainTextHotkey, (HotkeyShortcut{1, {HotkeyModifier::shift}}));
 }
 
 TEST(AppConfigDecoding, ReadsEveryFieldAsWritten) {
