@@ -39,7 +39,10 @@ bool isPortNumber(QStringView text) {
 // The part of a trimmed pattern that names its host: after the scheme's "://", before any path,
 // query or fragment, after the user's "@", without a port and trailing dots. None of these
 // characters has a case, so this works on the text as typed. One scan does it for a plain host.
-QStringView hostSlice(QStringView text) {
+// `alreadyLower` tells whether the scanned text held only ASCII without capitals.
+QStringView hostSlice(QStringView text, bool &alreadyLower) {
+    char16_t seen = 0;
+    bool capitals = false;
     bool schemeSeen = false;
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -47,6 +50,8 @@ QStringView hostSlice(QStringView text) {
     qsizetype lastColon = -1;
     for (qsizetype index = 0; index < text.size(); ++index) {
         const char16_t code = text[index].unicode();
+        seen |= code;
+        capitals |= char16_t(code - u'A') < 26;
         if (code == u'/' || code == u'?' || code == u'#') {
             end = index;
             break;
@@ -68,24 +73,31 @@ QStringView hostSlice(QStringView text) {
     if (!schemeSeen && end < text.size()) {
         const qsizetype scheme = text.mid(end).indexOf(u"://");
         if (scheme >= 0) {
-            return hostSlice(text.mid(end + scheme + 3));
+            return hostSlice(text.mid(end + scheme + 3), alreadyLower);
         }
     }
     if (lastAt >= 0) {
         start = lastAt + 1;
     }
+    alreadyLower = seen < 0x80 && !capitals;
     if (lastColon >= start && isPortNumber(text.sliced(lastColon + 1, end - lastColon - 1))) {
         end = lastColon;
     }
     return withoutTrailingDots(text.sliced(start, end - start));
 }
 
-// Rules are matched for every link, so the common ASCII pattern is lower-cased into a buffer on
-// the stack; other patterns take Unicode's full lower-case mapping.
+// Rules are matched for every link, so a pattern typed in lower case is used as it is and other
+// ASCII patterns are lower-cased into a buffer on the stack; the rest take Unicode's full
+// lower-case mapping.
 class LoweredHost {
 public:
     explicit LoweredHost(const QString &pattern) {
-        const QStringView host = hostSlice(QStringView(pattern).trimmed());
+        bool alreadyLower = false;
+        const QStringView host = hostSlice(QStringView(pattern).trimmed(), alreadyLower);
+        if (alreadyLower) {
+            m_text = host;
+            return;
+        }
         m_buffer.resize(host.size());
         const char16_t *source = host.utf16();
         char16_t *target = m_buffer.data();
