@@ -1,6 +1,7 @@
 #include "ConfigStoreFixture.h"
 
 #include "model/ConfigBackup.h"
+#include "support/LogCapture.h"
 
 #include <QRegularExpression>
 
@@ -148,8 +149,11 @@ TEST_F(ConfigStoreStartTest, BrokenFileThatCannotBeBackedUpIsNeverOverwritten) {
         }
     }
 
+    const LogCapture log;
     const auto store = makeStore();
 
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("config"), QStringLiteral("Couldn't back up config: ")));
     ASSERT_TRUE(store->startupNotice());
     EXPECT_TRUE(
         store->startupNotice()->startsWith(QStringLiteral("Vorlotap couldn't read config.json (")));
@@ -163,6 +167,7 @@ TEST_F(ConfigStoreStartTest, BrokenFileThatCannotBeBackedUpIsNeverOverwritten) {
     store->flushPendingSave();
     EXPECT_TRUE(store->loadIssue());
     EXPECT_EQ(fileBytes(), broken);
+    EXPECT_TRUE(log.contains(QStringLiteral("config"), QStringLiteral("Saving config failed: ")));
 
     // Once a backup can be made, the next save makes it and then writes.
     for (const QString &blocker : std::as_const(blockers))

@@ -1,4 +1,5 @@
 #include "ConfigStoreFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -72,10 +73,13 @@ TEST_F(ConfigStoreWatchTest, BrokenEditKeepsTheLastGoodConfigurationUntilRepaire
     const AppConfig good = store->config();
     const QByteArray goodBytes = fileBytes();
 
+    const LogCapture log;
     writeInPlace("{\"targets\": [");
     ASSERT_TRUE(QTest::qWaitFor([&] { return store->loadIssue().has_value(); }, waitMs));
     QTest::qWait(settleMs);
     EXPECT_EQ(store->loadIssue(), QStringLiteral("The file is not valid JSON"));
+    EXPECT_TRUE(log.contains(QStringLiteral("config"),
+                             QStringLiteral("Config reload failed: The file is not valid JSON")));
     EXPECT_EQ(store->config(), good);
     EXPECT_EQ(changes.count(), 1);
 
