@@ -21,30 +21,18 @@
 #include "shell/MenuBarController.h"
 #include "shell/ShellWindow.h"
 #include "shell/StoreLiveConfig.h"
+#include "shell/theme/CorvelHud.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
 
 const QString ownDesktopID = QStringLiteral("vorlotap");
-
-// Stands in for the floating HUD until the theme provides it: the text goes to the log and the
-// completion runs when the HUD would have hidden.
-class LoggedHud : public HudPresenter {
-public:
-    void showHUD(const QString &title, const QString &, std::optional<QPoint>,
-                 std::function<void()> completion) override {
-        qCInfo(lcLinks).noquote() << "HUD:" << title;
-        if (completion)
-            QTimer::singleShot(1250, std::move(completion));
-    }
-};
 
 QString previousDefaultBrowser() {
     return UserDefaults::open()
@@ -54,7 +42,15 @@ QString previousDefaultBrowser() {
 
 } // namespace
 
-AppDelegate::AppDelegate(QObject *parent) : QObject(parent) {}
+AppDelegate::AppDelegate(QObject *parent) : QObject(parent) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit)
+        terminating_ = true;
+    return QObject::eventFilter(watched, event);
+}
 
 AppDelegate::~AppDelegate() {
     delete settingsWindow_;
@@ -90,11 +86,16 @@ void AppDelegate::createServices() {
         *safariPrivate_,
         LoopGuard(ownDesktopID, QCoreApplication::applicationFilePath()),
     });
-    hud_ = std::make_unique<LoggedHud>();
+    hud_ = std::make_unique<CorvelHud>();
     createPicker();
     Workspace &workspace = desktop_->workspace;
     urlEventHandler_ = std::make_unique<URLEventHandler>(*liveConfig_, *launcher_, *picker_, *hud_,
                                                          [&workspace] { workspace.beep(); });
+    selectionReader_ =
+        std::make_unique<SelectionReader>(desktop_->accessibility, desktop_->selection,
+                                          desktop_->pasteboard, desktop_->copyKeystroke);
+    hotkeyMonitor_ = std::make_unique<PlainTextHotkeyMonitor>(
+        desktop_->hotKey, *liveConfig_, *picker_, *selectionReader_, *urlEventHandler_);
 }
 
 void AppDelegate::createPicker() {
@@ -112,22 +113,15 @@ void AppDelegate::applicationDidFinishLaunching() {
     // 1. Vorlotap lives in the tray: closing its last window never quits it.
     QApplication::setQuitOnLastWindowClosed(false);
     // 2. The store loads or creates "config.json" and watches its folder.
-    const BrowserCatalog &catalog = *catalog_;
-    store_ = std::make_unique<ConfigStore>(
-        ConfigStore::defaultFolder(),
-        ConfigStore::Catalog{
-            [&catalog] { return catalog.detectTargets(); },
-            [&catalog](const QList<BrowserTarget> &existing) {
-                return catalog.newCandidates(existing);
-            },
-            [&catalog](const QString &bundleID) { return catalog.appIcon(bundleID); },
-        });
+    store_ = std::make_unique<ConfigStore>(ConfigStore::defaultFolder(),
+                                           ConfigStore::Catalog::from(*catalog_));
     liveConfig_->attach(*store_);
     // 3. The login item follows the configuration.
     loginItem_ = std::make_unique<LaunchAtLoginService>(LaunchAtLoginService::forCurrentUser());
     reconcileLoginItem();
     // 4. (There is no Services menu to refresh on this desktop.)
     // 5. The plain-text hotkey.
+    hotkeyMonitor_->start();
     // 6. The tray icon and its menu.
     defaultBrowser_ = std::make_unique<DefaultBrowserService>(
         desktop_->schemeHandlers, desktop_->settingsPages, ownDesktopID);
@@ -253,7 +247,10 @@ ShellWindow *AppDelegate::makeWelcomeWindow() {
     layout->addWidget(openSettings, 0, Qt::AlignCenter);
     window->adjustSize();
     window->move(window->screen()->availableGeometry().center() - window->rect().center());
-    window->setOnClose([this] { markFirstRunCompleted(); });
+    window->setOnClose([this] {
+        if (!terminating_)
+            markFirstRunCompleted();
+    });
     return window;
 }
 

@@ -53,6 +53,9 @@ public:
     void finishWelcome();
     void presentStartupNotice(const QString &notice);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void reconcileLoginItem();
     void createServices();
@@ -79,4 +82,6 @@ private:
     std::unique_ptr<MenuBarController> menuBarController_;
     QPointer<ShellWindow> settingsWindow_;
     QPointer<ShellWindow> welcomeWindow_;
+    // Quitting closes every window first; those closes are not the user's.
+    bool terminating_ = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/linux/CorvelCarbonHotKey.h"
 #include "platform/linux/DBusFileRevealer.h"
 #include "platform/linux/DesktopAccessibilityAccess.h"
 #include "platform/linux/DesktopSettingsPages.h"
@@ -8,12 +9,15 @@
 #include "platform/linux/GioSchemeHandlers.h"
 #include "platform/linux/GioWorkspace.h"
 #include "platform/linux/MessageBoxAlertPresenter.h"
+#include "platform/linux/PrimarySelectionSource.h"
 #include "platform/linux/QtClipboardWriter.h"
 #include "platform/linux/QtClock.h"
+#include "platform/linux/QtPasteboard.h"
 #include "platform/linux/QtScreenGeometry.h"
 #include "platform/linux/UnavailableScriptRunner.h"
 #include "platform/linux/X11DesktopSwitchMonitor.h"
 #include "platform/linux/XInputGlobalClickMonitor.h"
+#include "platform/linux/XTestCopyKeystroke.h"
 
 // The real desktop behind every platform interface, one instance each for the whole process.
 struct DesktopServices {
@@ -31,4 +35,8 @@ struct DesktopServices {
     QtScreenGeometry screens;
     XInputGlobalClickMonitor globalClicks;
     X11DesktopSwitchMonitor desktopSwitches;
+    CorvelCarbonHotKey hotKey;
+    PrimarySelectionSource selection;
+    QtPasteboard pasteboard;
+    XTestCopyKeystroke copyKeystroke;
 };

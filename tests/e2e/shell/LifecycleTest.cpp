@@ -1,3 +1,4 @@
+#include "platform/UserDefaults.h"
 #include "support/VorlotapProcess.h"
 #include "support/WaitUntil.h"
 #include "support/XvfbServer.h"
@@ -27,6 +28,37 @@ TEST_F(LifecycleTest, QuitsCleanlyOnTerminationSignals) {
         EXPECT_EQ(vorlotap.stop(), 0) << "signal " << signal << "\n"
                                       << vorlotap.log().toStdString();
     }
+}
+
+TEST_F(LifecycleTest, TheWelcomeWindowShowsUntilTheFirstRunIsCompleted) {
+    VorlotapProcess vorlotap(xvfb.display());
+    const auto welcomeShown = [&] {
+        const auto found =
+            vorlotap.run(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--name"), QStringLiteral("^Welcome to Vorlotap$")});
+        return found.finished && found.exitCode == 0;
+    };
+    // Quitting closes the window, but that is not the user finishing the welcome.
+    for (int launch = 0; launch < 2; ++launch) {
+        ASSERT_TRUE(vorlotap.start());
+        ASSERT_TRUE(vorlotap.waitUntilReady());
+        EXPECT_TRUE(waitUntil(welcomeShown)) << "launch " << launch;
+        EXPECT_EQ(vorlotap.stop(), 0);
+    }
+
+    vorlotap.setUserDefault(UserDefaults::hasCompletedFirstRunKey, true);
+    ASSERT_TRUE(vorlotap.start());
+    ASSERT_TRUE(vorlotap.waitUntilReady());
+    vorlotap.send({}); // a second launch brings up a window of its own: the settings
+    ASSERT_TRUE(waitUntil([&] {
+        return vorlotap
+                   .run(QStringLiteral("xdotool"),
+                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                         QStringLiteral("--name"), QStringLiteral("^Vorlotap Settings$")})
+                   .exitCode == 0;
+    }));
+    EXPECT_FALSE(welcomeShown());
 }
 
 } // namespace
