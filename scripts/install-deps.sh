@@ -9,7 +9,7 @@ packages=(
     libgl-dev nlohmann-json3-dev libpsl-dev libglib2.0-dev libglib2.0-bin
     libx11-dev libxtst-dev libxi-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool x11-utils xdg-utils desktop-file-utils
+    xvfb xauth xdotool x11-utils xdg-utils desktop-file-utils dbus-daemon
     fonts-dejavu-core adwaita-icon-theme
 )
 
