@@ -6,10 +6,25 @@
 namespace {
 
 QStringView withoutTrailingDots(QStringView text) {
-    while (text.endsWith(QLatin1Char('.'))) {
+    while (!text.isEmpty() && text.back() == u'.') {
         text.chop(1);
     }
     return text;
+}
+
+bool sameText(QStringView left, QStringView right) {
+    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin());
+}
+
+// Trimming without a library call for the usual text that has no blank at either end.
+QStringView trimmed(QStringView text) {
+    const auto isPlain = [](QChar character) {
+        return character.unicode() > u' ' && character.unicode() < 0x7f;
+    };
+    if (!text.isEmpty() && isPlain(text.front()) && isPlain(text.back())) {
+        return text;
+    }
+    return text.trimmed();
 }
 
 // Plain loops: these run for every rule on every link, and they beat the general searches.
@@ -36,6 +51,35 @@ bool isPortNumber(QStringView text) {
                        [](QChar character) { return character.isNumber(); });
 }
 
+bool isLowerHostCharacter(char16_t code) {
+    return (code >= u'a' && code <= u'z') || (code >= u'0' && code <= u'9') || code == u'.' ||
+           code == u'-';
+}
+
+// The common pattern, a host typed in lower case with or without a leading "*.", needs no
+// normalising at all: it is matched as a plain host.
+std::optional<QStringView> plainLowerHost(QStringView pattern) {
+    if (pattern.size() >= 2 && pattern[0] == u'*' && pattern[1] == u'.') {
+        pattern = pattern.sliced(2);
+    }
+    if (!std::all_of(pattern.begin(), pattern.end(),
+                     [](QChar character) { return isLowerHostCharacter(character.unicode()); })) {
+        return std::nullopt;
+    }
+    return withoutTrailingDots(pattern);
+}
+
+bool matchesPlainHost(QStringView host, QStringView pattern) {
+    if (host.isEmpty() || pattern.isEmpty()) {
+        return false;
+    }
+    if (host.size() == pattern.size()) {
+        return sameText(host, pattern);
+    }
+    return host.size() > pattern.size() && host[host.size() - pattern.size() - 1] == u'.' &&
+           sameText(host.last(pattern.size()), pattern);
+}
+
 // The part of a trimmed pattern that names its host: after the scheme's "://", before any path,
 // query or fragment, after the user's "@", without a port and trailing dots. None of these
 // characters has a case, so this works on the text as typed. One scan does it for a plain host.
@@ -59,7 +103,8 @@ QStringView hostSlice(QStringView text, bool &alreadyLower) {
         if (code == u'@') {
             lastAt = index;
         } else if (code == u':') {
-            if (!schemeSeen && text.mid(index + 1).startsWith(u"//")) {
+            if (!schemeSeen && index + 2 < text.size() && text[index + 1] == u'/' &&
+                text[index + 2] == u'/') {
                 schemeSeen = true;
                 start = index + 3;
                 index += 2;
@@ -93,7 +138,7 @@ class LoweredHost {
 public:
     explicit LoweredHost(const QString &pattern) {
         bool alreadyLower = false;
-        const QStringView host = hostSlice(QStringView(pattern).trimmed(), alreadyLower);
+        const QStringView host = hostSlice(trimmed(pattern), alreadyLower);
         if (alreadyLower) {
             m_text = host;
             return;
@@ -132,8 +177,8 @@ bool wildcardMatches(QStringView host, QStringView pattern) {
     const qsizetype lastStar = lastIndexOf(pattern, u'*');
     const QStringView first = pattern.first(firstStar);
     const QStringView last = pattern.mid(lastStar + 1);
-    if (!host.startsWith(first) || host.size() < first.size() + last.size() ||
-        !host.endsWith(last)) {
+    if (host.size() < first.size() + last.size() || !sameText(host.first(first.size()), first) ||
+        !sameText(host.last(last.size()), last)) {
         return false;
     }
     qsizetype position = first.size();
@@ -163,17 +208,13 @@ bool matchesNormalized(QStringView host, QStringView pattern) {
     }
     // "*.a.test" takes a.test itself as well as its sub-domains.
     const qsizetype star = firstIndexOf(pattern, u'*');
-    if (star == 0 && pattern.startsWith(QLatin1String("*.")) &&
+    if (star == 0 && pattern.size() >= 2 && pattern[1] == u'.' &&
         firstIndexOf(pattern, u'*', 1) < 0) {
         pattern = pattern.mid(2);
     } else if (star >= 0) {
         return wildcardMatches(host, pattern);
     }
-    if (host.size() == pattern.size()) {
-        return host == pattern;
-    }
-    return host.size() > pattern.size() && host[host.size() - pattern.size() - 1] == u'.' &&
-           host.last(pattern.size()) == pattern;
+    return matchesPlainHost(host, pattern);
 }
 
 } // namespace
@@ -191,6 +232,9 @@ bool RoutingRule::matches(const QString &host, const QString &pattern) {
 }
 
 bool RoutingRule::matchesNormalizedHost(QStringView normalizedHost, const QString &pattern) {
+    if (const auto plain = plainLowerHost(trimmed(pattern))) {
+        return matchesPlainHost(normalizedHost, *plain);
+    }
     const LoweredHost lowered(pattern);
     return matchesNormalized(normalizedHost, lowered.text());
 }
