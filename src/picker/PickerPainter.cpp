@@ -24,10 +24,6 @@ using CorvelPalette::withOpacity;
 // Beyond this many cached images (targets come and go over a long session) start afresh.
 constexpr int cacheLimit = 256;
 
-double degrees(double radians) {
-    return radians * 180 / std::numbers::pi;
-}
-
 QColor blend(const QColor &from, const QColor &to, double amount) {
     const double t = std::clamp(amount, 0.0, 1.0);
     return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * t),
@@ -53,10 +49,43 @@ QPainter &prepared(QPainter &painter) {
     return painter;
 }
 
+// Draws an image with its top-left corner at `topLeft`. Where the painter only translates, the
+// corner goes to a whole device pixel: a plain copy instead of a filtered, far slower one.
+void drawAt(QPainter &painter, const QImage &image, QPointF topLeft) {
+    const QTransform &device = painter.deviceTransform();
+    if (device.type() <= QTransform::TxTranslate) {
+        const QPointF mapped = device.map(topLeft);
+        topLeft += QPointF(std::round(mapped.x()), std::round(mapped.y())) - mapped;
+    }
+    painter.drawImage(topLeft, image);
+}
+
 // Draws an image made on a Canvas with its middle at `point`.
 void drawCentered(QPainter &painter, const QImage &image, QPointF point) {
     const QSizeF size = image.deviceIndependentSize();
-    painter.drawImage(point - QPointF(size.width() / 2, size.height() / 2), image);
+    drawAt(painter, image, point - QPointF(size.width() / 2, size.height() / 2));
+}
+
+// A cached image and where its top-left corner goes, relative to the point it belongs to.
+struct Layer {
+    QImage image;
+    QPointF offset;
+
+    static Layer centered(QImage image) {
+        const QSizeF size = image.deviceIndependentSize();
+        return {std::move(image), QPointF(-size.width() / 2, -size.height() / 2)};
+    }
+    void draw(QPainter &painter, QPointF anchor) const { drawAt(painter, image, anchor + offset); }
+};
+
+// The part of a canvas that has anything drawn, as a layer around the canvas's middle.
+Layer trimmed(const QImage &image, const QRectF &used, double side) {
+    const double dpr = image.devicePixelRatio();
+    const QRect pixels =
+        QRectF(used.topLeft() * dpr, used.size() * dpr).toAlignedRect().intersected(image.rect());
+    QImage part = image.copy(pixels);
+    part.setDevicePixelRatio(dpr);
+    return {part, QPointF(pixels.topLeft()) / dpr - QPointF(side / 2, side / 2)};
 }
 
 // Draws `content` with a blurred shadow of its shape underneath.
@@ -98,22 +127,21 @@ QImage makeDisc(const PickerScene &scene, double dpr) {
     const PickerScene::Disc &disc = scene.disc;
     Canvas canvas(scene.panelSide, dpr);
     const QPointF c = canvas.middle();
-
-    Canvas shape(scene.panelSide, dpr);
-    {
-        QPainter p(&shape.image);
-        prepared(p).setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        p.drawEllipse(c, disc.radius, disc.radius);
-    }
     QPainter p(&canvas.image);
-    prepared(p);
-    p.drawImage(
-        QPointF(0, disc.shadowOffset),
-        CorvelShadow::shadowOf(shape.image, withOpacity(Qt::black, 0.5), disc.shadowRadius));
-    p.drawImage(QPointF(0, 0),
-                CorvelShadow::shadowOf(shape.image, withOpacity(CorvelPalette::cyan(), 0.25),
-                                       disc.glowRadius));
+    prepared(p).setPen(Qt::NoPen);
+    // The disc hides the middle of its own shadows: only the ring that shows is filled.
+    auto fillShadow = [&](QPointF middle, const QColor &color, double blur, double hidden) {
+        const double reach = disc.radius + CorvelShadow::circleShadowReach(blur);
+        const double inner = std::max(0.0, disc.radius - hidden - 2);
+        QPainterPath ring;
+        ring.addEllipse(middle, reach, reach);
+        ring.addEllipse(middle, inner, inner);
+        p.setBrush(CorvelShadow::circleShadow(middle, disc.radius, color, blur));
+        p.drawPath(ring);
+    };
+    fillShadow(c + QPointF(0, disc.shadowOffset), withOpacity(Qt::black, 0.5), disc.shadowRadius,
+               disc.shadowOffset);
+    fillShadow(c, withOpacity(CorvelPalette::cyan(), 0.25), disc.glowRadius, 0);
     // The fill goes over its own shadows without letting them show through.
     p.setCompositionMode(QPainter::CompositionMode_Source);
     QRadialGradient fill(c, disc.radius);
@@ -128,16 +156,12 @@ QImage makeDisc(const PickerScene &scene, double dpr) {
     strokeInside(p, c, disc.radius, CorvelPalette::accentGradient(c), disc.rimWidth);
     p.setOpacity(1);
 
+    // A capsule is a line with round caps.
     for (const PickerScene::Separator &separator : scene.separators) {
-        p.save();
-        p.translate(c);
-        p.rotate(degrees(separator.angle));
-        p.setPen(Qt::NoPen);
-        p.setBrush(separator.color);
-        p.drawRoundedRect(QRectF(-separator.width / 2, -separator.to, separator.width,
-                                 separator.to - separator.from),
-                          separator.width / 2, separator.width / 2);
-        p.restore();
+        const QPointF direction(std::sin(separator.angle), -std::cos(separator.angle));
+        const double cap = separator.width / 2;
+        p.setPen(QPen(separator.color, separator.width, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(c + direction * (separator.from + cap), c + direction * (separator.to - cap));
     }
 
     const PickerScene::DashedRing &ring = scene.ring;
@@ -151,7 +175,7 @@ QImage makeDisc(const PickerScene &scene, double dpr) {
 
 // ---- the glow behind a slice -----------------------------------------------------------------
 
-QImage makeGlow(const PickerScene &scene, const PickerScene::Glow &glow, double dpr) {
+Layer makeGlow(const PickerScene &scene, const PickerScene::Glow &glow, double dpr) {
     const double s = scene.layout.scale;
     Canvas canvas(scene.panelSide, dpr);
     const QPointF c = canvas.middle();
@@ -173,13 +197,19 @@ QImage makeGlow(const PickerScene &scene, const PickerScene::Glow &glow, double 
         e.drawPath(glow.edge.path(c));
     }
     drawWithShadow(p, edge.image, CorvelPalette::cyan(), 6 * s);
-    return canvas.image;
+    p.end();
+    const double glowReach = 3 * 6 * s;
+    return trimmed(
+        canvas.image,
+        glow.body.path(c).boundingRect().adjusted(-glowReach, -glowReach, glowReach, glowReach),
+        canvas.side);
 }
 
 // ---- a bubble --------------------------------------------------------------------------------
 
-double bubbleCanvasSide(const PickerScene::Bubble &bubble, double s) {
-    return bubble.size + 60 * s;
+// Room around the bubble for its label, badge and shadows, and for the glow of an active one.
+double bubbleCanvasSide(const PickerScene::Bubble &bubble, bool active, double s) {
+    return bubble.size + (active ? 60 : 24) * s;
 }
 
 void drawBubbleIcon(QPainter &p, const PickerScene::Bubble &bubble, bool active, double s,
@@ -264,7 +294,7 @@ void drawBubbleBadge(QPainter &p, const PickerScene::Bubble &bubble, bool active
 }
 
 QImage makeBubble(const PickerScene::Bubble &bubble, bool active, double s, double dpr) {
-    const double side = bubbleCanvasSide(bubble, s);
+    const double side = bubbleCanvasSide(bubble, active, s);
     Canvas content(side, dpr);
     {
         QPainter p(&content.image);
@@ -366,14 +396,16 @@ QImage makeCenterContent(const CenterReadout &readout, double dpr) {
 }
 
 QImage makeCenterShadow(double size, double s, double dpr) {
-    Canvas shape(size + 40 * s, dpr);
-    {
-        QPainter p(&shape.image);
-        prepared(p).setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        p.drawEllipse(shape.middle(), size / 2, size / 2);
-    }
-    return CorvelShadow::shadowOf(shape.image, withOpacity(CorvelPalette::violet(), 0.3), 8 * s);
+    const double blur = 8 * s;
+    Canvas canvas(size + 2 * CorvelShadow::circleShadowReach(blur) + 2, dpr);
+    QPainter p(&canvas.image);
+    prepared(p).setPen(Qt::NoPen);
+    const double reach = size / 2 + CorvelShadow::circleShadowReach(blur);
+    p.setBrush(CorvelShadow::circleShadow(canvas.middle(), size / 2,
+                                          withOpacity(CorvelPalette::violet(), 0.3), blur));
+    p.drawEllipse(canvas.middle(), reach, reach);
+    p.end();
+    return canvas.image;
 }
 
 QString numberText(double value) {
@@ -383,15 +415,18 @@ QString numberText(double value) {
 } // namespace
 
 struct PickerPainter::Caches {
-    QHash<QString, QImage> images;
+    QHash<QString, Layer> layers;
 
-    const QImage &get(const QString &key, const std::function<QImage()> &make) {
-        auto found = images.constFind(key);
-        if (found != images.constEnd())
+    const Layer &get(const QString &key, const std::function<Layer()> &make) {
+        auto found = layers.constFind(key);
+        if (found != layers.constEnd())
             return *found;
-        if (images.size() >= cacheLimit)
-            images.clear();
-        return *images.insert(key, make());
+        if (layers.size() >= cacheLimit)
+            layers.clear();
+        return *layers.insert(key, make());
+    }
+    const Layer &centered(const QString &key, const std::function<QImage()> &make) {
+        return get(key, [&make] { return Layer::centered(make()); });
     }
 };
 
@@ -440,6 +475,7 @@ void PickerPainter::paint(QPainter &painter, const PickerScene &scene, QPointF c
     const double dpr = std::max(devicePixelRatio, 1.0);
     const double s = scene.layout.scale;
     const QString layoutID = layoutKey(scene, dpr);
+    const QPointF origin;
 
     painter.save();
     prepared(painter);
@@ -448,18 +484,17 @@ void PickerPainter::paint(QPainter &painter, const PickerScene &scene, QPointF c
     const double opacity = scene.stackOpacity;
     painter.setOpacity(opacity);
 
-    drawCentered(
-        painter,
-        caches->get(QStringLiteral("disc|") + layoutID, [&] { return makeDisc(scene, dpr); }), {});
+    caches->centered(QStringLiteral("disc|") + layoutID, [&] { return makeDisc(scene, dpr); })
+        .draw(painter, origin);
 
     for (const PickerScene::Glow &glow : scene.glows) {
         if (glow.opacity <= 0.001)
             continue;
         painter.setOpacity(opacity * glow.opacity);
-        drawCentered(painter,
-                     caches->get(QStringLiteral("glow|%1|").arg(glow.index) + layoutID,
-                                 [&] { return makeGlow(scene, glow, dpr); }),
-                     {});
+        caches
+            ->get(QStringLiteral("glow|%1|").arg(glow.index) + layoutID,
+                  [&] { return makeGlow(scene, glow, dpr); })
+            .draw(painter, origin);
     }
 
     for (const PickerScene::Bubble &bubble : scene.bubbles) {
@@ -468,20 +503,17 @@ void PickerPainter::paint(QPainter &painter, const PickerScene &scene, QPointF c
         painter.save();
         painter.translate(bubble.offset);
         painter.scale(bubble.scale, bubble.scale);
+        // Between its two looks a bubble cross-fades from one cached image to the other.
         const double a = bubble.activeness;
-        if (a < 0.999) {
-            painter.setOpacity(opacity * bubble.opacity * (1 - a));
-            drawCentered(painter,
-                         caches->get(bubbleKey(bubble, false, s, dpr),
-                                     [&] { return makeBubble(bubble, false, s, dpr); }),
-                         {});
-        }
-        if (a > 0.001) {
-            painter.setOpacity(opacity * bubble.opacity * a);
-            drawCentered(painter,
-                         caches->get(bubbleKey(bubble, true, s, dpr),
-                                     [&] { return makeBubble(bubble, true, s, dpr); }),
-                         {});
+        for (const bool active : {false, true}) {
+            const double share = active ? a : 1 - a;
+            if (share <= 0.001)
+                continue;
+            painter.setOpacity(opacity * bubble.opacity * share);
+            caches
+                ->centered(bubbleKey(bubble, active, s, dpr),
+                           [&] { return makeBubble(bubble, active, s, dpr); })
+                .draw(painter, origin);
         }
         painter.restore();
     }
@@ -489,32 +521,29 @@ void PickerPainter::paint(QPainter &painter, const PickerScene &scene, QPointF c
     const PickerScene::Center &middle = scene.center;
     const CenterReadout &readout = middle.readout;
     painter.setOpacity(opacity);
-    drawCentered(painter,
-                 caches->get(QStringLiteral("center-shadow|") + numberText(readout.size) +
-                                 QLatin1Char('|') + numberText(dpr),
-                             [&] { return makeCenterShadow(readout.size, s, dpr); }),
-                 {});
+    caches
+        ->centered(QStringLiteral("center-shadow|") + numberText(readout.size) + QLatin1Char('|') +
+                       numberText(dpr),
+                   [&] { return makeCenterShadow(readout.size, s, dpr); })
+        .draw(painter, origin);
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(CorvelPalette::ink(), 0.95));
-    painter.drawEllipse(QPointF(), readout.size / 2, readout.size / 2);
+    painter.drawEllipse(origin, readout.size / 2, readout.size / 2);
     const QColor restingBorder = withOpacity(CorvelPalette::cyan(), 0.3);
     const QColor hoveredBorder = withOpacity(modeColor(readout.mode), 0.8);
-    strokeInside(painter, QPointF(), readout.size / 2,
+    strokeInside(painter, origin, readout.size / 2,
                  blend(restingBorder, hoveredBorder, middle.hoverAmount),
                  (1 + 0.5 * middle.hoverAmount) * s);
 
     if (middle.previous && middle.contentOpacity < 1) {
         const CenterReadout &previous = *middle.previous;
         painter.setOpacity(opacity * (1 - middle.contentOpacity));
-        drawCentered(
-            painter,
-            caches->get(centerKey(previous, dpr), [&] { return makeCenterContent(previous, dpr); }),
-            {});
+        caches->centered(centerKey(previous, dpr), [&] { return makeCenterContent(previous, dpr); })
+            .draw(painter, origin);
     }
     painter.setOpacity(opacity * middle.contentOpacity);
-    drawCentered(
-        painter,
-        caches->get(centerKey(readout, dpr), [&] { return makeCenterContent(readout, dpr); }), {});
+    caches->centered(centerKey(readout, dpr), [&] { return makeCenterContent(readout, dpr); })
+        .draw(painter, origin);
     painter.restore();
 }
 

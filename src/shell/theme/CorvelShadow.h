@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRadialGradient>
 
 // Painted glows and shadows: a shape's alpha, blurred and filled with one colour. They are made
 // once into images and cached by whoever draws them, never computed per frame.
@@ -14,5 +15,10 @@ QImage blurred(const QImage &image, double radius);
 
 // The shadow of `shape`: its alpha blurred by `radius`, filled with `color` (with its opacity).
 QImage shadowOf(const QImage &shape, const QColor &color, double radius);
+
+// The shadow of a filled circle of `radius` around `center`, as a radial gradient to fill a
+// circle of radius + 1.5 × blurRadius with: no image and no blur needed.
+QRadialGradient circleShadow(QPointF center, double radius, const QColor &color, double blurRadius);
+double circleShadowReach(double blurRadius);
 
 } // namespace CorvelShadow

@@ -1,0 +1,104 @@
+#include "picker/PickerMotion.h"
+#include "picker/PickerPainter.h"
+#include "picker/PickerScene.h"
+#include "picker/RadialPickerView.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+// Drawing the picker: one frame of a 12-slice picker with its caches filled (every animation
+// frame costs this), and the first frame of a showing after the panel was warmed up with the
+// idle picker at launch (the targets' bubbles are drawn for the first time then).
+
+namespace {
+
+QImage icon(int index) {
+    QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromHsv(index * 30 % 360, 200, 230));
+    painter.drawRoundedRect(QRectF(6, 6, 116, 116), 26, 26);
+    return image;
+}
+
+RadialPickerView twelveTargets(double scale) {
+    RadialPickerView view;
+    QList<QImage> icons;
+    for (int index = 0; index < 12; ++index) {
+        BrowserTarget target;
+        target.id = QStringLiteral("TARGET-%1").arg(index);
+        target.name = QStringLiteral("Browser number %1").arg(index);
+        view.targets.append(target);
+        icons.append(icon(index));
+    }
+    view.icon = [icons](const BrowserTarget &target) {
+        return icons.value(target.id.mid(7).toInt());
+    };
+    view.host = QStringLiteral("news.example.org");
+    view.revealed = true;
+    view.pickerScale = scale;
+    view.copyLinkControl = CopyLinkControl::centerButton;
+    return view;
+}
+
+// The backing store of the panel: a premultiplied image of the panel's size.
+QImage panelImage(const PickerScene &scene) {
+    const int side = qCeil(scene.panelSide);
+    return QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+}
+
+// A frame in the middle of a highlight change: both looks of two bubbles, a glow fading, the
+// centre cross-fading.
+void twelveSliceFrame(benchmark::State &state) {
+    const double scale = state.range(0) / 10.0;
+    RadialPickerView before = twelveTargets(scale);
+    before.highlightedIndex = 2;
+    RadialPickerView after = before;
+    after.highlightedIndex = 3;
+    double now = 0;
+    PickerMotion motion([&now] { return now; });
+    motion.retarget(before, before, true);
+    motion.retarget(before, after, false);
+    now = 0.06;
+
+    PickerPainter painter;
+    QImage image = panelImage(PickerScene::of(after));
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter canvas(&image);
+        const PickerScene scene = PickerScene::of(after, motion.state());
+        painter.paint(canvas, scene, QRectF(image.rect()).center(), 1);
+    }
+}
+BENCHMARK(twelveSliceFrame)->Arg(10)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// Fresh caches warmed with the idle picker (no targets), then the first revealed 12-slice frame.
+void firstFrameAfterWarmUp(benchmark::State &state) {
+    const double scale = state.range(0) / 10.0;
+    const RadialPickerView shown = twelveTargets(scale);
+    const RadialPickerView idle;
+    QImage image = panelImage(PickerScene::of(shown));
+    for (auto _ : state) {
+        state.PauseTiming();
+        PickerPainter painter;
+        painter.warmUp(PickerScene::of(idle), 1);
+        image.fill(Qt::transparent);
+        state.ResumeTiming();
+        QPainter canvas(&image);
+        painter.paint(canvas, PickerScene::of(shown), QRectF(image.rect()).center(), 1);
+    }
+}
+BENCHMARK(firstFrameAfterWarmUp)->Arg(10)->Arg(16)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
