@@ -59,14 +59,17 @@ bool isLowerHostCharacter(char16_t code) {
 // The common pattern, a host typed in lower case with or without a leading "*.", needs no
 // normalising at all: it is matched as a plain host.
 std::optional<QStringView> plainLowerHost(QStringView pattern) {
-    if (pattern.size() >= 2 && pattern[0] == u'*' && pattern[1] == u'.') {
-        pattern = pattern.sliced(2);
-    }
-    if (!std::all_of(pattern.begin(), pattern.end(),
+    const bool leadingWildcard = pattern.size() >= 2 && pattern[0] == u'*' && pattern[1] == u'.';
+    const QStringView host = leadingWildcard ? pattern.sliced(2) : pattern;
+    if (!std::all_of(host.begin(), host.end(),
                      [](QChar character) { return isLowerHostCharacter(character.unicode()); })) {
         return std::nullopt;
     }
-    return withoutTrailingDots(pattern);
+    const QStringView withoutDots = withoutTrailingDots(host);
+    if (leadingWildcard && withoutDots.isEmpty()) {
+        return std::nullopt; // "*." stands for "*", which takes every host
+    }
+    return withoutDots;
 }
 
 bool matchesPlainHost(QStringView host, QStringView pattern) {

@@ -22,6 +22,13 @@ TEST_P(HostPatternMatching, DecidesWhetherThePatternTakesTheHost) {
               GetParam().matches);
 }
 
+// Letter case never matters, on either side.
+TEST_P(HostPatternMatching, GivesTheSameAnswerInCapitals) {
+    EXPECT_EQ(RoutingRule::matches(QString::fromUtf8(GetParam().host).toUpper(),
+                                   QString::fromUtf8(GetParam().pattern).toUpper()),
+              GetParam().matches);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, HostPatternMatching,
     testing::Values(MatchCase{"a.test", "a.test", true}, MatchCase{"a.test", "w.a.test", true},
