@@ -33,16 +33,27 @@ TEST_F(IntakeTest, LinksSentWhileThePickerIsUpAreRoutedOneByOneAfterIt) {
 }
 
 TEST_F(IntakeTest, TwoLaunchesAtOnceGiveOneInstance) {
+    // Whichever claims the instance first stays; the other hands its link over and exits.
+    QProcess other;
+    other.setProcessEnvironment(vorlotap->environment());
     ASSERT_TRUE(vorlotap->start({QStringLiteral("https://rule.example/first")}));
-    const auto second = vorlotap->send({QStringLiteral("https://rule.example/second")});
-    EXPECT_EQ(second.exitCode, 0) << second.output.toStdString();
+    other.start(QStringLiteral(VORLOTAP_BINARY), {QStringLiteral("https://rule.example/second")});
+    ASSERT_TRUE(
+        waitUntil([&] { return !vorlotap->isRunning() || other.state() == QProcess::NotRunning; }));
+
+    const bool otherHandedOff = other.state() == QProcess::NotRunning;
+    EXPECT_EQ(otherHandedOff, vorlotap->isRunning());
+    if (otherHandedOff) {
+        EXPECT_EQ(other.exitCode(), 0);
+    }
     QList<StandInLaunch> launches = browsers.waitForLaunches(2);
     std::sort(launches.begin(), launches.end(),
               [](const auto &a, const auto &b) { return a.arguments < b.arguments; });
     EXPECT_EQ(launches,
               (QList<StandInLaunch>{firefox(QStringLiteral("https://rule.example/first")),
                                     firefox(QStringLiteral("https://rule.example/second"))}));
-    EXPECT_TRUE(vorlotap->isRunning());
+    other.terminate();
+    other.waitForFinished();
 }
 
 TEST_F(IntakeTest, AfterACrashTheNextLaunchStartsAfresh) {
