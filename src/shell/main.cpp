@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char **argv) {
@@ -40,16 +41,21 @@ int main(int argc, char **argv) {
     });
 
     TerminationSignals terminationSignals;
+    // exit(), not quit(): an open alert cannot veto the end of the session.
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app,
-                     &QCoreApplication::quit);
+                     [] { QCoreApplication::exit(0); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      &AppDelegate::applicationWillTerminate);
 
     delegate.applicationWillFinishLaunching();
     if (message.kind == InstanceMessage::Kind::links)
         delegate.openArguments(message.arguments, message.workingDirectory);
-    delegate.applicationDidFinishLaunching();
-    if (message.kind == InstanceMessage::Kind::text)
-        delegate.handleInstanceMessage(message);
+    // Inside the event loop, so that quitting during the modal steps of launching (the start-up
+    // notice) ends the process like any other quit.
+    QTimer::singleShot(0, &delegate, [&delegate, &message] {
+        delegate.applicationDidFinishLaunching();
+        if (message.kind == InstanceMessage::Kind::text)
+            delegate.handleInstanceMessage(message);
+    });
     return app.exec();
 }

@@ -1,5 +1,8 @@
 #include "RunningVorlotapTest.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 using namespace e2e;
@@ -78,6 +81,31 @@ TEST_F(LinkRoutingTest, ABrokenHandEditKeepsTheLastGoodConfiguration) {
         const auto launches = browsers.waitForLaunches(1);
         return !launches.isEmpty() && launches.first().desktopID == QStringLiteral("google-chrome");
     }));
+}
+
+TEST_F(LinkRoutingTest, AnUnreadableFileIsSetAsideAndLinksStillRouteUnderTheNotice) {
+    const QByteArray unreadable = "{ \"targets\": 42 }";
+    vorlotap->writeConfig(unreadable);
+    ASSERT_TRUE(vorlotap->start());
+    ASSERT_TRUE(vorlotap->waitUntilReady());
+
+    // The user's file is kept as a dated backup; a fresh one lists the installed browsers.
+    const QDir folder(QFileInfo(vorlotap->configPath()).absolutePath());
+    const QStringList backups =
+        folder.entryList({QStringLiteral("config.broken-*.json")}, QDir::Files);
+    ASSERT_EQ(backups.size(), 1);
+    QFile backup(folder.filePath(backups.first()));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), unreadable);
+    const auto fresh = AppConfig::decode(vorlotap->readConfig());
+    ASSERT_TRUE(fresh);
+    ASSERT_FALSE(fresh.config->enabledTargets().isEmpty());
+
+    // The notice is modal; a link that arrives meanwhile still brings up the picker.
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() == 1; })) << "the notice";
+    ASSERT_EQ(vorlotap->send({exampleLink}).exitCode, 0);
+    EXPECT_TRUE(waitUntil([&] { return visibleWindows() == 2; })) << "the notice and the picker";
+    EXPECT_EQ(vorlotap->stop(), 0) << "an open alert must not keep Vorlotap from quitting";
 }
 
 } // namespace

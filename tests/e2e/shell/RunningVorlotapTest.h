@@ -71,13 +71,17 @@ protected:
 
     QList<StandInLaunch> launchesAfter(int count) { return browsers.waitForLaunches(count); }
 
-    // Whether a window of vorlotap (here: only ever the picker) is on screen.
-    bool pickerShown() {
+    // How many windows of vorlotap are on screen (the picker, alerts, the settings...).
+    int visibleWindows() {
         const auto found = vorlotap->run(
             QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                         QStringLiteral("--classname"), QStringLiteral("vorlotap")});
-        return found.finished && found.exitCode == 0;
+        return found.finished ? int(found.output.trimmed().split('\n').count() -
+                                    (found.output.trimmed().isEmpty() ? 1 : 0))
+                              : 0;
     }
+    // Where no other window of vorlotap is open: whether the picker is on screen.
+    bool pickerShown() { return visibleWindows() > 0; }
 
     XvfbServer xvfb;
     StandInBrowsers browsers;
