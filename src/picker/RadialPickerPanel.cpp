@@ -1,12 +1,15 @@
 #include "picker/RadialPickerPanel.h"
 
+#include "picker/CenterReadout.h"
 #include "picker/PickerInputView.h"
 #include "picker/RadialPickerWidget.h"
 
 #include <QCloseEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QRegion>
 #include <QStackedLayout>
+#include <QToolTip>
 #include <cmath>
 
 RadialPickerPanel::RadialPickerPanel()
@@ -30,6 +33,7 @@ RadialPickerPanel::RadialPickerPanel()
     input->raise();
 
     connect(drawing, &RadialPickerWidget::frameAdvanced, this, &RadialPickerPanel::updateShape);
+    input->installEventFilter(this);
     resize(400, 400);
 }
 
@@ -65,6 +69,20 @@ void RadialPickerPanel::keyPressEvent(QKeyEvent *event) {
     if (onKeyPress)
         onKeyPress(event);
     event->accept();
+}
+
+// The centre says what pressing it does.
+bool RadialPickerPanel::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != input || event->type() != QEvent::ToolTip)
+        return false;
+    auto *help = static_cast<QHelpEvent *>(event);
+    const QPointF offset = input->offsetOf(help->pos());
+    if (input->layout.zoneAt(offset) == PickerLayout::Zone::center())
+        QToolTip::showText(help->globalPos(),
+                           helpText(centerActionMode(drawing->view().copyLinkControl)), input);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 // The panel is only ever hidden: a close request from outside just hides it.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +89,31 @@ TEST_F(RadialPickerPanelTest, KeyPressesGoToItsHandlerAndStopThere) {
     EXPECT_EQ(keys, std::vector<int>{Qt::Key_3});
     EXPECT_TRUE(press.isAccepted());
     EXPECT_FALSE(release.isAccepted());
+}
+
+TEST_F(RadialPickerPanelTest, TheCentreExplainsItsAction) {
+    struct Row {
+        CopyLinkControl control;
+        QPoint point;
+        QString tip;
+    };
+    const Row rows[] = {
+        {CopyLinkControl::centerButton, {201, 201}, QStringLiteral("Copy Link")},
+        {CopyLinkControl::none, {201, 201}, QStringLiteral("Cancel")},
+        {CopyLinkControl::wheelSlice, {201, 201}, QStringLiteral("Cancel")},
+    };
+    panel.inputView()->layout = PickerLayout(5, 1.0);
+    panel.setCompositorProbe([] { return true; });
+    panel.orderFront();
+    for (const Row &row : rows) {
+        RadialPickerView view = panel.pickerView()->view();
+        view.copyLinkControl = row.control;
+        panel.pickerView()->setView(view);
+        QHelpEvent help(QEvent::ToolTip, row.point, panel.inputView()->mapToGlobal(row.point));
+        QApplication::sendEvent(panel.inputView(), &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), row.tip);
+    }
 }
 
 TEST_F(RadialPickerPanelTest, ClosingOnlyHidesIt) {
