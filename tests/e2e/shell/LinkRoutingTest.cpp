@@ -12,15 +12,20 @@ using LinkRoutingTest = RunningVorlotapTest;
 TEST_F(LinkRoutingTest, ARuleSendsTheLinkStraightToItsBrowser) {
     startWith(withRule(twoBrowsers(), QStringLiteral("example.org"), firefox.id));
 
-    // Once handed to a second `vorlotap`, once through the desktop's default browser.
+    // Handed to a second `vorlotap`, through the desktop's default browser, and as plain text.
     ASSERT_EQ(vorlotap->send({exampleLink}).exitCode, 0);
     const QString viaDesktop = QStringLiteral("https://www.example.org/via-xdg-open");
     const auto opened = vorlotap->run(QStringLiteral("xdg-open"), {viaDesktop});
     ASSERT_EQ(opened.exitCode, 0) << opened.output.toStdString();
+    ASSERT_EQ(
+        vorlotap->send({QStringLiteral("--text")}, "read example.org/in-text, thanks\n").exitCode,
+        0);
 
-    const QList<StandInLaunch> expected = {{QStringLiteral("firefox"), {exampleLink}},
-                                           {QStringLiteral("firefox"), {viaDesktop}}};
-    EXPECT_EQ(launchesAfter(2), expected);
+    const QList<StandInLaunch> expected = {
+        {QStringLiteral("firefox"), {exampleLink}},
+        {QStringLiteral("firefox"), {viaDesktop}},
+        {QStringLiteral("firefox"), {QStringLiteral("https://example.org/in-text")}}};
+    EXPECT_EQ(launchesAfter(3), expected);
     EXPECT_FALSE(pickerShown());
 }
 
