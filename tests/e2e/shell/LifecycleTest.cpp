@@ -1,9 +1,14 @@
+#include "model/AppConfig.h"
 #include "platform/UserDefaults.h"
 #include "support/VorlotapProcess.h"
 #include "support/WaitUntil.h"
 #include "support/XvfbServer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <csignal>
+#include <gio/gdesktopappinfo.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +64,35 @@ TEST_F(LifecycleTest, TheWelcomeWindowShowsUntilTheFirstRunIsCompleted) {
                    .exitCode == 0;
     }));
     EXPECT_FALSE(welcomeShown());
+}
+
+TEST_F(LifecycleTest, LaunchBringsTheLoginItemInLineWithTheConfiguration) {
+    for (bool launchAtLogin : {true, false}) {
+        VorlotapProcess vorlotap(xvfb.display());
+        const QString entry = vorlotap.configHome() + QStringLiteral("/autostart/vorlotap.desktop");
+        if (!launchAtLogin) {
+            QDir().mkpath(QFileInfo(entry).absolutePath());
+            QFile stale(entry);
+            ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+            stale.write("[Desktop Entry]\nType=Application\nName=Vorlotap\nExec=/old/vorlotap\n");
+        }
+        AppConfig config = AppConfig::defaultConfig();
+        config.launchAtLogin = launchAtLogin;
+        vorlotap.writeConfig(*config.encodedData());
+        vorlotap.setUserDefault(UserDefaults::hasCompletedFirstRunKey, true);
+
+        ASSERT_TRUE(vorlotap.start());
+        ASSERT_TRUE(vorlotap.waitUntilReady());
+
+        EXPECT_EQ(QFile::exists(entry), launchAtLogin) << "launchAtLogin " << launchAtLogin;
+        if (launchAtLogin) {
+            GDesktopAppInfo *info =
+                g_desktop_app_info_new_from_filename(QFile::encodeName(entry).constData());
+            ASSERT_NE(info, nullptr);
+            EXPECT_STREQ(g_app_info_get_executable(G_APP_INFO(info)), VORLOTAP_BINARY);
+            g_object_unref(info);
+        }
+    }
 }
 
 } // namespace
