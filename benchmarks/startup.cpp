@@ -58,7 +58,7 @@ void installStandIns(StandInBrowsers &standIns) {
 bool waitForReady(const VorlotapProcess &vorlotap, int timeoutMs = 10000) {
     QElapsedTimer waited;
     waited.start();
-    while (!vorlotap.log().contains(QString::fromLatin1(VorlotapProcess::readyLogLine))) {
+    while (!vorlotap.logSinceStart().contains(QString::fromLatin1(VorlotapProcess::readyLogLine))) {
         if (waited.elapsed() > timeoutMs || !vorlotap.isRunning())
             return false;
         QThread::usleep(1000);

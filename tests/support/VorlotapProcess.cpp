@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
 
@@ -134,6 +135,7 @@ bool VorlotapProcess::start(const QStringList &arguments) {
     // A file, not a pipe: the instance never blocks on a full pipe while the test is busy.
     process_.setStandardOutputFile(path(QStringLiteral("vorlotap.log")), QIODevice::Append);
     process_.setStandardInputFile(QProcess::nullDevice());
+    logStart_ = QFileInfo(path(QStringLiteral("vorlotap.log"))).size();
     process_.start();
     return process_.waitForStarted(5000);
 }
@@ -143,11 +145,18 @@ QString VorlotapProcess::log() const {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+QString VorlotapProcess::logSinceStart() const {
+    QFile file(path(QStringLiteral("vorlotap.log")));
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(logStart_))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
 bool VorlotapProcess::waitForLog(const QString &text, int timeoutMs) const {
-    return waitUntil(
-               [&] { return log().contains(text) || process_.state() == QProcess::NotRunning; },
-               timeoutMs) &&
-           log().contains(text);
+    const auto written = [&] { return logSinceStart().contains(text); };
+    return waitUntil([&] { return written() || process_.state() == QProcess::NotRunning; },
+                     timeoutMs) &&
+           written();
 }
 
 VorlotapProcess::Result VorlotapProcess::send(const QStringList &arguments,

@@ -59,9 +59,12 @@ public:
     bool waitUntilReady(int timeoutMs = 10000) {
         return waitForLog(QString::fromLatin1(readyLogLine), timeoutMs);
     }
+    // Waits for a text in what the latest start() has written.
     bool waitForLog(const QString &text, int timeoutMs = 10000) const;
-    // Everything the instance has written to standard output and error so far.
+    // Everything the instances started by this object have written to standard output and error.
     QString log() const;
+    // What the latest start() has written so far.
+    QString logSinceStart() const;
     bool isRunning() const { return process_.state() == QProcess::Running; }
     qint64 pid() const { return process_.processId(); }
 
@@ -83,4 +86,5 @@ private:
     QTemporaryDir root_;
     QProcessEnvironment environment_;
     QProcess process_;
+    qint64 logStart_ = 0;
 };
