@@ -24,14 +24,13 @@ QMessageBox::Icon iconOf(Alert::Style style) {
 int MessageBoxAlertPresenter::runModal(const Alert &alert) {
     QMessageBox box(iconOf(alert.style), QApplication::applicationDisplayName(), alert.messageText);
     box.setInformativeText(alert.informativeText);
+    // No button plays "cancel": Escape dismisses the alert without choosing any of them.
     QList<QPushButton *> buttons;
     for (const QString &title : alert.buttons)
         buttons.append(box.addButton(title, buttons.isEmpty() ? QMessageBox::AcceptRole
-                                                              : QMessageBox::RejectRole));
-    if (!buttons.isEmpty()) {
+                                                              : QMessageBox::ActionRole));
+    if (!buttons.isEmpty())
         box.setDefaultButton(buttons.first());
-        box.setEscapeButton(buttons.last());
-    }
     box.setAttribute(Qt::WA_ShowWithoutActivating, !alert.activatesApplication);
     box.exec();
     return buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));

@@ -181,6 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_TRUE(mimeapps.open(QIODevice::WriteOnly));
                        mimeapps.write("[Default Applications]\n"
                                       "x-scheme-handler/https=vorlotap.desktop\n");
+                       mimeapps.close();
+                       // Make sure the system's handler that gets refused really is us.
+                       ASSERT_TRUE(waitUntil([&d] {
+                           const auto handler = d.workspace.defaultApplication("https");
+                           return handler && handler->bundleID == "vorlotap";
+                       }));
                    },
                    {}}),
     [](const testing::TestParamInfo<LaunchCase> &info) {

@@ -54,19 +54,23 @@ TEST_F(GioWorkspaceTest, ReportsAnApplicationThatCannotBeOpened) {
 }
 
 TEST_F(GioWorkspaceTest, FindsTheDefaultHandlerOfAScheme) {
-    installed(QStringLiteral("firefox"));
-    EXPECT_EQ(workspace.defaultApplication(QStringLiteral("https")), std::nullopt);
-
     QFile mimeapps(browsers.configHome() + QStringLiteral("/mimeapps.list"));
     ASSERT_TRUE(mimeapps.open(QIODevice::WriteOnly));
     mimeapps.write("[Default Applications]\nx-scheme-handler/https=firefox.desktop\n");
     mimeapps.close();
+    installed(QStringLiteral("firefox"));
 
-    const auto handler = workspace.defaultApplication(QStringLiteral("https"));
+    // GIO notices changed desktop folders through file monitors, on the event loop.
+    std::optional<ApplicationInfo> handler;
+    waitUntil([&] {
+        handler = workspace.defaultApplication(QStringLiteral("https"));
+        return handler.has_value();
+    });
     ASSERT_TRUE(handler);
     EXPECT_EQ(handler->bundleID, QStringLiteral("firefox"));
     EXPECT_EQ(handler->path, browsers.applicationsFolder() + QStringLiteral("/firefox.desktop"));
     EXPECT_EQ(handler->exec, applications.application(QStringLiteral("firefox"))->exec);
+    EXPECT_EQ(workspace.defaultApplication(QStringLiteral("x-nobody-handles-this")), std::nullopt);
 }
 
 } // namespace
