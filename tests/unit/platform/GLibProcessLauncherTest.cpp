@@ -2,8 +2,10 @@
 #include "support/StandInBrowsers.h"
 #include "support/WaitUntil.h"
 
+#include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +75,26 @@ TEST_F(GLibProcessLauncherTest, ReportsAnEarlyNonZeroExitOnly) {
             EXPECT_EQ(failures.first(), *c.failure) << c.what;
         }
     }
+}
+
+TEST_F(GLibProcessLauncherTest, TheBrowserOutlivesTheLauncherInASessionOfItsOwn) {
+    // Writes its session id once the launcher that started it is long gone.
+    const QString record = browsers.home() + QStringLiteral("/session");
+    const QString script = QStringLiteral("read -r stat < /proc/$$/stat; sleep 0.3; "
+                                          "set -- $stat; echo \"$1 $6\" > '%1'")
+                               .arg(record);
+    {
+        GLibProcessLauncher launcher;
+        start(launcher, {QStringLiteral("/bin/sh"), QStringLiteral("-c"), script});
+    }
+    ASSERT_TRUE(waitUntil([&] { return QFile(record).size() > 0; }));
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList pidAndSession = QString::fromLatin1(file.readAll()).simplified().split(' ');
+    ASSERT_EQ(pidAndSession.size(), 2);
+    EXPECT_EQ(pidAndSession[0], pidAndSession[1]) << "the browser leads a session of its own";
+    EXPECT_NE(pidAndSession[1].toInt(), int(getsid(0)));
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 } // namespace
