@@ -4,6 +4,7 @@
 #include "picker/RadialPickerView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -92,6 +93,38 @@ void firstFrameAfterWarmUp(benchmark::State &state) {
     }
 }
 BENCHMARK(firstFrameAfterWarmUp)->Arg(10)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// A whole showing, frame by frame every 16 ms until the animation settles, with fresh caches
+// warmed with the idle picker: the slowest frame is what a person could notice.
+void showingFrameByFrame(benchmark::State &state) {
+    const double scale = state.range(0) / 10.0;
+    const RadialPickerView shown = twelveTargets(scale);
+    RadialPickerView hidden = shown;
+    hidden.revealed = false;
+    QImage image = panelImage(PickerScene::of(shown));
+    double slowest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PickerPainter painter;
+        painter.warmUp(PickerScene::of(RadialPickerView()), 1);
+        double now = 0;
+        PickerMotion motion([&now] { return now; });
+        motion.retarget(hidden, hidden, true);
+        motion.retarget(hidden, shown, false);
+        state.ResumeTiming();
+        for (; motion.isRunning(); now += 0.016) {
+            QElapsedTimer frame;
+            frame.start();
+            image.fill(Qt::transparent);
+            QPainter canvas(&image);
+            painter.paint(canvas, PickerScene::of(shown, motion.state()),
+                          QRectF(image.rect()).center(), 1);
+            slowest = std::max(slowest, frame.nsecsElapsed() / 1e6);
+        }
+    }
+    state.counters["slowestFrameMs"] = slowest;
+}
+BENCHMARK(showingFrameByFrame)->Arg(10)->Arg(16)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

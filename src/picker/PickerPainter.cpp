@@ -21,6 +21,9 @@ namespace {
 
 using CorvelPalette::withOpacity;
 
+// Below this opacity a bubble not drawn before may wait for a later frame.
+constexpr double faintOpacity = 0.03;
+
 // Beyond this many cached images (targets come and go over a long session) start afresh.
 constexpr int cacheLimit = 256;
 
@@ -428,6 +431,7 @@ struct PickerPainter::Caches {
     const Layer &centered(const QString &key, const std::function<QImage()> &make) {
         return get(key, [&make] { return Layer::centered(make()); });
     }
+    bool holds(const QString &key) const { return layers.contains(key); }
 };
 
 namespace {
@@ -506,13 +510,14 @@ void PickerPainter::paint(QPainter &painter, const PickerScene &scene, QPointF c
         // Between its two looks a bubble cross-fades from one cached image to the other.
         const double a = bubble.activeness;
         for (const bool active : {false, true}) {
-            const double share = active ? a : 1 - a;
-            if (share <= 0.001)
+            const double shown = opacity * bubble.opacity * (active ? a : 1 - a);
+            const QString key = bubbleKey(bubble, active, s, dpr);
+            // While a showing starts, bubbles too faint to see are made on a later frame, so
+            // the work of a new picker spreads over the first frames of its animation.
+            if (shown <= 0.001 || (shown < faintOpacity && !caches->holds(key)))
                 continue;
-            painter.setOpacity(opacity * bubble.opacity * share);
-            caches
-                ->centered(bubbleKey(bubble, active, s, dpr),
-                           [&] { return makeBubble(bubble, active, s, dpr); })
+            painter.setOpacity(shown);
+            caches->centered(key, [&] { return makeBubble(bubble, active, s, dpr); })
                 .draw(painter, origin);
         }
         painter.restore();
