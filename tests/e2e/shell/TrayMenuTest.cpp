@@ -3,11 +3,24 @@
 #include "StatusNotifierHost.h"
 
 #include <QFile>
+#include <QSettings>
+#include <QUrl>
 #include <csignal>
 
 namespace {
 
 using namespace e2e;
+
+// The desktop's file manager as Vorlotap asks it to show a file.
+class FakeFileManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    QStringList shown;
+
+public Q_SLOTS:
+    void ShowItems(const QStringList &uris, const QString &) { shown += uris; }
+};
 
 QStringList labels(const QList<StatusNotifierHost::MenuItem> &items) {
     QStringList result;
@@ -58,7 +71,11 @@ TEST_F(TrayMenuTest, QuittingRightAfterAMenuEditWritesTheFile) {
 }
 
 TEST_F(TrayMenuTest, BecomesTheDefaultBrowserFromTheMenu) {
-    QFile::remove(vorlotap->configHome() + QStringLiteral("/mimeapps.list"));
+    QFile mimeapps(vorlotap->configHome() + QStringLiteral("/mimeapps.list"));
+    ASSERT_TRUE(mimeapps.open(QIODevice::WriteOnly));
+    mimeapps.write("[Default Applications]\nx-scheme-handler/http=firefox.desktop\n"
+                   "x-scheme-handler/https=firefox.desktop\n");
+    mimeapps.close();
     const QString icon = startInTray(twoBrowsers());
     ASSERT_FALSE(icon.isEmpty()) << "Vorlotap never showed in the tray";
     const auto before = host->openMenu(icon);
@@ -72,10 +89,33 @@ TEST_F(TrayMenuTest, BecomesTheDefaultBrowserFromTheMenu) {
         return after && labels(*after).contains(QStringLiteral("Active · 2 targets")) &&
                !labels(*after).contains(QStringLiteral("Set as Default Browser…"));
     }));
+    const QSettings defaults(vorlotap->configHome() + QStringLiteral("/vorlotap-state.conf"),
+                             QSettings::IniFormat);
+    EXPECT_EQ(defaults.value(QString::fromLatin1(UserDefaults::previousDefaultBrowserKey)),
+              QStringLiteral("firefox"))
+        << "the browser that had the links before is the safe fallback's";
+
     // Links from the desktop now reach Vorlotap, whose picker asks where they go.
     const auto opened = vorlotap->run(QStringLiteral("xdg-open"), {exampleLink});
     EXPECT_EQ(opened.exitCode, 0) << opened.output.toStdString();
     EXPECT_TRUE(waitUntil([&] { return pickerShown(); }));
 }
 
+TEST_F(TrayMenuTest, RevealsTheConfigInTheFileManager) {
+    FakeFileManager fileManager;
+    ASSERT_TRUE(bus.connection().registerObject(QStringLiteral("/org/freedesktop/FileManager1"),
+                                                &fileManager, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(bus.connection().registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    const QString icon = startInTray(twoBrowsers());
+    ASSERT_FALSE(icon.isEmpty()) << "Vorlotap never showed in the tray";
+
+    ASSERT_TRUE(host->click(icon, QStringLiteral("Reveal Config in Files")));
+
+    EXPECT_TRUE(waitUntil([&] { return !fileManager.shown.isEmpty(); }));
+    EXPECT_EQ(fileManager.shown,
+              QStringList({QUrl::fromLocalFile(vorlotap->configPath()).toString()}));
+}
+
 } // namespace
+
+#include "TrayMenuTest.moc"
