@@ -3,6 +3,7 @@
 #include "StatusNotifierHost.h"
 
 #include <QFile>
+#include <QPoint>
 #include <QSettings>
 #include <QUrl>
 #include <csignal>
@@ -114,6 +115,47 @@ TEST_F(TrayMenuTest, RevealsTheConfigInTheFileManager) {
     EXPECT_TRUE(waitUntil([&] { return !fileManager.shown.isEmpty(); }));
     EXPECT_EQ(fileManager.shown,
               QStringList({QUrl::fromLocalFile(vorlotap->configPath()).toString()}));
+}
+
+TEST_F(TrayMenuTest, TheSettingsWindowOpensCentredThenWhereItWasLeft) {
+    const auto settingsWindow = [&]() -> std::optional<QPoint> {
+        const auto found =
+            vorlotap->run(QStringLiteral("xdotool"),
+                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                           QStringLiteral("--name"), QStringLiteral("^Vorlotap Settings$"),
+                           QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")});
+        if (found.exitCode != 0)
+            return std::nullopt;
+        QPoint at;
+        for (const QByteArray &line : found.output.split('\n')) {
+            if (line.startsWith("X="))
+                at.setX(line.mid(2).toInt());
+            if (line.startsWith("Y="))
+                at.setY(line.mid(2).toInt());
+        }
+        return at;
+    };
+    const QString icon = startInTray(twoBrowsers());
+    ASSERT_FALSE(icon.isEmpty()) << "Vorlotap never showed in the tray";
+    ASSERT_TRUE(host->click(icon, QStringLiteral("Settings…")));
+    ASSERT_TRUE(waitUntil([&] { return settingsWindow().has_value(); }));
+    const QPoint centred = *settingsWindow();
+    EXPECT_NEAR(centred.x() + 450, 640, 60) << "900 wide on a 1280 wide screen";
+
+    const QPoint moved(100, 60);
+    vorlotap->run(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--name"),
+                   QStringLiteral("^Vorlotap Settings$"), QStringLiteral("windowmove"),
+                   QString::number(moved.x()), QString::number(moved.y())});
+    ASSERT_TRUE(waitUntil([&] { return settingsWindow() == moved; }));
+    ASSERT_TRUE(host->click(icon, QStringLiteral("Quit Vorlotap")));
+    ASSERT_EQ(vorlotap->stop(), 0);
+
+    ASSERT_TRUE(vorlotap->start());
+    ASSERT_TRUE(vorlotap->waitUntilReady());
+    vorlotap->send({});
+    ASSERT_TRUE(waitUntil([&] { return settingsWindow().has_value(); }));
+    EXPECT_EQ(*settingsWindow(), moved);
 }
 
 } // namespace
