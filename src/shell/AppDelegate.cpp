@@ -21,6 +21,7 @@
 #include "shell/MenuBarController.h"
 #include "shell/ShellWindow.h"
 #include "shell/StoreLiveConfig.h"
+#include "shell/theme/CorvelChrome.h"
 #include "shell/theme/CorvelHud.h"
 
 #include <QApplication>
@@ -210,6 +211,7 @@ ShellWindow *AppDelegate::makeSettingsWindow() {
     auto *window = new ShellWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Vorlotap Settings"));
+    applyCorvelChrome(window);
     window->setMinimumSize(820, 560);
     window->resize(900, 620);
     auto *layout = new QVBoxLayout(window);
@@ -240,7 +242,10 @@ ShellWindow *AppDelegate::makeWelcomeWindow() {
         new ShellWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Welcome to Vorlotap"));
+    applyCorvelChrome(window);
     auto *layout = new QVBoxLayout(window);
+    // Sized by its content, and not resizable.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(new QLabel(QStringLiteral("Welcome to Vorlotap")), 0, Qt::AlignCenter);
     auto *openSettings = new QPushButton(QStringLiteral("Open Settings"));
     connect(openSettings, &QPushButton::clicked, this, &AppDelegate::finishWelcome);
