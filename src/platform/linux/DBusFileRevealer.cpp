@@ -1,17 +1,26 @@
 #include "platform/linux/DBusFileRevealer.h"
 
+#include "platform/Log.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
+#include <gio/gio.h>
 
 namespace {
 
+// The folder with the desktop's default application for folders.
 void openFolder(const QString &filePath) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(filePath).absolutePath()));
+    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(filePath).absolutePath()).toEncoded();
+    GError *error = nullptr;
+    if (!g_app_info_launch_default_for_uri(uri.constData(), nullptr, &error)) {
+        qCWarning(lcConfig).noquote() << "Could not open the config folder:"
+                                    << (error ? QString::fromUtf8(error->message) : QString());
+        g_clear_error(&error);
+    }
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <QObject>
 
 // org.freedesktop.FileManager1.ShowItems, asked without waiting; when the call fails (no file
-// manager offers the interface), the file's folder opens with the desktop's folder handler.
+// manager offers the interface), the file's folder opens with the default application for folders.
 class DBusFileRevealer : public QObject, public FileRevealer {
     Q_OBJECT
 public:

@@ -117,6 +117,27 @@ TEST_F(TrayMenuTest, RevealsTheConfigInTheFileManager) {
               QStringList({QUrl::fromLocalFile(vorlotap->configPath()).toString()}));
 }
 
+TEST_F(TrayMenuTest, WithoutAFileManagerServiceTheConfigFolderOpens) {
+    browsers.install(QStringLiteral("files"));
+    QFile mimeapps(vorlotap->configHome() + QStringLiteral("/mimeapps.list"));
+    ASSERT_TRUE(mimeapps.open(QIODevice::Append));
+    mimeapps.write("inode/directory=files.desktop\n");
+    mimeapps.close();
+    const QString icon = startInTray(twoBrowsers());
+    ASSERT_FALSE(icon.isEmpty()) << "Vorlotap never showed in the tray";
+
+    ASSERT_TRUE(host->click(icon, QStringLiteral("Reveal Config in Files")));
+
+    const auto launches = browsers.waitForLaunches(1);
+    ASSERT_EQ(launches.size(), 1);
+    EXPECT_EQ(launches.first().desktopID, QStringLiteral("files"));
+    ASSERT_EQ(launches.first().arguments.size(), 1);
+    // A path or a file URL, as the launcher prefers.
+    const QString opened = launches.first().arguments.first();
+    EXPECT_EQ(QUrl::fromUserInput(opened).toLocalFile().toStdString(),
+              QFileInfo(vorlotap->configPath()).absolutePath().toStdString());
+}
+
 TEST_F(TrayMenuTest, TheSettingsWindowOpensCentredThenWhereItWasLeft) {
     const auto settingsWindow = [&]() -> std::optional<QPoint> {
         const auto found =
