@@ -179,6 +179,21 @@ TEST_F(TrayMenuTest, TheSettingsWindowOpensCentredThenWhereItWasLeft) {
     EXPECT_EQ(*settingsWindow(), moved);
 }
 
+TEST_F(TrayMenuTest, QuittingWhileTheWelcomeIsOpenLeavesTheFirstRunUnfinished) {
+    vorlotap->setUserDefault(UserDefaults::hasCompletedFirstRunKey, false);
+    const QString icon = startInTray(twoBrowsers());
+    ASSERT_FALSE(icon.isEmpty()) << "Vorlotap never showed in the tray";
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() == 1; })) << "the welcome window";
+
+    ASSERT_TRUE(host->click(icon, QStringLiteral("Quit Vorlotap")));
+    ASSERT_EQ(vorlotap->stop(), 0);
+
+    const QSettings defaults(vorlotap->configHome() + QStringLiteral("/vorlotap-state.conf"),
+                             QSettings::IniFormat);
+    EXPECT_FALSE(
+        defaults.value(QString::fromLatin1(UserDefaults::hasCompletedFirstRunKey)).toBool());
+}
+
 } // namespace
 
 #include "TrayMenuTest.moc"
