@@ -14,10 +14,16 @@ namespace {
 class DefaultBrowserServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+        if (qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+            savedConfigHome = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     }
-    void TearDown() override { qputenv("XDG_CONFIG_HOME", savedConfigHome); }
+    void TearDown() override {
+        if (savedConfigHome)
+            qputenv("XDG_CONFIG_HOME", *savedConfigHome);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
 
     QString previousBrowser() const {
         return UserDefaults::open()
@@ -34,7 +40,7 @@ protected:
     }
 
     QTemporaryDir configHome;
-    QByteArray savedConfigHome;
+    std::optional<QByteArray> savedConfigHome;
     FakeSchemeHandlers handlers;
     FakeSettingsPages settingsPages;
     DefaultBrowserService service{handlers, settingsPages, QStringLiteral("vorlotap")};
