@@ -40,9 +40,19 @@ TEST_F(LinkRoutingTest, TheLinkThatStartsVorlotapIsRouted) {
 
 TEST_F(LinkRoutingTest, ThePickerOpensTheTargetOfTheDigitKey) {
     startWith(twoBrowsers());
+    const QPoint cursor(420, 330);
+    ASSERT_EQ(vorlotap
+                  ->run(QStringLiteral("xdotool"),
+                        {QStringLiteral("mousemove"), QString::number(cursor.x()),
+                         QString::number(cursor.y())})
+                  .exitCode,
+              0);
 
     ASSERT_EQ(vorlotap->send({exampleLink}).exitCode, 0);
     ASSERT_TRUE(waitUntil([&] { return pickerShown(); }));
+    const auto frame = onlyWindowFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_LE((frame->center() - cursor).manhattanLength(), 2) << "the picker opens at the cursor";
     EXPECT_TRUE(browsers.launches().isEmpty()) << "nothing opens before the choice";
     ASSERT_EQ(vorlotap->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("2")})
                   .exitCode,

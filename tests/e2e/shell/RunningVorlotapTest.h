@@ -7,6 +7,8 @@
 #include "support/WaitUntil.h"
 #include "support/XvfbServer.h"
 
+#include <QHash>
+#include <QRect>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
@@ -79,6 +81,24 @@ protected:
         return found.finished ? int(found.output.trimmed().split('\n').count() -
                                     (found.output.trimmed().isEmpty() ? 1 : 0))
                               : 0;
+    }
+    // The frame of the one visible window of vorlotap, when there is exactly one.
+    std::optional<QRect> onlyWindowFrame() {
+        const auto found =
+            vorlotap->run(QStringLiteral("xdotool"),
+                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                           QStringLiteral("--classname"), QStringLiteral("vorlotap"),
+                           QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")});
+        if (found.exitCode != 0 || found.output.count("WINDOW=") != 1)
+            return std::nullopt;
+        QHash<QByteArray, int> values;
+        for (const QByteArray &line : found.output.split('\n')) {
+            const qsizetype equals = line.indexOf('=');
+            if (equals > 0)
+                values.insert(line.left(equals), line.mid(equals + 1).toInt());
+        }
+        return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"),
+                     values.value("HEIGHT"));
     }
     // Where no other window of vorlotap is open: whether the picker is on screen.
     bool pickerShown() { return visibleWindows() > 0; }
