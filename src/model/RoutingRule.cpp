@@ -87,10 +87,10 @@ bool matchesPlainHost(QStringView host, QStringView pattern) {
 // query or fragment, after the user's "@", without a port and trailing dots. None of these
 // characters has a case, so this works on the text as typed. One scan does it for a plain host.
 // `alreadyLower` tells whether the scanned text held only ASCII without capitals.
-QStringView hostSlice(QStringView text, bool &alreadyLower) {
+// `schemeSeen` is set once the first "://" has been cut off: a later one is part of the path.
+QStringView hostSlice(QStringView text, bool &alreadyLower, bool schemeSeen = false) {
     char16_t seen = 0;
     bool capitals = false;
-    bool schemeSeen = false;
     qsizetype start = 0;
     qsizetype end = text.size();
     qsizetype lastAt = -1;
@@ -121,7 +121,7 @@ QStringView hostSlice(QStringView text, bool &alreadyLower) {
     if (!schemeSeen && end < text.size()) {
         const qsizetype scheme = text.mid(end).indexOf(u"://");
         if (scheme >= 0) {
-            return hostSlice(text.mid(end + scheme + 3), alreadyLower);
+            return hostSlice(text.mid(end + scheme + 3), alreadyLower, true);
         }
     }
     if (lastAt >= 0) {

@@ -81,6 +81,9 @@ TEST(HostPatternNormalisation, ReducesAPatternToTheHostItStandsFor) {
         {"*.", "*"},
         {"a.test...", "a.test"},
         {"x://y://z.test", "y"},
+        // Only the first "://" is a scheme, even when a path comes before it.
+        {"a/x://b.test://c", "b.test"},
+        {"a?x://b.test/y://c", "b.test"},
         {"#a.test", ""},
         {"  \n", ""},
     };
