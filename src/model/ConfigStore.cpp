@@ -125,6 +125,7 @@ void ConfigStore::load() {
     startupNotice_ = startupNoticeText(error, backup);
     config_ = freshConfig();
     if (backup) {
+        lastKnownStamp_ = stamp; // the backup holds it
         saveNow();
         return;
     }
@@ -164,6 +165,10 @@ bool ConfigStore::saveNow() {
         logSaveFailure(QStringLiteral("the configuration holds a value that JSON cannot store"));
         return false;
     }
+    if (!loadIssue_ && !keepUnreadHandEdit(*bytes)) {
+        logSaveFailure(QStringLiteral("config.json was edited on disk and could not be backed up"));
+        return false;
+    }
     QDir().mkpath(folder_);
     QSaveFile file(configPath_);
     if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
@@ -176,6 +181,23 @@ bool ConfigStore::saveNow() {
     if (watcher_)
         watcher_->rearm();
     return true;
+}
+
+bool ConfigStore::keepUnreadHandEdit(const QByteArray &replacement) const {
+    // An edit made on disk while a save was pending has never been read: the save wins, but the
+    // edit is kept as a backup rather than lost.
+    const std::optional<FileStamp> stamp = FileStamp::of(configPath_);
+    if (!stamp || stamp == lastKnownStamp_)
+        return true;
+    const FileContents contents = readFile(configPath_);
+    if (contents.bytes == replacement)
+        return true;
+    const std::optional<QString> backup = backupBrokenConfig(configPath_);
+    if (backup)
+        qCCritical(lcConfig,
+                   "config.json changed on disk while an edit was pending; it was saved as %s",
+                   qUtf8Printable(QFileInfo(*backup).fileName()));
+    return backup.has_value();
 }
 
 void ConfigStore::scheduleSave() {

@@ -88,6 +88,9 @@ private:
     void load();
     void resaveIfNeeded(const QByteArray &bytes, const AppConfig::Decoded &decoded);
     AppConfig freshConfig() const;
+    // Backs up a file on disk that changed since the last load or save, unless it already holds
+    // `replacement`. False when such a file could not be backed up.
+    bool keepUnreadHandEdit(const QByteArray &replacement) const;
     void startWatching();
     void handleFileEvent();
     void setConfig(const AppConfig &config);

@@ -125,18 +125,35 @@ TEST_F(ConfigStoreWatchTest, RemovedFileOrFolderIsWrittenAgainAndStillWatched) {
     }
 }
 
-TEST_F(ConfigStoreWatchTest, HandEditDuringAPendingSaveIsOverwrittenNotReloaded) {
+TEST_F(ConfigStoreWatchTest, HandEditDuringAPendingSaveIsOverwrittenButKeptAsABackup) {
     QSignalSpy changes(store.get(), &ConfigStore::configDidChange);
     store->update([](AppConfig &config) { config.alwaysAsk = false; });
     const AppConfig edited = store->config();
 
-    writeInPlace(encoded(withScale(1.5)));
+    const QByteArray handEdit = encoded(withScale(1.5));
+    writeInPlace(handEdit);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store->hasPendingSave(); }, waitMs));
     QTest::qWait(settleMs);
 
     EXPECT_EQ(store->config(), edited);
     EXPECT_EQ(fileConfig(), edited);
     EXPECT_EQ(changes.count(), 1);
+    ASSERT_EQ(backups().size(), 1);
+    QFile backup(folder() + QLatin1Char('/') + backups().first());
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), handEdit);
+}
+
+TEST_F(ConfigStoreWatchTest, SavesMakeNoBackupWhenNothingOnDiskWouldBeLost) {
+    // A file the store itself wrote, and a hand edit identical to what the save writes.
+    store->update([](AppConfig &config) { config.alwaysAsk = false; });
+    store->flushPendingSave();
+    store->update([](AppConfig &config) { config.pickerScale = 1.5; });
+    writeInPlace(encoded(store->config()));
+    store->flushPendingSave();
+
+    EXPECT_EQ(fileConfig(), store->config());
+    EXPECT_TRUE(backups().isEmpty());
 }
 
 TEST_F(ConfigStoreWatchTest, IdentifiersMadeUpForAHandEditAreWrittenBack) {
