@@ -71,10 +71,16 @@ void PlainTextHotkeyMonitor::resume() {
 }
 
 void PlainTextHotkeyMonitor::hotkeyPressed() {
-    if (picker_.hasSession())
+    // A second read under way would save the first one's copied text as the clipboard to put
+    // back, and the user's own clipboard would be lost.
+    if (picker_.hasSession() || reading_)
         return;
+    reading_ = true;
+    const QPointer<PlainTextHotkeyMonitor> self(this);
     const QPointer<URLEventHandler> handler(&handler_);
-    reader_.readSelectionOrClipboard([handler](const QString &text) {
+    reader_.readSelectionOrClipboard([self, handler](const QString &text) {
+        if (self)
+            self->reading_ = false;
         if (handler)
             handler->handlePlainText(text);
     });

@@ -43,4 +43,5 @@ private:
     QMetaObject::Connection observer_;
     bool suspended_ = false;
     bool registered_ = false;
+    bool reading_ = false; // a press's text is still being read
 };

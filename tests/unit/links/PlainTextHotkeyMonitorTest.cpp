@@ -137,3 +137,26 @@ TEST_F(PlainTextHotkeyMonitorTest, APressWhileThePickerIsUpReadsNothing) {
     EXPECT_EQ(copyKeystroke.posted, 0);
     EXPECT_TRUE(opener.opened.isEmpty());
 }
+
+TEST_F(PlainTextHotkeyMonitorTest, APressWhileTheLastOneIsStillReadingLeavesTheClipboardAlone) {
+    monitor.start();
+    const QList<Pasteboard::Item> before = {{{QStringLiteral("text/plain"), "earlier"}}};
+    pasteboard.contents = before;
+    // The second press lands after the application copied, before the first read put the
+    // clipboard back: a second copy then would keep the copied text as the clipboard to restore.
+    copyKeystroke.frontmostApplicationCopies = [this] {
+        pasteboard.copyText(QStringLiteral("https://example.org/copied"));
+        copyKeystroke.frontmostApplicationCopies = {};
+        carbon.press();
+    };
+    carbon.press();
+    ASSERT_TRUE(waitUntil([&] { return !opener.opened.isEmpty(); }));
+    EXPECT_EQ(copyKeystroke.posted, 1);
+    EXPECT_EQ(opener.opened, QStringList{"B https://example.org/copied"});
+    EXPECT_EQ(pasteboard.contents, before);
+
+    selection.selection = QStringLiteral("https://example.org/next");
+    carbon.press(); // once the read is over, the next press reads again
+    ASSERT_TRUE(waitUntil([&] { return opener.opened.size() == 2; }));
+    EXPECT_EQ(opener.opened.last(), QStringLiteral("B https://example.org/next"));
+}
