@@ -1,6 +1,7 @@
 #include "links/Link.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <QUrl>
 
 namespace {
@@ -37,6 +38,13 @@ qsizetype firstOf(QStringView text, QStringView characters) {
     return text.size();
 }
 
+bool hasSpecialAuthority(const QString &scheme) {
+    static const QStringList special{QStringLiteral("http"), QStringLiteral("https"),
+                                     QStringLiteral("file"), QStringLiteral("ws"),
+                                     QStringLiteral("wss"),  QStringLiteral("ftp")};
+    return special.contains(scheme);
+}
+
 // The host inside an authority: without "user@", ":port" or the brackets of an IPv6 address.
 QString hostOf(QStringView authority) {
     const qsizetype userEnd = authority.lastIndexOf(QLatin1Char('@'));
@@ -62,7 +70,10 @@ std::optional<Link> Link::parse(const QString &text) {
 
     QStringView rest = QStringView(text).mid(schemeEnd + 1);
     if (rest.startsWith(QLatin1String("//"))) {
-        const qsizetype authorityEnd = firstOf(rest.mid(2), u"/?#") + 2;
+        // Browsers end the authority of a web or file link at a backslash too; the host that
+        // rules see must be the host the browser visits ("https://a.test\@b.test" goes to a.test).
+        const QStringView ends = hasSpecialAuthority(link.scheme) ? u"/?#\\" : u"/?#";
+        const qsizetype authorityEnd = firstOf(rest.mid(2), ends) + 2;
         link.authority = rest.mid(2, authorityEnd - 2).toString();
         link.host = hostOf(link.authority);
         rest = rest.mid(authorityEnd);

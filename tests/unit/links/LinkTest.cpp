@@ -28,6 +28,11 @@ TEST(LinkSplitting, SplitsTheTextIntoItsPartsWithoutChangingIt) {
          std::nullopt},
         {"mailto:someone@a.test", "mailto", "", "", "someone@a.test", std::nullopt, std::nullopt},
         {"x-Custom+1.2:opaque", "x-custom+1.2", "", "", "opaque", std::nullopt, std::nullopt},
+        // A backslash ends a web link's authority, as it does in the browser that opens it.
+        {"https://a.test\\@b.test/x", "https", "a.test", "a.test", "\\@b.test/x", std::nullopt,
+         std::nullopt},
+        {"x-other://a.test\\@b.test/x", "x-other", "a.test\\@b.test", "b.test", "/x", std::nullopt,
+         std::nullopt},
     };
     for (const auto &test : cases) {
         const QString text = QString::fromLatin1(test.text);
