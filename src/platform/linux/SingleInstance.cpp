@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
@@ -124,6 +125,10 @@ bool deliver(const QString &socketPath, const InstanceMessage &message, int time
     const int descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (descriptor < 0)
         return false;
+    // An instance that is frozen never accepts or reads: a full backlog would block the connect,
+    // and a long text the send, for ever. The send timeout bounds both.
+    const timeval sendTimeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
     const bool delivered =
         connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
         writeAll(descriptor, message.encoded()) && awaitAcknowledgement(descriptor, timeoutMs);

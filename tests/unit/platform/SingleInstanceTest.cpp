@@ -178,6 +178,30 @@ TEST_F(SingleInstanceTest, AClaimHeldWithoutAnswerIsReportedNotWaitedForever) {
     EXPECT_FALSE(second.error.isEmpty());
 }
 
+TEST_F(SingleInstanceTest, AnInstanceThatNeverReadsIsNotWaitedForeverEvenForALongText) {
+    // A frozen instance: its socket listens, but nothing accepts or reads.
+    ASSERT_FALSE(SingleInstance::runtimeDirectory().isEmpty());
+    const QString socketPath = instanceFolder() + QStringLiteral("/instance");
+    const QByteArray path = QFile::encodeName(socketPath);
+    const int frozen = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(bind(frozen, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(frozen, 1), 0);
+    InstanceMessage longText;
+    longText.kind = InstanceMessage::Kind::text;
+    longText.text = QString(4 * 1024 * 1024, QLatin1Char('x'));
+
+    auto delivery = std::async(std::launch::async,
+                               [&] { return SingleInstance::deliver(socketPath, longText, 100); });
+    // Only a guard against hanging the test run: closing the socket frees a stuck sender.
+    const bool ended = delivery.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    close(frozen);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(delivery.get());
+}
+
 TEST_F(SingleInstanceTest, KeepsTheSocketFolderPrivate) {
     const QByteArray folder = QFile::encodeName(instanceFolder());
     ASSERT_EQ(mkdir(folder.constData(), 0755), 0);
