@@ -25,7 +25,8 @@ QString newIdentifier() {
 
 QList<ChromiumProfile> readProfiles(const QString &dataDirectory) {
     QFile file(dataDirectory + QStringLiteral("/Local State"));
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file: opening a pipe would wait for a writer.
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
         return {};
     if (file.size() > localStateSizeLimit) {
         qCInfo(lcConfig) << "Skipping an oversized Local State file:" << file.fileName();

@@ -19,6 +19,11 @@ std::optional<QString> backupBrokenConfig(const QString &configPath, const QDate
     const QString folder = QFileInfo(configPath).absolutePath();
     const QString stamp =
         QLocale(QLocale::English, QLocale::UnitedStates).toString(now, "yyyyMMdd-HHmmss");
+    if (!QFileInfo(configPath).isFile()) {
+        // Copying a pipe or a device would wait on it for good.
+        qCCritical(lcConfig, "Couldn't back up config: %s", "Not a regular file");
+        return std::nullopt;
+    }
     QFile original(configPath);
     for (int attempt = 1; attempt <= maxBackupsPerSecond; ++attempt) {
         // Copying never replaces a file: a taken name only sends us on to the next one.

@@ -20,6 +20,9 @@ struct FileContents {
 };
 
 FileContents readFile(const QString &path) {
+    // A pipe or a device would block the open, or never end.
+    if (!QFileInfo(path).isFile())
+        return {std::nullopt, QStringLiteral("Not a regular file")};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, file.errorString()};

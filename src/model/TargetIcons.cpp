@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QSaveFile>
@@ -19,6 +20,9 @@ namespace {
 constexpr qreal badgedPixelRatio = 2.0;
 
 QImage readImage(const QString &path) {
+    // Only regular files: opening a pipe or a device named by hand could block for good.
+    if (!QFileInfo(path).isFile())
+        return {};
     QImageReader reader(path);
     reader.setAutoTransform(true);
     return reader.read();

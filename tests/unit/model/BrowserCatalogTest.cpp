@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -136,7 +137,13 @@ TEST_F(BrowserCatalogTest, ProfileCountAndLocalStateDecideTheTargets) {
     writeLocalState(QStringLiteral(".config/BraveSoftware/Brave-Browser"),
                     R"({"profile":{"info_cache":{"Default":{},"Profile 1":{"name":"Kids"}}}})");
     writeLocalState(QStringLiteral(".config/vivaldi"), "{ not json");
-    // Edge has no data folder at all.
+    // Edge has no data folder at all. Chromium's "Local State" is a pipe, which would block a read.
+    install(KnownBrowser::chromium);
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(makeFolder(QStringLiteral(".config/chromium")) + "/Local State")
+                     .constData(),
+                 0600),
+        0);
 
     EXPECT_EQ(rows(catalog.detectTargets()),
               (QStringList{
@@ -155,6 +162,8 @@ TEST_F(BrowserCatalogTest, ProfileCountAndLocalStateDecideTheTargets) {
                   "Opera Incognito / Incognito / browser / (none) / private",
                   "Vivaldi / Vivaldi / browser / (none) / -",
                   "Vivaldi Incognito / Incognito / browser / (none) / private",
+                  "Chromium / Chromium / browser / (none) / -",
+                  "Chromium Incognito / Incognito / browser / (none) / private",
               }));
 }
 

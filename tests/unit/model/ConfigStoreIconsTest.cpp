@@ -2,6 +2,7 @@
 
 #include <QImageReader>
 #include <QPainter>
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,6 +33,13 @@ protected:
     static QColor colourAt(const QImage &icon, double x, double y) {
         return icon.pixelColor(static_cast<int>(x * icon.width()),
                                static_cast<int>(y * icon.height()));
+    }
+
+    // Opening a pipe for reading waits for a writer: reading it as an image would hang.
+    QString makePipe() const {
+        const QString path = root.path() + QStringLiteral("/pipe.png");
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        return path;
     }
 
     std::unique_ptr<ConfigStore> store;
@@ -87,7 +95,9 @@ TEST_F(ConfigStoreIconsTest, ImportOfSomethingThatIsNoImageFailsAndWritesNothing
     file.write("just some text\n");
     file.close();
 
-    for (const QString &path : {text, root.path() + QStringLiteral("/missing.png")}) {
+    const QString pipe = makePipe();
+    for (const QString &path :
+         {text, root.path() + QStringLiteral("/missing.png"), pipe, root.path()}) {
         const ImportedIcon icon = store->importIcon(path, QStringLiteral("T"));
         EXPECT_FALSE(icon);
         EXPECT_EQ(icon.error, IconImportError::unreadable);
@@ -127,6 +137,7 @@ TEST_F(ConfigStoreIconsTest, PrivateTargetsWearTheLockBadgeOverTheirIcon) {
     } cases[] = {
         {"custom icon", custom, Qt::green},
         {"custom icon missing", root.path() + QStringLiteral("/gone.png"), Qt::blue},
+        {"custom icon is a pipe that no one writes to", makePipe(), Qt::blue},
         {"no custom icon", std::nullopt, Qt::blue},
     };
     for (const auto &c : cases) {

@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 
 #include <QRegularExpression>
+#include <sys/stat.h>
 
 namespace {
 
@@ -176,6 +177,24 @@ TEST_F(ConfigStoreStartTest, BrokenFileThatCannotBeBackedUpIsNeverOverwritten) {
     EXPECT_FALSE(store->loadIssue());
     EXPECT_EQ(fileConfig(), store->config());
     ASSERT_EQ(backups().size(), 1);
+}
+
+TEST_F(ConfigStoreStartTest, ConfigThatIsNoRegularFileIsReportedWithoutWaitingOnIt) {
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    // Opening a pipe waits for a writer: reading or copying it would hang the start.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(configPath()).constData(), 0600), 0);
+
+    const auto store = makeStore();
+
+    EXPECT_EQ(store->startupNotice(),
+              QStringLiteral("Vorlotap couldn't read config.json (Not a regular file). "
+                             "Started with freshly detected browsers."));
+    EXPECT_TRUE(store->loadIssue());
+    store->reload();
+    EXPECT_TRUE(store->loadIssue());
+    EXPECT_FALSE(store->saveNow());
+    EXPECT_FALSE(QFileInfo(configPath()).isFile()) << "the user's pipe stays as it is";
+    EXPECT_TRUE(backups().isEmpty());
 }
 
 TEST_F(ConfigStoreStartTest, BackupsWithinOneSecondAreAllKept) {
