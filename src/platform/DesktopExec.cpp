@@ -53,6 +53,26 @@ QString expandToken(const QString &token, const QString &receiving, const QStrin
     return result;
 }
 
+// Whether a field code stands inside double quotes, which the Desktop Entry rules forbid. Such a
+// line usually hands the quoted text to a shell ("sh -c \"browser %u\""), where a link put in
+// its place could run commands of its own.
+bool hasQuotedFieldCode(const QString &exec) {
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (c == QLatin1Char('\\'))
+            ++i;
+        else if (c == QLatin1Char('"'))
+            inQuotes = !inQuotes;
+        else if (inQuotes && c == QLatin1Char('%') && i + 1 < exec.size() &&
+                 exec[i + 1] != QLatin1Char('%'))
+            return true;
+        else if (c == QLatin1Char('%'))
+            ++i; // "%%" is a literal, not a code
+    }
+    return false;
+}
+
 bool isForwardingMarker(const QString &token) {
     return token == QLatin1String("@@u") || token == QLatin1String("@@");
 }
@@ -95,7 +115,7 @@ std::optional<QStringList> command(const QString &exec, const QStringList &optio
                                    const QString &link) {
     const std::optional<QStringList> tokens = tokenize(exec);
     // The program itself never comes from a field code: a link must not become what runs.
-    if (!tokens || !fieldCodes(tokens->first()).isEmpty())
+    if (!tokens || !fieldCodes(tokens->first()).isEmpty() || hasQuotedFieldCode(exec))
         return std::nullopt;
     const QString receiving = receivingCodes(*tokens);
     bool placed = receiving.isEmpty();

@@ -16,8 +16,8 @@ std::optional<QStringList> tokenize(const QString &exec);
 // The command that opens `link` with our `options` in front of it. The options and the link take
 // the place of %u or %U (failing those, %f or %F; failing all, they are appended). Flatpak's
 // forwarding markers "@@u %U @@" keep only the link between them, the options go before "@@u".
-// "%%" becomes "%"; every other field code is dropped. None when the line cannot be read or
-// its program is a field code.
+// "%%" becomes "%"; every other field code is dropped. None when the line cannot be read, its
+// program is a field code, or a field code stands inside quotes (where a shell may read it).
 std::optional<QStringList> command(const QString &exec, const QStringList &options,
                                    const QString &link);
 

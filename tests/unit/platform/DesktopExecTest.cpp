@@ -64,6 +64,13 @@ TEST(DesktopExecTest, PutsOurArgumentsWhereTheEntryTakesItsLinks) {
          {"--private-window"},
          QStringList{"flatpak", "run", "org.mozilla.firefox", "--private-window", "@@", link,
                      "@@"}},
+        {R"(sh -c "exec browser \"\$1\"" sh %u)",
+         {},
+         QStringList{"sh", "-c", R"(exec browser "$1")", "sh", link}},
+        {R"(browser "100%%" %u)", {}, QStringList{"browser", "100%", link}},
+        // A code inside quotes is often read by a shell, where a link could run commands.
+        {R"(sh -c "browser %u")", {}, std::nullopt},
+        {R"(browser "--url=%u")", {}, std::nullopt},
         {"%u browser", {}, std::nullopt},
         {"%i", {}, std::nullopt},
         {R"(browser "unclosed %u)", {}, std::nullopt},
