@@ -10,18 +10,17 @@ Start start(const BrowserTarget &target) {
     return Start::openWithWorkspace;
 }
 
-PrivatePath privatePath(std::optional<PrivateLaunchStyle> style, bool browserInstalled) {
+PrivatePath privatePath(std::optional<PrivateLaunchStyle> style) {
     if (!style)
         return PrivatePath::normalWindow;
-    if (*style != PrivateLaunchStyle::safariScript)
-        return PrivatePath::launchWithFlag;
-    return browserInstalled ? PrivatePath::safariScript : PrivatePath::safeFallback;
+    return *style == PrivateLaunchStyle::safariScript ? PrivatePath::safariScript
+                                                      : PrivatePath::launchWithFlag;
 }
 
 LaunchStep beforeLaunch(bool browserInstalled, bool hasPrivateFlag, bool profileGiven,
                         bool profileExists) {
     if (!browserInstalled)
-        return hasPrivateFlag ? LaunchStep::beep : LaunchStep::openWithWorkspace;
+        return LaunchStep::openWithWorkspace;
     if (profileGiven && !profileExists)
         return hasPrivateFlag ? LaunchStep::launchWithoutProfile : LaunchStep::openWithWorkspace;
     return LaunchStep::launch;

@@ -202,12 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {{launched(firefox, {"--private-window"})}, {}}},
 
         // Private targets.
-        ChainCase{"private, browser missing: beep, never a normal window",
+        ChainCase{"private, browser missing: safe fallback through the workspace",
                   privateTarget(edge),
                   with([](Facts &f) { f.installed = {firefox}; }),
-                  {{}, {}, 1},
-                  "Browser com.microsoft.edgemac not found; a private link never opens in a normal "
-                  "window"},
+                  {{}, {openedIn(firefox)}},
+                  "Browser com.microsoft.edgemac not found; using a safe fallback"},
         ChainCase{"private, profile missing: launch again without it",
                   privateTarget(chrome, "Gone"),
                   with([](Facts &f) { f.missingProfiles = {"Gone"}; }),
@@ -227,10 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
                   privateTarget(safari),
                   with([](Facts &f) { f.installed << safari; }),
                   {{}, {}, 0, 1}},
-        ChainCase{"private Safari not installed: safe fallback",
+        ChainCase{"private Safari, installed or not, takes the script: alert only",
                   privateTarget(safari),
                   usual,
-                  {{}, {openedIn(firefox)}}},
+                  {{}, {}, 0, 1}},
         ChainCase{"private, no private path: normal window",
                   privateTarget(plain),
                   usual,
