@@ -95,8 +95,11 @@ Link upgradeDetectedLink(const Link &link, const QString &matchedText) {
 }
 
 QString displayHost(const Link &link) {
-    if (link.isFile())
-        return QFileInfo(QDir::cleanPath(link.localFile())).fileName();
+    if (link.isFile()) {
+        // The path, not localFile(): a file link to another machine still shows its file's name.
+        const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(link.path.toUtf8()));
+        return QFileInfo(QDir::cleanPath(path)).fileName();
+    }
     QString shown = link.host.isEmpty() ? link.text : link.host;
     if (shown.startsWith(QLatin1String("www.")))
         shown.remove(0, 4);

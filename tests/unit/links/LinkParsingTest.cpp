@@ -105,6 +105,7 @@ TEST(DisplayHost, ShowsTheHostWithoutOneLeadingWwwOrTheFileName) {
         {"https://user@sub.example.org:8443/p", "sub.example.org"},
         {"mailto:someone@example.org", "mailto:someone@example.org"},
         {"file:///tmp/www.My%20Link.webloc", "www.My Link.webloc"},
+        {"file://server/share/notes%20page.html", "notes page.html"},
     };
     for (const auto &[input, expected] : cases)
         EXPECT_EQ(LinkParsing::displayHost(*Link::parse(QString::fromUtf8(input))),
