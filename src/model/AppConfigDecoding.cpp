@@ -1,4 +1,5 @@
 #include "model/AppConfig.h"
+#include "model/StrictJsonReader.h"
 
 #include <QSet>
 #include <QStringList>
@@ -6,9 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
-#include <nlohmann/json.hpp>
+#include <string_view>
 #include <vector>
 
 // Reading a hand-written "config.json". The text is read in one streaming pass that keeps only
@@ -17,8 +17,6 @@
 // where it is. A large file never becomes a full JSON tree in memory.
 
 namespace {
-
-using Json = nlohmann::json;
 
 QString newIdentifier() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -30,8 +28,9 @@ struct DecodingFailure {
     QString message;
 };
 
-QString keyPath(const QString &path, const char *key) {
-    return path.isEmpty() ? QString::fromLatin1(key) : path + QLatin1Char('.') + QLatin1String(key);
+QString keyPath(const QString &path, std::string_view key) {
+    const QLatin1String name(key.data(), qsizetype(key.size()));
+    return path.isEmpty() ? QString(name) : path + QLatin1Char('.') + name;
 }
 
 QString indexPath(const QString &path, std::size_t index) {
@@ -51,7 +50,7 @@ QString valueMissing(const QString &path, const QString &expected) {
            QStringLiteral(" but found null");
 }
 
-QString keyMissing(const QString &path, const char *key) {
+QString keyMissing(const QString &path, std::string_view key) {
     return keyPath(path, key) + QStringLiteral(": required key is missing");
 }
 
@@ -100,23 +99,24 @@ struct Value {
 // The keys each record reads, in their reading order.
 enum class RecordKind { config, target, rule, hotkey };
 
-constexpr std::array<const char *, 12> configKeys{"version",
-                                                  "alwaysAsk",
-                                                  "pickerPaused",
-                                                  "launchAtLogin",
-                                                  "openFallbackOnCancel",
-                                                  "pickerScale",
-                                                  "copyLinkControl",
-                                                  "plainTextHotkeyEnabled",
-                                                  "plainTextHotkey",
-                                                  "fallbackTargetID",
-                                                  "targets",
-                                                  "rules"};
-constexpr std::array<const char *, 9> targetKeys{
+constexpr std::array<std::string_view, 12> configKeys{"version",
+                                                      "alwaysAsk",
+                                                      "pickerPaused",
+                                                      "launchAtLogin",
+                                                      "openFallbackOnCancel",
+                                                      "pickerScale",
+                                                      "copyLinkControl",
+                                                      "plainTextHotkeyEnabled",
+                                                      "plainTextHotkey",
+                                                      "fallbackTargetID",
+                                                      "targets",
+                                                      "rules"};
+constexpr std::array<std::string_view, 9> targetKeys{
     "browserBundleID", "profileDirectory", "kind",          "id", "name", "customIconPath",
     "isEnabled",       "shortLabel",       "opensPrivately"};
-constexpr std::array<const char *, 5> ruleKeys{"id", "pattern", "targetID", "isEnabled", "note"};
-constexpr std::array<const char *, 2> hotkeyKeys{"keyCode", "modifiers"};
+constexpr std::array<std::string_view, 5> ruleKeys{"id", "pattern", "targetID", "isEnabled",
+                                                   "note"};
+constexpr std::array<std::string_view, 2> hotkeyKeys{"keyCode", "modifiers"};
 
 enum ConfigKey {
     versionKey,
@@ -146,25 +146,26 @@ enum TargetKey {
 enum RuleKey { ruleIDKey, patternKey, ruleTargetIDKey, ruleEnabledKey, noteKey };
 enum HotkeyKey { keyCodeKey, modifiersKey };
 
-template <std::size_t N> int keyIndex(const std::array<const char *, N> &keys, const char *key) {
+template <std::size_t N>
+int keyIndex(const std::array<std::string_view, N> &keys, std::string_view key) {
     for (std::size_t index = 0; index < N; ++index) {
-        if (std::strcmp(keys[index], key) == 0) {
+        if (keys[index] == key) {
             return int(index);
         }
     }
     return -1;
 }
 
-int keyIndex(RecordKind kind, const std::string &key) {
+int keyIndex(RecordKind kind, std::string_view key) {
     switch (kind) {
     case RecordKind::config:
-        return keyIndex(configKeys, key.c_str());
+        return keyIndex(configKeys, key);
     case RecordKind::target:
-        return keyIndex(targetKeys, key.c_str());
+        return keyIndex(targetKeys, key);
     case RecordKind::rule:
-        return keyIndex(ruleKeys, key.c_str());
+        return keyIndex(ruleKeys, key);
     case RecordKind::hotkey:
-        return keyIndex(hotkeyKeys, key.c_str());
+        return keyIndex(hotkeyKeys, key);
     }
     return -1;
 }
@@ -188,7 +189,7 @@ public:
         QString text() const { return index ? indexPath(path, *index) : path; }
     };
 
-    FieldReader(const Fields &fields, Location location, const char *const *names)
+    FieldReader(const Fields &fields, Location location, const std::string_view *names)
         : m_fields(fields), m_location(std::move(location)), m_names(names) {}
 
     QString pathOf(int key) const { return keyPath(m_location.text(), m_names[key]); }
@@ -301,7 +302,7 @@ private:
 
     const Fields &m_fields;
     Location m_location;
-    const char *const *m_names;
+    const std::string_view *m_names;
 };
 
 // Case names must match exactly; any other text names the value and the accepted names.
@@ -353,69 +354,57 @@ struct HotkeyOutcome {
 
 // ---- The streaming pass ------------------------------------------------------------------------
 
-// nlohmann's SAX interface. Records are read as soon as they end; their failures wait, because a
-// syntax fault later in the text still decides the message.
-class ConfigStream {
+// Records are read as soon as they end; their failures wait, because a syntax fault later in the
+// text still decides the message.
+class ConfigStream : public JsonEvents {
 public:
-    using number_integer_t = Json::number_integer_t;
-    using number_unsigned_t = Json::number_unsigned_t;
-    using number_float_t = Json::number_float_t;
-    using string_t = Json::string_t;
-    using binary_t = Json::binary_t;
-
-    bool null() { return scalar(Value{}); }
-    bool boolean(bool value) {
+    void null() override { scalar(Value{}); }
+    void boolean(bool value) override {
         Value scalarValue;
         scalarValue.type = Value::Type::boolean;
         scalarValue.boolean = value;
-        return scalar(std::move(scalarValue));
+        scalar(std::move(scalarValue));
     }
-    bool number_integer(number_integer_t value) {
+    void integer(std::int64_t value) override {
         Value scalarValue;
         scalarValue.type = Value::Type::integer;
         scalarValue.integer = value;
-        return scalar(std::move(scalarValue));
+        scalar(std::move(scalarValue));
     }
-    bool number_unsigned(number_unsigned_t value) {
+    void unsignedInteger(std::uint64_t value) override {
         Value scalarValue;
         scalarValue.type = Value::Type::unsignedInteger;
         scalarValue.unsignedInteger = value;
-        return scalar(std::move(scalarValue));
+        scalar(std::move(scalarValue));
     }
-    bool number_float(number_float_t value, const string_t &written) {
+    void floating(double value, std::string_view written) override {
         Value scalarValue;
         scalarValue.type = Value::Type::floating;
         scalarValue.floating = value;
-        scalarValue.text = QString::fromStdString(written);
-        return scalar(std::move(scalarValue));
+        scalarValue.text = QString::fromLatin1(written.data(), qsizetype(written.size()));
+        scalar(std::move(scalarValue));
     }
-    bool string(string_t &value) {
+    void string(std::string_view text) override {
         if (skipping()) {
-            return true; // no text conversion for values nobody reads
+            return; // no text conversion for values nobody reads
         }
         Value scalarValue;
         scalarValue.type = Value::Type::string;
-        scalarValue.text = QString::fromStdString(value);
-        return scalar(std::move(scalarValue));
+        scalarValue.text = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        scalar(std::move(scalarValue));
     }
-    bool binary(binary_t &) { return false; }
 
-    bool key(string_t &name) {
+    void key(std::string_view name) override {
         if (!skipping()) {
             Frame &frame = m_frames.back();
             frame.currentKey = keyIndex(frame.record, name);
         }
-        return true;
     }
 
-    bool start_object(std::size_t) { return startContainer(Value::Type::object); }
-    bool end_object() { return endContainer(); }
-    bool start_array(std::size_t) { return startContainer(Value::Type::array); }
-    bool end_array() { return endContainer(); }
-
-    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) {
-        return false;
-    }
+    void startObject() override { startContainer(Value::Type::object); }
+    void endObject() override { endContainer(); }
+    void startArray() override { startContainer(Value::Type::array); }
+    void endArray() override { endContainer(); }
 
     // After a successful pass: the configuration, or the first failure in reading order.
     AppConfig result() {
@@ -455,13 +444,13 @@ private:
     bool skipping() const { return m_ignoredDepth > 0; }
 
     // Where the next value goes: a key of the open record or an element of the open list.
-    bool scalar(Value value) {
+    void scalar(Value value) {
         if (skipping()) {
-            return true;
+            return;
         }
         if (m_frames.empty()) {
             m_rootValue = std::move(value);
-            return true;
+            return;
         }
         Frame &frame = m_frames.back();
         switch (frame.role) {
@@ -480,7 +469,6 @@ private:
             frame.modifiers.push_back(std::move(value));
             break;
         }
-        return true;
     }
 
     void elementIsNoRecord(Frame &list, std::optional<QString> &failure, Value::Type type,
@@ -493,10 +481,10 @@ private:
                                             : typeMismatch(path, QStringLiteral("Object"));
     }
 
-    bool startContainer(Value::Type type) {
+    void startContainer(Value::Type type) {
         if (skipping()) {
             ++m_ignoredDepth;
-            return true;
+            return;
         }
         Value marker;
         marker.type = type;
@@ -507,7 +495,7 @@ private:
             } else {
                 ++m_ignoredDepth;
             }
-            return true;
+            return;
         }
         Frame &frame = m_frames.back();
         const bool isObject = type == Value::Type::object;
@@ -516,7 +504,7 @@ private:
             const int key = frame.currentKey;
             if (key < 0) {
                 ++m_ignoredDepth;
-                return true;
+                return;
             }
             frame.fields[key] = marker;
             const RecordKind kind = frame.record;
@@ -534,7 +522,7 @@ private:
             } else {
                 ++m_ignoredDepth;
             }
-            return true;
+            return;
         }
         case Role::targetList:
         case Role::ruleList: {
@@ -545,29 +533,27 @@ private:
                     type,
                     QString::fromLatin1(frame.role == Role::targetList ? "targets" : "rules"));
                 ++m_ignoredDepth;
-                return true;
+                return;
             }
             ++frame.elementCount;
             pushRecord(frame.role == Role::targetList ? RecordKind::target : RecordKind::rule,
                        index);
-            return true;
+            return;
         }
         case Role::modifierList:
             frame.modifiers.push_back(marker);
             ++m_ignoredDepth;
-            return true;
+            return;
         }
-        return true;
     }
 
-    bool endContainer() {
+    void endContainer() {
         if (skipping()) {
             --m_ignoredDepth;
-            return true;
+            return;
         }
         finish(m_frames.back());
         m_frames.pop_back();
-        return true;
     }
 
     void finish(Frame &frame) {
@@ -619,7 +605,7 @@ private:
 
     void pushList(Role role) { m_frames.emplace_back().role = role; }
 
-    static const char *const *namesOf(RecordKind kind) {
+    static const std::string_view *namesOf(RecordKind kind) {
         switch (kind) {
         case RecordKind::config:
             return configKeys.data();
@@ -767,13 +753,7 @@ double clampedPickerScale(double scale) {
 
 AppConfig::Decoded AppConfig::decode(const QByteArray &data) {
     ConfigStream stream;
-    bool isJson = false;
-    try {
-        isJson = Json::sax_parse(data.cbegin(), data.cend(), &stream);
-    } catch (const Json::exception &) {
-        isJson = false;
-    }
-    if (!isJson) {
+    if (!readStrictJson(std::string_view(data.constData(), std::size_t(data.size())), stream)) {
         return {std::nullopt, {QStringLiteral("The file is not valid JSON")}, false};
     }
 
