@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // A modal alert: a message, an explanation and buttons, the first being the default one.
 struct Alert {
@@ -22,4 +23,13 @@ public:
 
     // Returns the index in `alert.buttons` of the answer, or -1 when the alert was dismissed.
     virtual int runModal(const Alert &alert) = 0;
+
+    // Shows the alert and returns at once, leaving the application's other windows (a picker
+    // that opens meanwhile) to take keys and clicks; `done` later receives what runModal would
+    // have returned. Presenters that cannot do that answer as runModal does, before returning.
+    virtual void present(const Alert &alert, std::function<void(int answer)> done) {
+        const int answer = runModal(alert);
+        if (done)
+            done(answer);
+    }
 };

@@ -15,6 +15,7 @@
 #include "platform/HudPresenter.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
+#include "platform/linux/X11Compositor.h"
 #include "shell/DefaultBrowserService.h"
 #include "shell/DesktopServices.h"
 #include "shell/LaunchAtLoginService.h"
@@ -87,7 +88,10 @@ void AppDelegate::createServices() {
         *safariPrivate_,
         LoopGuard(ownDesktopID, QCoreApplication::applicationFilePath()),
     });
-    hud_ = std::make_unique<CorvelHud>();
+    auto hud = std::make_unique<CorvelHud>();
+    // Without a compositor the HUD and the picker take their shapes instead of see-through corners.
+    hud->setCompositorProbe(&x11CompositorRunning);
+    hud_ = std::move(hud);
     createPicker();
     Workspace &workspace = desktop_->workspace;
     urlEventHandler_ = std::make_unique<URLEventHandler>(*liveConfig_, *launcher_, *picker_, *hud_,
@@ -101,6 +105,7 @@ void AppDelegate::createServices() {
 
 void AppDelegate::createPicker() {
     pickerSurface_ = std::make_unique<QtPickerSurface>();
+    pickerSurface_->panel().setCompositorProbe(&x11CompositorRunning);
     QtPickerSurface &surface = *pickerSurface_;
     pickerInput_ = std::make_unique<QtApplicationInputMonitor>([&surface](const QWindow *window) {
         return window && window == surface.panel().windowHandle();
@@ -144,10 +149,19 @@ void AppDelegate::applicationDidFinishLaunching() {
     urlEventHandler_->setReady();
     qCInfo(lcLinks) << readyMessage;
     urlEventHandler_->drainPending();
-    // 9. An unreadable file was set aside: say so (modal; links keep being queued meanwhile).
-    if (const auto &notice = store_->startupNotice())
-        presentStartupNotice(*notice);
+    // 9. An unreadable file was set aside: say so. The notice does not block: a picker that a
+    // link brings up meanwhile must take keys and clicks. The welcome window waits for it.
     // 10. The welcome window, until the first run has been completed.
+    if (const auto &notice = store_->startupNotice())
+        presentStartupNotice(*notice, [self = QPointer(this)] {
+            if (self)
+                self->showWelcomeUntilFirstRunCompleted();
+        });
+    else
+        showWelcomeUntilFirstRunCompleted();
+}
+
+void AppDelegate::showWelcomeUntilFirstRunCompleted() {
     if (!UserDefaults::open()
              ->value(QString::fromLatin1(UserDefaults::hasCompletedFirstRunKey), false)
              .toBool())
@@ -190,15 +204,21 @@ void AppDelegate::applicationWillTerminate() {
         hotkeyMonitor_->stop();
 }
 
-void AppDelegate::presentStartupNotice(const QString &notice) {
+void AppDelegate::presentStartupNotice(const QString &notice, std::function<void()> dismissed) {
     Alert alert;
     alert.style = Alert::Style::warning;
     alert.messageText = QStringLiteral("Config file couldn't be read");
     alert.informativeText = notice;
     alert.buttons = {QStringLiteral("OK"), QStringLiteral("Reveal in Files")};
     alert.activatesApplication = true;
-    if (desktop_->alerts.runModal(alert) == 1)
-        desktop_->revealer.reveal(store_->configPath());
+    desktop_->alerts.present(alert, [self = QPointer(this), dismissed](int answer) {
+        if (!self)
+            return;
+        if (answer == 1)
+            self->desktop_->revealer.reveal(self->store_->configPath());
+        if (dismissed)
+            dismissed();
+    });
 }
 
 void AppDelegate::showSettings() {

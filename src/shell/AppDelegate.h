@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class BrowserCatalog;
@@ -51,13 +52,15 @@ public:
     void showSettings();
     void showWelcome();
     void finishWelcome();
-    void presentStartupNotice(const QString &notice);
+    // Shows the alert and returns at once; `dismissed` runs once the user has answered it.
+    void presentStartupNotice(const QString &notice, std::function<void()> dismissed = {});
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void reconcileLoginItem();
+    void showWelcomeUntilFirstRunCompleted();
     void createServices();
     void createPicker();
     ShellWindow *makeSettingsWindow();

@@ -19,10 +19,11 @@ QMessageBox::Icon iconOf(Alert::Style style) {
     return QMessageBox::Warning;
 }
 
-} // namespace
-
-int MessageBoxAlertPresenter::runModal(const Alert &alert) {
-    QMessageBox box(iconOf(alert.style), QApplication::applicationDisplayName(), alert.messageText);
+// Returns the alert's buttons in its order.
+QList<QPushButton *> setUp(QMessageBox &box, const Alert &alert) {
+    box.setIcon(iconOf(alert.style));
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(alert.messageText);
     box.setInformativeText(alert.informativeText);
     // No button plays "cancel": Escape dismisses the alert without choosing any of them.
     QList<QPushButton *> buttons;
@@ -32,6 +33,34 @@ int MessageBoxAlertPresenter::runModal(const Alert &alert) {
     if (!buttons.isEmpty())
         box.setDefaultButton(buttons.first());
     box.setAttribute(Qt::WA_ShowWithoutActivating, !alert.activatesApplication);
-    box.exec();
+    return buttons;
+}
+
+int answerOf(const QMessageBox &box, const QList<QPushButton *> &buttons) {
     return buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
+}
+
+} // namespace
+
+int MessageBoxAlertPresenter::runModal(const Alert &alert) {
+    QMessageBox box;
+    const QList<QPushButton *> buttons = setUp(box, alert);
+    box.exec();
+    return answerOf(box, buttons);
+}
+
+void MessageBoxAlertPresenter::present(const Alert &alert, std::function<void(int answer)> done) {
+    auto *box = new QMessageBox;
+    const QList<QPushButton *> buttons = setUp(*box, alert);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, done = std::move(done)] {
+        if (done)
+            done(answerOf(*box, buttons));
+    });
+    box->show();
+    if (alert.activatesApplication) {
+        box->raise();
+        box->activateWindow();
+    }
 }

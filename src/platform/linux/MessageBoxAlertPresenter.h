@@ -2,8 +2,10 @@
 
 #include "platform/AlertPresenter.h"
 
-// Runs alerts as application-modal QMessageBoxes.
+// Runs alerts as QMessageBoxes: application-modal ones, or for present() ones that leave the
+// other windows usable.
 class MessageBoxAlertPresenter final : public AlertPresenter {
 public:
     int runModal(const Alert &alert) override;
+    void present(const Alert &alert, std::function<void(int answer)> done) override;
 };

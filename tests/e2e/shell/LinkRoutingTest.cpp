@@ -116,10 +116,17 @@ TEST_F(LinkRoutingTest, AnUnreadableFileIsSetAsideAndLinksStillRouteUnderTheNoti
     ASSERT_TRUE(fresh);
     ASSERT_FALSE(fresh.config->enabledTargets().isEmpty());
 
-    // The notice is modal; a link that arrives meanwhile still brings up the picker.
+    // A link that arrives under the notice brings up a picker that takes keys.
     ASSERT_TRUE(waitUntil([&] { return visibleWindows() == 1; })) << "the notice";
     ASSERT_EQ(vorlotap->send({exampleLink}).exitCode, 0);
-    EXPECT_TRUE(waitUntil([&] { return visibleWindows() == 2; })) << "the notice and the picker";
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() == 2; })) << "the notice and the picker";
+    ASSERT_EQ(vorlotap->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("1")})
+                  .exitCode,
+              0);
+    const QList<StandInLaunch> launches = launchesAfter(1);
+    ASSERT_EQ(launches.size(), 1);
+    EXPECT_EQ(launches.first().arguments.join(' ').toStdString(), exampleLink.toStdString());
+    EXPECT_TRUE(waitUntil([&] { return visibleWindows() == 1; })) << "the notice stays";
     EXPECT_EQ(vorlotap->stop(), 0) << "an open alert must not keep Vorlotap from quitting";
 }
 
