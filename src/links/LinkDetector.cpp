@@ -83,14 +83,13 @@ bool hasKnownPublicSuffix(const QString &host) {
            !psl_is_public_suffix2(list, name.toUtf8().constData(), known);
 }
 
-QList<Match> matches(const QString &text) {
-    QList<Match> found;
+std::optional<Match> firstMatch(const QString &text) {
     QRegularExpressionMatchIterator it = candidatePattern().globalMatch(text);
     while (it.hasNext()) {
         if (std::optional<Match> match = matchFrom(it.next().captured(0)))
-            found.append(*match);
+            return match;
     }
-    return found;
+    return std::nullopt;
 }
 
 } // namespace LinkDetector

@@ -2,8 +2,8 @@
 
 #include "links/Link.h"
 
-#include <QList>
 #include <QString>
+#include <optional>
 
 // Finds web links in free text: links written out with "http://" or "https://", and scheme-less
 // host names ("www.example.org", "example.org/path") whose suffix the public suffix list knows.
@@ -18,8 +18,8 @@ struct Match {
     bool operator==(const Match &) const = default;
 };
 
-// Every link in the text, in text order.
-QList<Match> matches(const QString &text);
+// The first link in the text; the rest of a long text is not searched.
+std::optional<Match> firstMatch(const QString &text);
 
 // Whether a scheme-less host ends in a suffix the public suffix list knows and is not itself
 // such a suffix.

@@ -73,11 +73,9 @@ std::optional<Link> firstWebLink(const QString &text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
-    for (const LinkDetector::Match &match : LinkDetector::matches(trimmed)) {
-        if (match.link.scheme == QLatin1String("http") ||
-            match.link.scheme == QLatin1String("https"))
-            return upgradeDetectedLink(match.link, match.matchedText);
-    }
+    // The detector finds http and https links only, so its first match is the answer.
+    if (const std::optional<LinkDetector::Match> match = LinkDetector::firstMatch(trimmed))
+        return upgradeDetectedLink(match->link, match->matchedText);
     return std::nullopt;
 }
 
