@@ -419,6 +419,7 @@ public:
     // Gives every empty or repeated id a new one; the first holder of an id keeps it.
     template <typename Record> void makeIdentifiersUnique(QList<Record> &records) {
         QSet<QString> seen;
+        seen.reserve(records.size());
         for (Record &record : records) {
             if (record.id.isEmpty() || seen.contains(record.id)) {
                 record.id = generatedIdentifier();

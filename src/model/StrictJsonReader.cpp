@@ -1,5 +1,6 @@
 #include "model/StrictJsonReader.h"
 
+#include <array>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -16,6 +17,15 @@ double cLocaleDouble(const std::string &written) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     return strtod_l(written.c_str(), nullptr, cLocale);
 }
+
+// Bytes a string holds as they are: printable ASCII other than the quote and the backslash.
+constexpr std::array<bool, 256> plainStringBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int byte = 0x20; byte < 0x80; ++byte) {
+        plain[std::size_t(byte)] = byte != '"' && byte != '\\';
+    }
+    return plain;
+}();
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -107,11 +117,20 @@ private:
         return true;
     }
 
+    // Scans run on a local pointer: the member would be written back on every byte.
     void skipWhiteSpace() {
-        while (m_position != m_end && (*m_position == ' ' || *m_position == '\n' ||
-                                       *m_position == '\r' || *m_position == '\t')) {
-            ++m_position;
+        const char *scan = m_position;
+        while (scan != m_end && (*scan == ' ' || *scan == '\n' || *scan == '\r' || *scan == '\t')) {
+            ++scan;
         }
+        m_position = scan;
+    }
+
+    const char *pastPlainBytes(const char *scan) const {
+        while (scan != m_end && plainStringBytes[static_cast<unsigned char>(*scan)]) {
+            ++scan;
+        }
+        return scan;
     }
 
     // One value. A container that is not empty is only opened (its first key read) and left for
@@ -196,6 +215,7 @@ private:
         const char *start = ++m_position;
         bool escaped = false;
         while (true) {
+            m_position = pastPlainBytes(m_position);
             if (m_position == m_end) {
                 return false;
             }
@@ -223,12 +243,8 @@ private:
                     return false;
                 }
                 start = m_position;
-            } else if (byte >= 0x80) {
-                if (!utf8Sequence()) {
-                    return false;
-                }
-            } else {
-                ++m_position;
+            } else if (!utf8Sequence()) {
+                return false;
             }
         }
     }
