@@ -5,11 +5,13 @@
 #include "picker/RadialPickerWidget.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QRegion>
 #include <QStackedLayout>
 #include <QToolTip>
+#include <QWindow>
 #include <cmath>
 
 RadialPickerPanel::RadialPickerPanel()
@@ -58,9 +60,11 @@ void RadialPickerPanel::orderFront() {
     show();
     raise();
     grabKeyboard();
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 void RadialPickerPanel::orderOut() {
+    QCoreApplication::instance()->removeEventFilter(this);
     releaseKeyboard();
     hide();
 }
@@ -71,10 +75,12 @@ void RadialPickerPanel::keyPressEvent(QKeyEvent *event) {
     event->accept();
 }
 
-// The centre says what pressing it does.
 bool RadialPickerPanel::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Expose)
+        stayAbove(qobject_cast<QWindow *>(watched));
     if (watched != input || event->type() != QEvent::ToolTip)
         return false;
+    // The centre says what pressing it does.
     auto *help = static_cast<QHelpEvent *>(event);
     const QPointF offset = input->offsetOf(help->pos());
     if (input->layout.zoneAt(offset) == PickerLayout::Zone::center())
@@ -83,6 +89,19 @@ bool RadialPickerPanel::eventFilter(QObject *watched, QEvent *event) {
     else
         QToolTip::hideText();
     return true;
+}
+
+// Window managers put a newly shown window on top, and without one X does the same: a window of
+// this application that appears while the picker is up (an alert, the settings) must not cover
+// it. Windows that never take focus (tooltips, the HUD) may stay above it.
+void RadialPickerPanel::stayAbove(const QWindow *window) {
+    if (!window || window == windowHandle() || !window->isVisible() || !isVisible())
+        return;
+    const Qt::WindowType type = window->type();
+    if (type == Qt::ToolTip || type == Qt::Popup ||
+        window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return;
+    raise();
 }
 
 // The panel is only ever hidden: a close request from outside just hides it.

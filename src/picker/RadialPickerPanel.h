@@ -6,6 +6,7 @@
 class PickerInputView;
 class RadialPickerWidget;
 class QKeyEvent;
+class QWindow;
 
 // The picker's window: frameless, above everything, on every desktop, outside the window
 // manager's focus handling, so the application the user works in keeps its focus. It holds the
@@ -43,6 +44,7 @@ protected:
 
 private:
     void updateShape();
+    void stayAbove(const QWindow *window);
 
     RadialPickerWidget *drawing = nullptr;
     PickerInputView *input = nullptr;

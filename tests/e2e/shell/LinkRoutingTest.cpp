@@ -2,12 +2,39 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSize>
+#include <optional>
 
 namespace {
 
 using namespace e2e;
 
-using LinkRoutingTest = RunningVorlotapTest;
+class LinkRoutingTest : public RunningVorlotapTest {
+protected:
+    // The size of the visible window of vorlotap that lies above all its others.
+    std::optional<QSize> topmostWindowSize() {
+        const auto visible = vorlotap->run(
+            QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--classname"), QStringLiteral("vorlotap")});
+        QSet<qulonglong> shown;
+        for (const QByteArray &id : visible.output.split('\n'))
+            if (!id.trimmed().isEmpty())
+                shown.insert(id.trimmed().toULongLong());
+        // xwininfo lists the root's children from the top of the stack down.
+        const auto tree = vorlotap->run(QStringLiteral("xwininfo"),
+                                        {QStringLiteral("-root"), QStringLiteral("-children")});
+        static const QRegularExpression child(
+            QStringLiteral(R"(^\s*(0x[0-9a-f]+) .* (\d+)x(\d+)\+)"));
+        for (const QByteArray &line : tree.output.split('\n')) {
+            const QRegularExpressionMatch match = child.match(QString::fromUtf8(line));
+            if (match.hasMatch() && shown.contains(match.captured(1).toULongLong(nullptr, 16)))
+                return QSize(match.captured(2).toInt(), match.captured(3).toInt());
+        }
+        return std::nullopt;
+    }
+};
 
 TEST_F(LinkRoutingTest, ARuleSendsTheLinkStraightToItsBrowser) {
     startWith(withRule(twoBrowsers(), QStringLiteral("example.org"), firefox.id));
@@ -128,6 +155,17 @@ TEST_F(LinkRoutingTest, AnUnreadableFileIsSetAsideAndLinksStillRouteUnderTheNoti
     EXPECT_EQ(launches.first().arguments.join(' ').toStdString(), exampleLink.toStdString());
     EXPECT_TRUE(waitUntil([&] { return visibleWindows() == 1; })) << "the notice stays";
     EXPECT_EQ(vorlotap->stop(), 0) << "an open alert must not keep Vorlotap from quitting";
+}
+
+TEST_F(LinkRoutingTest, TheNoticeOpensBelowThePickerOfTheLinkThatStartedVorlotap) {
+    vorlotap->writeConfig("{ \"targets\": 42 }");
+    ASSERT_TRUE(vorlotap->start({exampleLink}));
+    ASSERT_TRUE(vorlotap->waitUntilReady());
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() == 2; })) << "the picker and the notice";
+
+    const auto top = topmostWindowSize();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->width(), top->height()) << "the round picker lies above the notice";
 }
 
 } // namespace
