@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "org.chromium.Chromium",
                    "chromium"},
         LookupCase{"hidden", {{"google-chrome", hidden}}, "com.google.Chrome", nullptr},
-        LookupCase{"no display", {{"google-chrome", noDisplay}}, "google-chrome", nullptr},
+        // NoDisplay only keeps an entry out of menus, as menu editors do for browsers.
+        LookupCase{
+            "kept out of menus", {{"google-chrome", noDisplay}}, "google-chrome", "google-chrome"},
         LookupCase{
             "missing TryExec", {{"opera", tryExecMissing}}, "com.operasoftware.Opera", nullptr},
         LookupCase{"user's hidden entry masks the system one",
