@@ -172,7 +172,8 @@ void MenuBarController::detectBrowsers() {
         alert.messageText = QStringLiteral("No new browsers found");
         alert.informativeText = QStringLiteral("Everything installed is already on your corvel.");
     }
-    services_.alerts.runModal(alert);
+    // Not modal: a picker brought up by a link meanwhile must still take keys and clicks.
+    services_.alerts.present(alert, {});
 }
 
 void MenuBarController::revealConfig() {

@@ -22,10 +22,13 @@ struct RecordingRevealer : FileRevealer {
 
 struct RecordingAlerts : AlertPresenter {
     QList<Alert> shown;
+    int modalRuns = 0;
     int runModal(const Alert &alert) override {
         shown.append(alert);
+        ++modalRuns;
         return 0;
     }
+    void present(const Alert &alert, std::function<void(int)>) override { shown.append(alert); }
 };
 
 BrowserTarget target(const QString &id, const QString &name, bool shown = true) {
@@ -216,6 +219,7 @@ TEST_F(MenuBarControllerTest, DetectionReportsHowManyTargetsWereAdded) {
 
         EXPECT_EQ(store->config().targets.size(), before + c.found);
         ASSERT_EQ(alerts.shown.size(), 1);
+        EXPECT_EQ(alerts.modalRuns, 0) << "a modal alert would keep keys from a picker";
         EXPECT_EQ(alerts.shown.first().messageText, c.message);
         EXPECT_EQ(alerts.shown.first().informativeText, c.informative);
     }
