@@ -3,7 +3,7 @@
 #include <functional>
 
 // Asks the frontmost application to copy its selection with a synthesized key chord. The real
-// one waits until the hotkey's own modifiers are released and sends a chord that copies in
+// one waits until the hotkey's own keys are released and sends a chord that copies in
 // desktop applications but interrupts no terminal program (never a bare Ctrl+C).
 class CopyKeystroke {
 public:

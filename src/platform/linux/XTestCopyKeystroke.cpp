@@ -52,33 +52,27 @@ bool XTestCopyKeystroke::open() {
     return display_ != nullptr;
 }
 
-bool XTestCopyKeystroke::modifiersHeld() const {
+bool XTestCopyKeystroke::keysHeld() const {
+    // Any key still down would join the chord; the hotkey's own key also keeps our grab active,
+    // and the chord would then reach that grab instead of the application in front.
     char keys[32] = {};
     XQueryKeymap(display_, keys);
-    XModifierKeymap *map = XGetModifierMapping(display_);
-    bool held = false;
-    // Shift, Control, Mod1 (Alt) and Mod4 (Super); the lock modifiers do not count.
-    for (int modifier : {ShiftMapIndex, ControlMapIndex, Mod1MapIndex, Mod4MapIndex}) {
-        for (int k = 0; map && k < map->max_keypermod; ++k) {
-            const KeyCode code = map->modifiermap[modifier * map->max_keypermod + k];
-            if (code != 0 && (keys[code / 8] & (1 << (code % 8))))
-                held = true;
-        }
+    for (const char byte : keys) {
+        if (byte != 0)
+            return true;
     }
-    if (map)
-        XFreeModifiermap(map);
-    return held;
+    return false;
 }
 
 void XTestCopyKeystroke::sendWhenReleased(int waitedMs, const std::function<void(bool)> &done) {
-    if (!modifiersHeld()) {
+    if (!keysHeld()) {
         const bool made = send();
         QTimer::singleShot(0, this, [done, made] { done(made); });
         return;
     }
     // Keys still held would turn the chord into another shortcut: no chord at all is safer.
     if (waitedMs >= releaseWaitMs) {
-        qCInfo(lcSelection, "Modifier keys are still held; no copy is sent");
+        qCInfo(lcSelection, "Keys are still held; no copy is sent");
         QTimer::singleShot(0, this, [done] { done(true); });
         return;
     }

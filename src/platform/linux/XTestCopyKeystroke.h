@@ -7,9 +7,9 @@
 
 struct _XDisplay;
 
-// Sends Ctrl+Insert through XTest once no modifier key is held any more (the hotkey's own
-// modifiers would otherwise turn it into another chord); when they stay held for a second, it
-// sends nothing. Ctrl+Insert copies in GTK, Qt and the
+// Sends Ctrl+Insert through XTest once no key is held any more (the hotkey's own keys would
+// otherwise turn it into another chord, or take it into the hotkey's grab); when keys stay held
+// for a second, it sends nothing. Ctrl+Insert copies in GTK, Qt and the
 // browsers; unlike Ctrl+C it never interrupts the program running in a terminal.
 class XTestCopyKeystroke : public QObject, public CopyKeystroke {
 public:
@@ -24,7 +24,7 @@ public:
 
 private:
     bool open();
-    bool modifiersHeld() const;
+    bool keysHeld() const;
     void sendWhenReleased(int waitedMs, const std::function<void(bool)> &done);
     bool send();
 

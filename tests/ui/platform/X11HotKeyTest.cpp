@@ -97,7 +97,7 @@ TEST_F(X11HotKeyTest, OnlyOurOwnHotKeyEventIsHandled) {
     EXPECT_EQ(hotKey.handleHotKeyEvent(hotKey.hotKeyID()), CorvelCarbonHotKey::handled);
 }
 
-TEST_F(X11HotKeyTest, TheCopyChordWaitsForTheHotkeysModifiersToBeReleased) {
+TEST_F(X11HotKeyTest, TheCopyChordWaitsForTheHotkeysKeysToBeReleased) {
     // Another client listens for exactly Ctrl+Insert, as a copying application would.
     CorvelCarbonHotKey application(display());
     int copies = 0;
@@ -112,4 +112,14 @@ TEST_F(X11HotKeyTest, TheCopyChordWaitsForTheHotkeysModifiersToBeReleased) {
     xdotool({"keyup", "alt"});
     ASSERT_TRUE(waitUntil([&] { return posted.has_value() && copies == 1; }));
     EXPECT_TRUE(*posted);
+
+    // The hotkey's own key, released after its modifiers, still holds the hotkey's grab: the
+    // chord would reach that grab rather than the application.
+    xdotool({"keydown", "space"});
+    posted.reset();
+    copy.postCopy([&](bool made) { posted = made; });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(posted);
+    xdotool({"keyup", "space"});
+    ASSERT_TRUE(waitUntil([&] { return posted.has_value() && copies == 2; }));
 }
