@@ -25,6 +25,7 @@ function(vorlotap_library name)
     add_library(${name} STATIC ${sources} ${empty})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+    # Linked into the vorlotap-app shared library.
+    set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX POSITION_INDEPENDENT_CODE ON)
     vorlotap_warnings(${name})
 endfunction()

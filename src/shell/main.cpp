@@ -1,14 +1,72 @@
 #include "platform/InstanceMessage.h"
-#include "platform/Log.h"
-#include "platform/linux/LocalInstanceServer.h"
 #include "platform/linux/SingleInstance.h"
-#include "shell/AppDelegate.h"
-#include "shell/TerminationSignals.h"
+#include "shell/ApplicationLibrary.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QTimer>
+#include <QStringList>
 #include <cstdio>
+#include <dlfcn.h>
+#include <limits.h>
+#include <string>
+#include <unistd.h>
+
+// This executable is what a desktop entry runs for every link, so it stays small: it links only
+// the hand-off to the running instance. The process that becomes the instance loads the
+// application library and runs it.
+
+namespace {
+
+// The folder of this executable, from the kernel (no matter how it was started).
+std::string executableFolder() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return {};
+    const std::string executable(path, size_t(length));
+    return executable.substr(0, executable.rfind('/'));
+}
+
+void *openApplicationLibrary(std::string *error) {
+    const std::string folder = executableFolder();
+    if (folder.empty()) {
+        *error = "cannot find the vorlotap executable";
+        return nullptr;
+    }
+    const std::string candidates[] = {
+        folder + '/' + ApplicationLibrary::fileName,
+        folder + '/' + ApplicationLibrary::installedFolder + '/' + ApplicationLibrary::fileName,
+    };
+    for (const std::string &candidate : candidates) {
+        if (access(candidate.c_str(), F_OK) != 0)
+            continue;
+        if (void *library = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL))
+            return library;
+        *error = dlerror();
+        return nullptr;
+    }
+    *error = candidates[0] + " is missing";
+    return nullptr;
+}
+
+int runApplicationLibrary(int argc, char **argv, const SingleInstance::Startup &startup,
+                          const InstanceMessage &message) {
+    std::string error;
+    void *library = openApplicationLibrary(&error);
+    const auto entryPoint = library ? reinterpret_cast<ApplicationLibrary::EntryPoint>(
+                                          dlsym(library, ApplicationLibrary::entryPointName))
+                                    : nullptr;
+    if (library && !entryPoint)
+        error = dlerror();
+    if (!entryPoint) {
+        std::fprintf(stderr, "vorlotap: cannot load the application: %s\n", error.c_str());
+        return 1;
+    }
+    // The library stays loaded until the process ends: its objects outlive the entry point
+    // (exit handlers, Qt's plugins).
+    return entryPoint(argc, argv, startup, message);
+}
+
+} // namespace
 
 int main(int argc, char **argv) {
     // A running Vorlotap takes this launch's links (or text, or the wish to see its settings)
@@ -25,37 +83,5 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "vorlotap: %s\n", qPrintable(startup.error));
         return 1;
     }
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vorlotap"));
-    QApplication::setDesktopFileName(QStringLiteral("vorlotap"));
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    AppDelegate delegate;
-    LocalInstanceServer instanceServer;
-    QString listenError;
-    if (!instanceServer.listen(startup.socketPath, &listenError))
-        qCWarning(lcLinks).noquote() << "Later launches cannot reach this one:" << listenError;
-    instanceServer.setMessageHandler([&delegate](const InstanceMessage &handedOver) {
-        delegate.handleInstanceMessage(handedOver);
-    });
-
-    TerminationSignals terminationSignals;
-    // exit(), not quit(): an open alert cannot veto the end of the session.
-    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app,
-                     [] { QCoreApplication::exit(0); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
-                     &AppDelegate::applicationWillTerminate);
-
-    delegate.applicationWillFinishLaunching();
-    if (message.kind == InstanceMessage::Kind::links)
-        delegate.openArguments(message.arguments, message.workingDirectory);
-    // Inside the event loop, so that quitting during the modal steps of launching (the start-up
-    // notice) ends the process like any other quit.
-    QTimer::singleShot(0, &delegate, [&delegate, &message] {
-        delegate.applicationDidFinishLaunching();
-        if (message.kind == InstanceMessage::Kind::text)
-            delegate.handleInstanceMessage(message);
-    });
-    return app.exec();
+    return runApplicationLibrary(argc, argv, startup, message);
 }

@@ -1,0 +1,45 @@
+#include "shell/ApplicationMain.h"
+
+#include "platform/Log.h"
+#include "platform/linux/LocalInstanceServer.h"
+#include "shell/AppDelegate.h"
+#include "shell/TerminationSignals.h"
+
+#include <QApplication>
+#include <QTimer>
+
+int runApplication(int argc, char **argv, const SingleInstance::Startup &startup,
+                   const InstanceMessage &message) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vorlotap"));
+    QApplication::setDesktopFileName(QStringLiteral("vorlotap"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    AppDelegate delegate;
+    LocalInstanceServer instanceServer;
+    QString listenError;
+    if (!instanceServer.listen(startup.socketPath, &listenError))
+        qCWarning(lcLinks).noquote() << "Later launches cannot reach this one:" << listenError;
+    instanceServer.setMessageHandler([&delegate](const InstanceMessage &handedOver) {
+        delegate.handleInstanceMessage(handedOver);
+    });
+
+    TerminationSignals terminationSignals;
+    // exit(), not quit(): an open alert cannot veto the end of the session.
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app,
+                     [] { QCoreApplication::exit(0); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+                     &AppDelegate::applicationWillTerminate);
+
+    delegate.applicationWillFinishLaunching();
+    if (message.kind == InstanceMessage::Kind::links)
+        delegate.openArguments(message.arguments, message.workingDirectory);
+    // Inside the event loop, so that quitting during the modal steps of launching (the start-up
+    // notice) ends the process like any other quit.
+    QTimer::singleShot(0, &delegate, [&delegate, &message] {
+        delegate.applicationDidFinishLaunching();
+        if (message.kind == InstanceMessage::Kind::text)
+            delegate.handleInstanceMessage(message);
+    });
+    return app.exec();
+}
