@@ -6,13 +6,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryFile>
 #include <QThread>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 // A later `vorlotap LINK` beside a running instance: the hand-off client's own wall time and peak
@@ -58,36 +59,61 @@ public:
 
     struct Run {
         double seconds = 0;
-        double peakMegabytes = 0;
         bool succeeded = false;
     };
-    // Starts `vorlotap argument`; with `wait`, waits for it and measures it.
+    // Starts `vorlotap argument`; with `started`, returns at once, else waits and times it.
     Run send(const QString &argument, pid_t *started = nullptr) {
-        const std::string program = VORLOTAP_BINARY;
-        const std::string link = argument.toStdString();
-        std::vector<char *> argv{const_cast<char *>(program.c_str()),
-                                 const_cast<char *>(link.c_str()), nullptr};
+        QElapsedTimer timer;
+        timer.start();
+        pid_t pid = spawn({VORLOTAP_BINARY, argument.toStdString()});
+        if (pid <= 0)
+            return {};
+        if (started) {
+            *started = pid;
+            return {0, true};
+        }
+        const bool succeeded = exitedCleanly(pid);
+        return {timer.nsecsElapsed() / 1e9, succeeded};
+    }
+
+    // The peak resident memory of `vorlotap argument`, in megabytes; 0 when it failed.
+    // A child's own ru_maxrss also counts the memory of the process that spawned it (the
+    // kernel records the replaced image's peak at exec), and this benchmark is large: the
+    // small GNU time spawns the client instead and reports the client's figure.
+    double peakMegabytes(const QString &argument) {
+        QTemporaryFile report;
+        if (!report.open())
+            return 0;
+        const pid_t pid = spawn({timeProgram, "-f", "%M", "-o", report.fileName().toStdString(),
+                                 VORLOTAP_BINARY, argument.toStdString()});
+        if (pid <= 0 || !exitedCleanly(pid))
+            return 0;
+        return report.readAll().trimmed().toDouble() / 1024.0;
+    }
+
+    static constexpr char timeProgram[] = "/usr/bin/time";
+
+private:
+    pid_t spawn(std::vector<std::string> arguments) {
+        std::vector<char *> argv;
+        for (std::string &argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
         std::vector<char *> envp;
         for (std::string &entry : environment_)
             envp.push_back(entry.data());
         envp.push_back(nullptr);
-        QElapsedTimer timer;
-        timer.start();
         pid_t pid = 0;
-        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
-            return {};
-        if (started) {
-            *started = pid;
-            return {0, 0, true};
-        }
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        return {timer.nsecsElapsed() / 1e9, usage.ru_maxrss / 1024.0,
-                WIFEXITED(status) && WEXITSTATUS(status) == 0};
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+            return 0;
+        return pid;
     }
 
-private:
+    static bool exitedCleanly(pid_t pid) {
+        int status = 0;
+        return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
     XvfbServer xvfb_;
     StandInBrowsers browsers_;
     std::unique_ptr<VorlotapProcess> vorlotap_;
@@ -106,18 +132,24 @@ void handOffClient(benchmark::State &state) {
         state.SkipWithError("vorlotap did not start");
         return;
     }
+    if (access(RunningInstance::timeProgram, X_OK) != 0) {
+        state.SkipWithError("GNU time (/usr/bin/time) is needed to measure the peak memory");
+        return;
+    }
+    // A scheme Vorlotap drops, so that no browser is started meanwhile.
+    const QString link = QStringLiteral("mailto:someone@example.org");
     std::vector<double> seconds;
     std::vector<double> megabytes;
     for (auto _ : state) {
-        // A scheme Vorlotap drops, so that no browser is started meanwhile.
-        const RunningInstance::Run run = running.send(QStringLiteral("mailto:someone@example.org"));
-        if (!run.succeeded) {
+        const RunningInstance::Run run = running.send(link);
+        const double peak = running.peakMegabytes(link);
+        if (!run.succeeded || peak <= 0) {
             state.SkipWithError("the hand-off failed");
             return;
         }
         state.SetIterationTime(run.seconds);
         seconds.push_back(run.seconds);
-        megabytes.push_back(run.peakMegabytes);
+        megabytes.push_back(peak);
     }
     state.counters["median_ms"] = median(seconds) * 1000;
     state.counters["median_peak_MB"] = median(megabytes);
