@@ -17,7 +17,8 @@
 #include <benchmark/benchmark.h>
 
 // From present() to the first frame of the picker painted into its window, once the panel has
-// been warmed up: the time between a link arriving and the picker being on screen.
+// been warmed up: the time between a link arriving and the picker being on screen, at the
+// default scale and the largest.
 
 namespace {
 
@@ -57,8 +58,9 @@ QImage icon(int index) {
     return image;
 }
 
-AppConfig eightTargets() {
+AppConfig eightTargets(double scale) {
     AppConfig config;
+    config.pickerScale = scale;
     for (int index = 0; index < 8; ++index) {
         BrowserTarget target;
         target.id = QStringLiteral("TARGET-%1").arg(index);
@@ -84,7 +86,7 @@ void presentToFirstPaintedFrame(benchmark::State &state) {
     NoHud hud;
     RadialPickerController controller({surface, applicationInput, globalClicks, desktopSwitches,
                                        screens, clock, opener, clipboard, hud});
-    const AppConfig config = eightTargets();
+    const AppConfig config = eightTargets(state.range(0) / 10.0);
     const QList<BrowserTarget> targets = config.enabledTargets();
     const Link link = *Link::parse(QStringLiteral("https://www.example.org/article?id=42"));
     const auto icons = [](const BrowserTarget &target) {
@@ -119,6 +121,8 @@ void presentToFirstPaintedFrame(benchmark::State &state) {
     state.counters["slowest_ms"] = slowest * 1000;
 }
 BENCHMARK(presentToFirstPaintedFrame)
+    ->Arg(10)
+    ->Arg(16)
     ->UseManualTime()
     ->Iterations(100)
     ->Unit(benchmark::kMillisecond);

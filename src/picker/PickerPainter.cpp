@@ -12,10 +12,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <QtMath>
 #include <algorithm>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -124,13 +128,33 @@ int symbolPixels(double fontSize) {
     return std::max(1, qRound(fontSize * 1.1));
 }
 
+// Runs the jobs side by side on the application's thread pool and returns when all are done.
+// Drawing on a pool thread also keeps Qt from splitting every fill of a large image over the
+// pool, whose hand-overs cost more than the fills themselves at these sizes.
+void runOnPool(const std::vector<std::function<void()>> &jobs) {
+    QThreadPool *pool = QThreadPool::globalInstance();
+    // From inside the pool (or with the pool busy elsewhere) waiting on it could wait forever.
+    if (pool->contains(QThread::currentThread()) ||
+        pool->activeThreadCount() >= pool->maxThreadCount()) {
+        for (const std::function<void()> &job : jobs)
+            job();
+        return;
+    }
+    QSemaphore done;
+    for (const std::function<void()> &job : jobs) {
+        pool->start([&job, &done] {
+            job();
+            done.release();
+        });
+    }
+    done.acquire(int(jobs.size()));
+}
+
 // ---- the disc --------------------------------------------------------------------------------
 
-QImage makeDisc(const PickerScene &scene, double dpr) {
+// The disc's fill and its shadows.
+void drawDiscBody(QPainter &p, const PickerScene &scene, QPointF c) {
     const PickerScene::Disc &disc = scene.disc;
-    Canvas canvas(scene.panelSide, dpr);
-    const QPointF c = canvas.middle();
-    QPainter p(&canvas.image);
     prepared(p).setPen(Qt::NoPen);
     // The disc hides the middle of its own shadows: only the ring that shows is filled.
     auto fillShadow = [&](QPointF middle, const QColor &color, double blur, double hidden) {
@@ -154,11 +178,15 @@ QImage makeDisc(const PickerScene &scene, double dpr) {
     p.setBrush(fill);
     p.drawEllipse(c, disc.radius, disc.radius);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
 
-    p.setOpacity(disc.rimOpacity);
-    strokeInside(p, c, disc.radius, CorvelPalette::accentGradient(c), disc.rimWidth);
+// The rim, the separators and the dashed ring: strokes laid out over the whole canvas at once
+// (their dashes and the rim's colours follow the canvas's own coordinates).
+void drawDiscLines(QPainter &p, const PickerScene &scene, QPointF c) {
+    prepared(p);
+    p.setOpacity(scene.disc.rimOpacity);
+    strokeInside(p, c, scene.disc.radius, CorvelPalette::accentGradient(c), scene.disc.rimWidth);
     p.setOpacity(1);
-
     // A capsule is a line with round caps.
     for (const PickerScene::Separator &separator : scene.separators) {
         const QPointF direction(std::sin(separator.angle), -std::cos(separator.angle));
@@ -173,7 +201,33 @@ QImage makeDisc(const PickerScene &scene, double dpr) {
     p.setPen(dashes);
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, ring.radius, ring.radius);
-    return canvas.image;
+}
+
+// The disc covers most of the panel: the bands of rows of its body are drawn side by side, each
+// by its own painter on its own rows of the one image.
+QImage makeDisc(const PickerScene &scene, double dpr) {
+    Canvas canvas(scene.panelSide, dpr);
+    QImage &image = canvas.image;
+    constexpr int bandCount = 4;
+    const int rowsPerBand = (image.height() + bandCount - 1) / bandCount;
+    std::vector<std::function<void()>> bands;
+    for (int top = 0; top < image.height(); top += rowsPerBand) {
+        bands.push_back([&, top] {
+            const int rows = std::min(rowsPerBand, image.height() - top);
+            QImage band(image.scanLine(top), image.width(), rows, image.bytesPerLine(),
+                        image.format());
+            band.setDevicePixelRatio(dpr);
+            QPainter p(&band);
+            p.translate(0, -top / dpr);
+            drawDiscBody(p, scene, canvas.middle());
+        });
+    }
+    runOnPool(bands);
+    runOnPool({[&] {
+        QPainter p(&image);
+        drawDiscLines(p, scene, canvas.middle());
+    }});
+    return image;
 }
 
 // ---- the glow behind a slice -----------------------------------------------------------------
@@ -415,23 +469,55 @@ QString numberText(double value) {
     return QString::number(value, 'g', 10);
 }
 
+// A layer the next frame needs that is not cached yet.
+struct PendingLayer {
+    QString key;
+    std::function<Layer()> make;
+    // Made on the calling thread: symbols come from the icon theme, which only the GUI thread
+    // may use, and the disc spreads its own work over the pool.
+    bool madeHere = false;
+};
+
 } // namespace
 
 struct PickerPainter::Caches {
     QHash<QString, Layer> layers;
 
-    const Layer &get(const QString &key, const std::function<Layer()> &make) {
-        auto found = layers.constFind(key);
-        if (found != layers.constEnd())
-            return *found;
+    // Called before a frame looks anything up, so that no layer it uses goes away mid-frame.
+    void makeRoom() {
         if (layers.size() >= cacheLimit)
             layers.clear();
-        return *layers.insert(key, make());
-    }
-    const Layer &centered(const QString &key, const std::function<QImage()> &make) {
-        return get(key, [&make] { return Layer::centered(make()); });
     }
     bool holds(const QString &key) const { return layers.contains(key); }
+    const Layer &get(const PendingLayer &layer) {
+        auto found = layers.constFind(layer.key);
+        if (found != layers.constEnd())
+            return *found;
+        return *layers.insert(layer.key, layer.make());
+    }
+
+    // Makes the missing layers of a frame side by side: a new picker needs a dozen of them at
+    // once, and each is drawn on its own canvas.
+    void makeMissing(const QList<const PendingLayer *> &wanted) {
+        std::vector<const PendingLayer *> pending;
+        for (const PendingLayer *layer : wanted) {
+            const bool known = std::any_of(pending.begin(), pending.end(),
+                                           [&](auto *other) { return other->key == layer->key; });
+            if (!known && !holds(layer->key))
+                pending.push_back(layer);
+        }
+        std::vector<Layer> made(pending.size());
+        std::vector<std::function<void()>> jobs;
+        for (size_t i = 0; i < pending.size(); ++i) {
+            if (pending[i]->madeHere)
+                made[i] = pending[i]->make();
+            else
+                jobs.push_back([&made, &pending, i] { made[i] = pending[i]->make(); });
+        }
+        runOnPool(jobs);
+        for (size_t i = 0; i < pending.size(); ++i)
+            layers.insert(pending[i]->key, std::move(made[i]));
+    }
 };
 
 namespace {
@@ -465,6 +551,100 @@ QString centerKey(const CenterReadout &readout, double dpr) {
         .join(QChar(0x1f));
 }
 
+// A cached layer as one frame draws it.
+struct Placement {
+    PendingLayer layer;
+    double opacity = 1;
+    QPointF offset;
+    double scale = 1;
+
+    void draw(QPainter &painter, const Layer &image) const {
+        painter.save();
+        painter.translate(offset);
+        painter.scale(scale, scale);
+        painter.setOpacity(opacity);
+        image.draw(painter, QPointF());
+        painter.restore();
+    }
+};
+
+// What a frame draws from the caches, in two groups: below the centre circle, and the centre's
+// content above it. `holds` tells which layers are cached already.
+struct FramePlan {
+    QList<Placement> below;
+    QList<Placement> above;
+
+    QList<const PendingLayer *> layers() const {
+        QList<const PendingLayer *> all;
+        for (const QList<Placement> *group : {&below, &above})
+            for (const Placement &placement : *group)
+                all.append(&placement.layer);
+        return all;
+    }
+};
+
+FramePlan planFrame(const PickerScene &scene, double dpr,
+                    const std::function<bool(const QString &)> &holds) {
+    FramePlan plan;
+    const double s = scene.layout.scale;
+    const double opacity = scene.stackOpacity;
+    const QString layoutID = layoutKey(scene, dpr);
+
+    plan.below.append({{QStringLiteral("disc|") + layoutID,
+                        [scene, dpr] { return Layer::centered(makeDisc(scene, dpr)); }, true},
+                       opacity});
+
+    for (const PickerScene::Glow &glow : scene.glows) {
+        if (glow.opacity <= 0.001)
+            continue;
+        plan.below.append({{QStringLiteral("glow|%1|").arg(glow.index) + layoutID,
+                            [scene, glow, dpr] { return makeGlow(scene, glow, dpr); }},
+                           opacity * glow.opacity});
+    }
+
+    for (const PickerScene::Bubble &bubble : scene.bubbles) {
+        if (bubble.opacity <= 0.001)
+            continue;
+        // Between its two looks a bubble cross-fades from one cached image to the other.
+        const double a = bubble.activeness;
+        for (const bool active : {false, true}) {
+            const double shown = opacity * bubble.opacity * (active ? a : 1 - a);
+            const QString key = bubbleKey(bubble, active, s, dpr);
+            // While a showing starts, bubbles too faint to see are made on a later frame, so
+            // the work of a new picker spreads over the first frames of its animation.
+            if (shown <= 0.001 || (shown < faintOpacity && !holds(key)))
+                continue;
+            plan.below.append({{key,
+                                [bubble, active, s, dpr] {
+                                    return Layer::centered(makeBubble(bubble, active, s, dpr));
+                                },
+                                bubble.isCopy},
+                               shown,
+                               bubble.offset,
+                               bubble.scale});
+        }
+    }
+
+    const PickerScene::Center &middle = scene.center;
+    const CenterReadout &readout = middle.readout;
+    plan.below.append({{QStringLiteral("center-shadow|") + numberText(readout.size) +
+                            QLatin1Char('|') + numberText(dpr),
+                        [size = readout.size, s, dpr] {
+                            return Layer::centered(makeCenterShadow(size, s, dpr));
+                        }},
+                       opacity});
+
+    const auto content = [dpr](const CenterReadout &shown) {
+        return PendingLayer{centerKey(shown, dpr),
+                            [shown, dpr] { return Layer::centered(makeCenterContent(shown, dpr)); },
+                            true};
+    };
+    if (middle.previous && middle.contentOpacity < 1)
+        plan.above.append({content(*middle.previous), opacity * (1 - middle.contentOpacity)});
+    plan.above.append({content(readout), opacity * middle.contentOpacity});
+    return plan;
+}
+
 } // namespace
 
 PickerPainter::PickerPainter() : caches(std::make_unique<Caches>()) {}
@@ -477,60 +657,22 @@ void PickerPainter::paint(QPainter &painter, const PickerScene &scene, QPointF c
         return;
     // QPainter does not scale for ratios below 1: a reduced drawing uses full-size images.
     const double dpr = std::max(devicePixelRatio, 1.0);
-    const double s = scene.layout.scale;
-    const QString layoutID = layoutKey(scene, dpr);
-    const QPointF origin;
+    caches->makeRoom();
+    const FramePlan plan =
+        planFrame(scene, dpr, [this](const QString &key) { return caches->holds(key); });
+    caches->makeMissing(plan.layers());
 
     painter.save();
     prepared(painter);
     painter.translate(center);
     painter.scale(scene.stackScale, scene.stackScale);
-    const double opacity = scene.stackOpacity;
-    painter.setOpacity(opacity);
-
-    caches->centered(QStringLiteral("disc|") + layoutID, [&] { return makeDisc(scene, dpr); })
-        .draw(painter, origin);
-
-    for (const PickerScene::Glow &glow : scene.glows) {
-        if (glow.opacity <= 0.001)
-            continue;
-        painter.setOpacity(opacity * glow.opacity);
-        caches
-            ->get(QStringLiteral("glow|%1|").arg(glow.index) + layoutID,
-                  [&] { return makeGlow(scene, glow, dpr); })
-            .draw(painter, origin);
-    }
-
-    for (const PickerScene::Bubble &bubble : scene.bubbles) {
-        if (bubble.opacity <= 0.001)
-            continue;
-        painter.save();
-        painter.translate(bubble.offset);
-        painter.scale(bubble.scale, bubble.scale);
-        // Between its two looks a bubble cross-fades from one cached image to the other.
-        const double a = bubble.activeness;
-        for (const bool active : {false, true}) {
-            const double shown = opacity * bubble.opacity * (active ? a : 1 - a);
-            const QString key = bubbleKey(bubble, active, s, dpr);
-            // While a showing starts, bubbles too faint to see are made on a later frame, so
-            // the work of a new picker spreads over the first frames of its animation.
-            if (shown <= 0.001 || (shown < faintOpacity && !caches->holds(key)))
-                continue;
-            painter.setOpacity(shown);
-            caches->centered(key, [&] { return makeBubble(bubble, active, s, dpr); })
-                .draw(painter, origin);
-        }
-        painter.restore();
-    }
+    for (const Placement &placement : plan.below)
+        placement.draw(painter, caches->get(placement.layer));
 
     const PickerScene::Center &middle = scene.center;
     const CenterReadout &readout = middle.readout;
-    painter.setOpacity(opacity);
-    caches
-        ->centered(QStringLiteral("center-shadow|") + numberText(readout.size) + QLatin1Char('|') +
-                       numberText(dpr),
-                   [&] { return makeCenterShadow(readout.size, s, dpr); })
-        .draw(painter, origin);
+    const QPointF origin;
+    painter.setOpacity(scene.stackOpacity);
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(CorvelPalette::ink(), 0.95));
     painter.drawEllipse(origin, readout.size / 2, readout.size / 2);
@@ -538,17 +680,10 @@ void PickerPainter::paint(QPainter &painter, const PickerScene &scene, QPointF c
     const QColor hoveredBorder = withOpacity(modeColor(readout.mode), 0.8);
     strokeInside(painter, origin, readout.size / 2,
                  blend(restingBorder, hoveredBorder, middle.hoverAmount),
-                 (1 + 0.5 * middle.hoverAmount) * s);
+                 (1 + 0.5 * middle.hoverAmount) * scene.layout.scale);
 
-    if (middle.previous && middle.contentOpacity < 1) {
-        const CenterReadout &previous = *middle.previous;
-        painter.setOpacity(opacity * (1 - middle.contentOpacity));
-        caches->centered(centerKey(previous, dpr), [&] { return makeCenterContent(previous, dpr); })
-            .draw(painter, origin);
-    }
-    painter.setOpacity(opacity * middle.contentOpacity);
-    caches->centered(centerKey(readout, dpr), [&] { return makeCenterContent(readout, dpr); })
-        .draw(painter, origin);
+    for (const Placement &placement : plan.above)
+        placement.draw(painter, caches->get(placement.layer));
     painter.restore();
 }
 

@@ -1,0 +1,96 @@
+#include "picker/PickerPainter.h"
+#include "picker/PickerScene.h"
+#include "picker/RadialPickerView.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QColor iconColor(int index) {
+    return QColor::fromHsv(index * 29 % 360, 255, 255);
+}
+
+QImage solidIcon(int index) {
+    QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
+    image.fill(iconColor(index));
+    return image;
+}
+
+RadialPickerView twelveTargets(double scale) {
+    RadialPickerView view;
+    for (int index = 0; index < 12; ++index) {
+        BrowserTarget target;
+        target.id = QString::number(index);
+        target.name = QStringLiteral("Browser %1").arg(index);
+        view.targets.append(target);
+    }
+    view.icon = [](const BrowserTarget &target) { return solidIcon(target.id.toInt()); };
+    view.host = QStringLiteral("example.org");
+    view.revealed = true;
+    view.pickerScale = scale;
+    return view;
+}
+
+// The scene painted by a painter with empty caches, on a canvas of the panel's size.
+QImage paintedFresh(const PickerScene &scene, double dpr) {
+    const int side = int(std::ceil(scene.panelSide * dpr));
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(dpr);
+    QPainter canvas(&image);
+    PickerPainter painter;
+    painter.paint(canvas, scene, QPointF(scene.panelSide / 2, scene.panelSide / 2), dpr);
+    return image;
+}
+
+QPoint pixelAt(const PickerScene &scene, QPointF offset, double dpr) {
+    const QPointF point = (QPointF(scene.panelSide / 2, scene.panelSide / 2) + offset) * dpr;
+    return {int(point.x()), int(point.y())};
+}
+
+bool sameColor(QColor actual, QColor expected) {
+    return std::abs(actual.red() - expected.red()) <= 2 &&
+           std::abs(actual.green() - expected.green()) <= 2 &&
+           std::abs(actual.blue() - expected.blue()) <= 2 && actual.alpha() == 255;
+}
+
+// A new picker's images are all made at once: each must still land on its own slice.
+TEST(PickerPainterTest, EveryBubbleOfAFreshPickerShowsItsOwnIcon) {
+    for (const double dpr : {1.0, 2.0}) {
+        const PickerScene scene = PickerScene::of(twelveTargets(1.0));
+        const QImage image = paintedFresh(scene, dpr);
+        for (const PickerScene::Bubble &bubble : scene.bubbles) {
+            const QPointF iconMiddle = bubble.offset - QPointF(0, 0.06 * bubble.size);
+            const QColor shown = image.pixelColor(pixelAt(scene, iconMiddle, dpr));
+            EXPECT_TRUE(sameColor(shown, iconColor(bubble.index)))
+                << "slice " << bubble.index << " at ratio " << dpr << " shows "
+                << shown.name(QColor::HexArgb).toStdString();
+        }
+    }
+}
+
+// The disc is drawn in bands of rows: no row between the centre circle and the rim may be left
+// out, whatever the panel's size in pixels.
+TEST(PickerPainterTest, TheDiscIsCoveredFromTopToBottomWithoutGaps) {
+    for (const double scale : {0.6, 1.0, 1.37, 1.6}) {
+        for (const double dpr : {1.0, 1.25, 1.5, 2.0}) {
+            RadialPickerView view = twelveTargets(scale);
+            view.targets.clear();
+            const PickerScene scene = PickerScene::of(view);
+            const QImage image = paintedFresh(scene, dpr);
+            const double inner = scene.layout.centerSize / 2 + 2;
+            const double outer = scene.disc.radius - scene.disc.rimWidth - 2;
+            for (double y = -outer; y <= outer; y += 1 / dpr) {
+                if (std::abs(y) < inner)
+                    continue;
+                const int alpha = image.pixelColor(pixelAt(scene, QPointF(0, y), dpr)).alpha();
+                ASSERT_GE(alpha, 230) << "scale " << scale << ", ratio " << dpr << ", y " << y;
+            }
+        }
+    }
+}
+
+} // namespace
