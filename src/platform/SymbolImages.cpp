@@ -42,6 +42,8 @@ const QHash<QString, QString> &iconNames() {
         {"arrow.uturn.backward.circle", "edit-undo-symbolic"},
         {"arrow.up.forward.app", "window-new-symbolic"},
         {"circle.circle", "radio-checked-symbolic"},
+        {"gearshape", "emblem-system-symbolic"},
+        {"folder", "folder-symbolic"},
         {"scope", "find-location-symbolic"},
         {"hand.point.left", "input-mouse-symbolic"},
     };
@@ -171,6 +173,83 @@ void drawMinus(QPainter &p, const QColor &c) {
     p.drawLine(QPointF(5, 12), QPointF(19, 12));
 }
 
+void drawGear(QPainter &p, const QColor &c) {
+    p.setPen(strokePen(c, 2.6));
+    p.translate(12, 12);
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        p.drawLine(QPointF(0, -7.5), QPointF(0, -10));
+        p.rotate(45);
+    }
+    p.setPen(strokePen(c, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(0, 0), 6.5, 6.5);
+    p.drawEllipse(QPointF(0, 0), 2.5, 2.5);
+}
+
+void drawCircleOutline(QPainter &p, const QColor &c) {
+    p.setPen(strokePen(c, 1.9));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+}
+
+void drawPauseCircle(QPainter &p, const QColor &c) {
+    drawCircleOutline(p, c);
+    p.setPen(strokePen(c, 2.4));
+    p.drawLine(QPointF(9.5, 8.5), QPointF(9.5, 15.5));
+    p.drawLine(QPointF(14.5, 8.5), QPointF(14.5, 15.5));
+}
+
+void drawPlayCircle(QPainter &p, const QColor &c) {
+    drawCircleOutline(p, c);
+    QPainterPath triangle;
+    triangle.moveTo(10, 8);
+    triangle.lineTo(16.5, 12);
+    triangle.lineTo(10, 16);
+    triangle.closeSubpath();
+    p.setPen(strokePen(c, 1.4));
+    p.setBrush(c);
+    p.drawPath(triangle);
+}
+
+// Two arrows chasing each other round a circle.
+void drawCirclingArrows(QPainter &p, const QColor &c) {
+    p.setPen(strokePen(c, 2));
+    p.setBrush(Qt::NoBrush);
+    const QRectF ring(4, 4, 16, 16);
+    p.drawArc(ring, 20 * 16, 140 * 16);
+    p.drawArc(ring, 200 * 16, 140 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (const double angle : {20.0, 200.0}) {
+        p.save();
+        p.translate(12, 12);
+        p.rotate(-angle);
+        QPainterPath head;
+        head.moveTo(8, -3.5);
+        head.lineTo(11.5, 1.5);
+        head.lineTo(4.5, 1.5);
+        head.closeSubpath();
+        p.drawPath(head);
+        p.restore();
+    }
+}
+
+void drawFolder(QPainter &p, const QColor &c) {
+    p.setPen(strokePen(c, 2));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath folder;
+    folder.moveTo(3.5, 7);
+    folder.lineTo(3.5, 5.5);
+    folder.lineTo(9.5, 5.5);
+    folder.lineTo(11.5, 7.5);
+    folder.lineTo(20.5, 7.5);
+    folder.lineTo(20.5, 18.5);
+    folder.lineTo(3.5, 18.5);
+    folder.closeSubpath();
+    p.drawPath(folder);
+    p.drawLine(QPointF(3.5, 10.5), QPointF(20.5, 10.5));
+}
+
 // Anything without its own drawing: a ring with a dot.
 void drawRing(QPainter &p, const QColor &c) {
     p.setPen(strokePen(c, 1.9));
@@ -194,6 +273,11 @@ const QHash<QString, Drawing> &drawings() {
         {"checkmark", drawCheckmark},
         {"plus", drawPlus},
         {"minus", drawMinus},
+        {"gearshape", drawGear},
+        {"pause.circle", drawPauseCircle},
+        {"play.circle", drawPlayCircle},
+        {"arrow.triangle.2.circlepath", drawCirclingArrows},
+        {"folder", drawFolder},
     };
     return table;
 }

@@ -154,6 +154,26 @@ TEST_F(MenuBarControllerTest, ListsTheCommandsForTheDefaultBrowserState) {
     EXPECT_EQ(openMenu(), asDefault);
 }
 
+TEST_F(MenuBarControllerTest, EveryCommandHasAnImageOfItsOwn) {
+    const auto imagesOfCommands = [this] {
+        QList<QImage> images;
+        for (QAction *item : controller->menu()->actions())
+            if (!item->icon().isNull())
+                images.append(item->icon().pixmap(24).toImage());
+        return images;
+    };
+    QList<QImage> images;
+    openMenu();
+    images += imagesOfCommands();
+    store->update([](AppConfig &config) { config.pickerPaused = true; }); // "play.circle"
+    openMenu();
+    images += imagesOfCommands().mid(1, 1);
+    ASSERT_EQ(images.size(), 6); // settings, pause, default browser, detect, reveal; resume
+    for (qsizetype i = 0; i < images.size(); ++i)
+        for (qsizetype j = i + 1; j < images.size(); ++j)
+            EXPECT_NE(images[i], images[j]) << "items " << i << " and " << j << " look alike";
+}
+
 TEST_F(MenuBarControllerTest, PauseFlipsTheConfigurationAndDimsTheIcon) {
     item(QStringLiteral("Pause Picker"))->trigger();
     QCoreApplication::processEvents();
