@@ -92,7 +92,7 @@ void firstFrameAfterWarmUp(benchmark::State &state) {
         painter.paint(canvas, PickerScene::of(shown), QRectF(image.rect()).center(), 1);
     }
 }
-BENCHMARK(firstFrameAfterWarmUp)->Arg(10)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstFrameAfterWarmUp)->Arg(6)->Arg(10)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // A whole showing, frame by frame every 16 ms until the animation settles, with fresh caches
 // warmed with the idle picker: the slowest frame is what a person could notice.

@@ -17,7 +17,9 @@
 #include <QThreadPool>
 #include <QtMath>
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -128,27 +130,39 @@ int symbolPixels(double fontSize) {
     return std::max(1, qRound(fontSize * 1.1));
 }
 
-// Runs the jobs side by side on the application's thread pool and returns when all are done.
+// Runs jobs side by side on the application's thread pool while the calling thread goes on.
 // Drawing on a pool thread also keeps Qt from splitting every fill of a large image over the
 // pool, whose hand-overs cost more than the fills themselves at these sizes.
-void runOnPool(const std::vector<std::function<void()>> &jobs) {
-    QThreadPool *pool = QThreadPool::globalInstance();
-    // From inside the pool (or with the pool busy elsewhere) waiting on it could wait forever.
-    if (pool->contains(QThread::currentThread()) ||
-        pool->activeThreadCount() >= pool->maxThreadCount()) {
-        for (const std::function<void()> &job : jobs)
-            job();
-        return;
+class PoolBatch {
+public:
+    explicit PoolBatch(const std::vector<std::function<void()>> &jobs) : count(int(jobs.size())) {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        // From inside the pool (or with the pool busy elsewhere) waiting on it could wait forever.
+        if (pool->contains(QThread::currentThread()) ||
+            pool->activeThreadCount() >= pool->maxThreadCount()) {
+            for (const std::function<void()> &job : jobs)
+                job();
+            count = 0;
+            return;
+        }
+        for (const std::function<void()> &job : jobs) {
+            pool->start([job, this] {
+                job();
+                done.release();
+            });
+        }
     }
+    ~PoolBatch() { wait(); }
+
+    void wait() {
+        done.acquire(count);
+        count = 0;
+    }
+
+private:
+    int count = 0;
     QSemaphore done;
-    for (const std::function<void()> &job : jobs) {
-        pool->start([&job, &done] {
-            job();
-            done.release();
-        });
-    }
-    done.acquire(int(jobs.size()));
-}
+};
 
 // ---- the disc --------------------------------------------------------------------------------
 
@@ -203,31 +217,46 @@ void drawDiscLines(QPainter &p, const PickerScene &scene, QPointF c) {
     p.drawEllipse(c, ring.radius, ring.radius);
 }
 
+// Work that makes one image: parts that may run side by side, then a last step once all of them
+// are done.
+struct SplitWork {
+    std::vector<std::function<void()>> parts;
+    std::function<Layer()> finish;
+
+    Layer runHere() const {
+        for (const std::function<void()> &part : parts)
+            part();
+        return finish();
+    }
+};
+
 // The disc covers most of the panel: the bands of rows of its body are drawn side by side, each
-// by its own painter on its own rows of the one image.
-QImage makeDisc(const PickerScene &scene, double dpr) {
-    Canvas canvas(scene.panelSide, dpr);
-    QImage &image = canvas.image;
+// by its own painter on its own rows of the one image; the strokes follow on the whole image.
+SplitWork discWork(const PickerScene &scene, double dpr) {
+    auto canvas = std::make_shared<Canvas>(scene.panelSide, dpr);
+    const int height = canvas->image.height();
     constexpr int bandCount = 4;
-    const int rowsPerBand = (image.height() + bandCount - 1) / bandCount;
-    std::vector<std::function<void()>> bands;
-    for (int top = 0; top < image.height(); top += rowsPerBand) {
-        bands.push_back([&, top] {
-            const int rows = std::min(rowsPerBand, image.height() - top);
+    const int rowsPerBand = (height + bandCount - 1) / bandCount;
+    SplitWork work;
+    for (int top = 0; top < height; top += rowsPerBand) {
+        work.parts.push_back([canvas, scene, dpr, top, rows = std::min(rowsPerBand, height - top)] {
+            QImage &image = canvas->image;
             QImage band(image.scanLine(top), image.width(), rows, image.bytesPerLine(),
                         image.format());
             band.setDevicePixelRatio(dpr);
             QPainter p(&band);
             p.translate(0, -top / dpr);
-            drawDiscBody(p, scene, canvas.middle());
+            drawDiscBody(p, scene, canvas->middle());
         });
     }
-    runOnPool(bands);
-    runOnPool({[&] {
-        QPainter p(&image);
-        drawDiscLines(p, scene, canvas.middle());
-    }});
-    return image;
+    work.finish = [canvas, scene] {
+        {
+            QPainter p(&canvas->image);
+            drawDiscLines(p, scene, canvas->middle());
+        }
+        return Layer::centered(canvas->image);
+    };
+    return work;
 }
 
 // ---- the glow behind a slice -----------------------------------------------------------------
@@ -474,8 +503,12 @@ struct PendingLayer {
     QString key;
     std::function<Layer()> make;
     // Made on the calling thread: symbols come from the icon theme, which only the GUI thread
-    // may use, and the disc spreads its own work over the pool.
-    bool madeHere = false;
+    // may use.
+    bool needsGuiThread = false;
+    // For a large layer, its work in parts that may run side by side (`make` does it all at once).
+    std::function<SplitWork()> split;
+
+    SplitWork work() const { return split ? split() : SplitWork{{}, make}; }
 };
 
 } // namespace
@@ -509,12 +542,29 @@ struct PickerPainter::Caches {
         std::vector<Layer> made(pending.size());
         std::vector<std::function<void()>> jobs;
         for (size_t i = 0; i < pending.size(); ++i) {
-            if (pending[i]->madeHere)
-                made[i] = pending[i]->make();
-            else
-                jobs.push_back([&made, &pending, i] { made[i] = pending[i]->make(); });
+            if (pending[i]->needsGuiThread)
+                continue;
+            SplitWork work = pending[i]->work();
+            if (work.parts.empty()) {
+                jobs.push_back([&made, i, finish = work.finish] { made[i] = finish(); });
+                continue;
+            }
+            // Whichever part ends last finishes the layer.
+            auto partsLeft = std::make_shared<std::atomic<int>>(int(work.parts.size()));
+            for (std::function<void()> &part : work.parts) {
+                jobs.push_back([&made, i, part, partsLeft, finish = work.finish] {
+                    part();
+                    if (--*partsLeft == 0)
+                        made[i] = finish();
+                });
+            }
         }
-        runOnPool(jobs);
+        PoolBatch batch(jobs);
+        for (size_t i = 0; i < pending.size(); ++i) {
+            if (pending[i]->needsGuiThread)
+                made[i] = pending[i]->make();
+        }
+        batch.wait();
         for (size_t i = 0; i < pending.size(); ++i)
             layers.insert(pending[i]->key, std::move(made[i]));
     }
@@ -591,7 +641,8 @@ FramePlan planFrame(const PickerScene &scene, double dpr,
     const QString layoutID = layoutKey(scene, dpr);
 
     plan.below.append({{QStringLiteral("disc|") + layoutID,
-                        [scene, dpr] { return Layer::centered(makeDisc(scene, dpr)); }, true},
+                        [scene, dpr] { return discWork(scene, dpr).runHere(); }, false,
+                        [scene, dpr] { return discWork(scene, dpr); }},
                        opacity});
 
     for (const PickerScene::Glow &glow : scene.glows) {
