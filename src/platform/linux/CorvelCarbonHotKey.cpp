@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <utility>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -168,13 +169,14 @@ void CorvelCarbonHotKey::handle(XEvent &event) {
                 return;
             }
         }
-        keyDown_ = false;
+        // The press counts once its key is up: until then the press holds the keyboard for us,
+        // and a picker it opens could not take the keys.
+        if (std::exchange(keyDown_, false))
+            handleHotKeyEvent(hotKeyID_);
         return;
     }
     // Only the eight modifier bits count; lock keys and held mouse buttons do not.
     const unsigned int modifiers = event.xkey.state & 0xFF & ~(LockMask | numLockMask());
-    if (modifiers != grabbedModifiers_ || keyDown_)
-        return;
-    keyDown_ = true;
-    handleHotKeyEvent(hotKeyID_);
+    if (modifiers == grabbedModifiers_)
+        keyDown_ = true;
 }

@@ -14,7 +14,8 @@ class QSocketNotifier;
 
 // The global hot key on X11: the key is grabbed on the root window through a connection of our
 // own, once for each combination of Caps Lock and Num Lock, so that the locks do not matter. A
-// grab another program already holds makes the registration fail. A held key fires once.
+// grab another program already holds makes the registration fail. A press fires once, when its
+// key is released: the grab holds the keyboard until then.
 class CorvelCarbonHotKey : public GlobalHotKey {
 public:
     // The hot key's identity: signature "VTAP", identifier 1.

@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::uint32_t space = 49;
 constexpr std::uint32_t insert = 114; // the key in the Help key's place
+constexpr std::uint32_t x = 7;
 constexpr std::uint32_t control = 0x1000;
 constexpr std::uint32_t controlOption = 0x1800;
 
@@ -58,6 +59,28 @@ TEST_F(X11HotKeyTest, FiresOncePerPressWhateverTheLockKeys) {
     ASSERT_TRUE(waitUntil([&] { return presses >= 4; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(presses, 4);
+}
+
+TEST_F(X11HotKeyTest, WhenThePressIsAnsweredTheKeyboardIsFreeForWhatItOpens) {
+    // The witness stands for a picker that the press opens: a client that needs the keys next.
+    CorvelCarbonHotKey witness(display());
+    int witnessed = 0;
+    ASSERT_TRUE(witness.registerWithKeyCode(x, controlOption, [&] { ++witnessed; }));
+    CorvelCarbonHotKey hotKey(display());
+    int presses = 0;
+    ASSERT_TRUE(hotKey.registerWithKeyCode(space, controlOption, [&] {
+        ++presses;
+        xdotool({"key", "x"}); // Control and Option are still held
+    }));
+
+    // The user lets go of Space a moment after pressing it, and of the modifiers last.
+    xdotool({"keydown", "ctrl+alt+space"});
+    // Time for a press answered too early to be answered while Space is still down.
+    waitUntil([&] { return presses > 0; }, 300);
+    xdotool({"keyup", "space"});
+    ASSERT_TRUE(waitUntil([&] { return presses == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return witnessed == 1; }, 2000));
+    xdotool({"keyup", "ctrl+alt"});
 }
 
 TEST_F(X11HotKeyTest, AShortcutAnotherProgramHoldsCannotBeRegistered) {
