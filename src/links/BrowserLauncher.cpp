@@ -42,7 +42,8 @@ void BrowserLauncher::open(const Link &link, const BrowserTarget &target) {
 void BrowserLauncher::openPrivately(const Link &link, const BrowserTarget &target) {
     const QString &bundleID = target.browserBundleID;
     const std::optional<PrivateLaunchStyle> style = PrivateBrowsing::launchStyle(bundleID);
-    switch (FallbackChain::privatePath(style)) {
+    const bool installed = usableApplication(bundleID).has_value();
+    switch (FallbackChain::privatePath(style, installed)) {
     case FallbackChain::PrivatePath::launchWithFlag:
         launchWithOpen(link, bundleID, target.normalizedProfileDirectory(),
                        PrivateBrowsing::flag(style));
@@ -50,6 +51,10 @@ void BrowserLauncher::openPrivately(const Link &link, const BrowserTarget &targe
     case FallbackChain::PrivatePath::safariScript:
         if (const auto error = m_services.safariPrivate.open(link.text))
             m_services.safariPrivate.presentFailure(*error);
+        break;
+    case FallbackChain::PrivatePath::safeFallback:
+        qCCritical(lcOpen, "Browser %s not found; using a safe fallback", qUtf8Printable(bundleID));
+        openInSafeFallback(link);
         break;
     case FallbackChain::PrivatePath::normalWindow:
         qCCritical(lcOpen, "No private launch path for %s", qUtf8Printable(bundleID));
@@ -78,6 +83,11 @@ void BrowserLauncher::launchWithOpen(const Link &link, const QString &bundleID,
             qCCritical(lcOpen, "Profile %s is missing; opening without a profile",
                        qUtf8Printable(*profileDirectory));
         openWithWorkspace(link, bundleID);
+        return;
+    case FallbackChain::LaunchStep::beep:
+        qCCritical(lcOpen, "Browser %s not found; a private link never opens in a normal window",
+                   qUtf8Printable(bundleID));
+        beep();
         return;
     }
 

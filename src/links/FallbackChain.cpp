@@ -10,17 +10,18 @@ Start start(const BrowserTarget &target) {
     return Start::openWithWorkspace;
 }
 
-PrivatePath privatePath(std::optional<PrivateLaunchStyle> style) {
+PrivatePath privatePath(std::optional<PrivateLaunchStyle> style, bool browserInstalled) {
     if (!style)
         return PrivatePath::normalWindow;
-    return *style == PrivateLaunchStyle::safariScript ? PrivatePath::safariScript
-                                                      : PrivatePath::launchWithFlag;
+    if (*style != PrivateLaunchStyle::safariScript)
+        return PrivatePath::launchWithFlag;
+    return browserInstalled ? PrivatePath::safariScript : PrivatePath::safeFallback;
 }
 
 LaunchStep beforeLaunch(bool browserInstalled, bool hasPrivateFlag, bool profileGiven,
                         bool profileExists) {
     if (!browserInstalled)
-        return LaunchStep::openWithWorkspace;
+        return hasPrivateFlag ? LaunchStep::beep : LaunchStep::openWithWorkspace;
     if (profileGiven && !profileExists)
         return hasPrivateFlag ? LaunchStep::launchWithoutProfile : LaunchStep::openWithWorkspace;
     return LaunchStep::launch;

@@ -14,12 +14,11 @@ enum class Start { openPrivately, launchWithOpen, openWithWorkspace };
 Start start(const BrowserTarget &target);
 
 // How a private target opens, by its browser's private launch style.
-enum class PrivatePath { launchWithFlag, safariScript, normalWindow };
-PrivatePath privatePath(std::optional<PrivateLaunchStyle> style);
+enum class PrivatePath { launchWithFlag, safariScript, safeFallback, normalWindow };
+PrivatePath privatePath(std::optional<PrivateLaunchStyle> style, bool browserInstalled);
 
-// A launch with arguments, before it runs. A browser that is not installed goes to the workspace
-// open, whose not-found path ends in the safe fallback.
-enum class LaunchStep { launch, launchWithoutProfile, openWithWorkspace };
+// A launch with arguments, before it runs.
+enum class LaunchStep { launch, launchWithoutProfile, openWithWorkspace, beep };
 LaunchStep beforeLaunch(bool browserInstalled, bool hasPrivateFlag, bool profileGiven,
                         bool profileExists);
 

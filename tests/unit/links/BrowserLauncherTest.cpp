@@ -202,11 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{launched(firefox, {"--private-window"})}, {}}},
 
         // Private targets.
-        ChainCase{"private, browser missing: safe fallback through the workspace",
+        ChainCase{"private, browser missing: beep, never a normal window",
                   privateTarget(edge),
                   with([](Facts &f) { f.installed = {firefox}; }),
-                  {{}, {openedIn(firefox)}},
-                  "Browser com.microsoft.edgemac not found; using a safe fallback"},
+                  {{}, {}, 1},
+                  "Browser com.microsoft.edgemac not found; a private link never opens in a normal "
+                  "window"},
         ChainCase{"private, profile missing: launch again without it",
                   privateTarget(chrome, "Gone"),
                   with([](Facts &f) { f.missingProfiles = {"Gone"}; }),
@@ -226,10 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
                   privateTarget(safari),
                   with([](Facts &f) { f.installed << safari; }),
                   {{}, {}, 0, 1}},
-        ChainCase{"private Safari, installed or not, takes the script: alert only",
+        ChainCase{"private Safari not installed: safe fallback",
                   privateTarget(safari),
                   usual,
-                  {{}, {}, 0, 1}},
+                  {{}, {openedIn(firefox)}}},
         ChainCase{"private, no private path: normal window",
                   privateTarget(plain),
                   usual,
