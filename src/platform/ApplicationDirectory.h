@@ -22,8 +22,8 @@ public:
     virtual ~ApplicationDirectory() = default;
 
     // The installed application for a bundle identifier (exact id ignoring case, then the alias
-    // table of the known browsers), or none. Hidden entries, and entries whose TryExec or Exec
-    // program is missing, are none; NoDisplay entries are installed applications.
+    // table of the known browsers), or none. Hidden and NoDisplay entries, and entries whose
+    // TryExec or Exec program is missing, are none.
     virtual std::optional<ApplicationInfo> application(const QString &bundleID) const = 0;
     // The application whose desktop entry is this file, or none.
     virtual std::optional<ApplicationInfo> applicationAt(const QString &path) const = 0;

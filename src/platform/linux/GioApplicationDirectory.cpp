@@ -93,11 +93,11 @@ QList<DesktopEntryFile> desktopEntryFiles() {
 
 // The application a desktop entry describes, or none when it counts as not installed: GIO
 // refuses entries that are unreadable, not applications, or whose TryExec or Exec program is
-// missing; Hidden entries are deleted ones. NoDisplay only keeps an installed application out
-// of menus (menu editors set it to tidy them), so such an entry still counts.
+// missing; Hidden entries are deleted ones and NoDisplay entries are not meant to be offered.
 std::optional<ApplicationInfo> installedApplication(const QString &id, const QString &path) {
     const DesktopAppInfo info(g_desktop_app_info_new_from_filename(QFile::encodeName(path)));
-    if (!info || g_desktop_app_info_get_is_hidden(info.get()))
+    if (!info || g_desktop_app_info_get_is_hidden(info.get()) ||
+        g_desktop_app_info_get_nodisplay(info.get()))
         return std::nullopt;
     std::unique_ptr<char, decltype(&g_free)> icon(g_desktop_app_info_get_string(info.get(), "Icon"),
                                                   g_free);

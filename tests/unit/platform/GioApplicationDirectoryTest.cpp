@@ -75,9 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "org.chromium.Chromium",
                    "chromium"},
         LookupCase{"hidden", {{"google-chrome", hidden}}, "com.google.Chrome", nullptr},
-        // NoDisplay only keeps an entry out of menus, as menu editors do for browsers.
-        LookupCase{
-            "kept out of menus", {{"google-chrome", noDisplay}}, "google-chrome", "google-chrome"},
+        LookupCase{"no display", {{"google-chrome", noDisplay}}, "google-chrome", nullptr},
         LookupCase{
             "missing TryExec", {{"opera", tryExecMissing}}, "com.operasoftware.Opera", nullptr},
         LookupCase{"user's hidden entry masks the system one",
