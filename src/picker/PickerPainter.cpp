@@ -7,6 +7,7 @@
 #include "shell/theme/CorvelPalette.h"
 #include "shell/theme/CorvelShadow.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
@@ -130,24 +131,26 @@ int symbolPixels(double fontSize) {
     return std::max(1, qRound(fontSize * 1.1));
 }
 
+// At most this many threads draw a picker's images, however many cores there are.
+constexpr int drawingThreads = 8;
+
 // Runs jobs side by side on the application's thread pool while the calling thread goes on.
 // Drawing on a pool thread also keeps Qt from splitting every fill of a large image over the
 // pool, whose hand-overs cost more than the fills themselves at these sizes.
 class PoolBatch {
 public:
-    explicit PoolBatch(const std::vector<std::function<void()>> &jobs) : count(int(jobs.size())) {
+    explicit PoolBatch(std::vector<std::function<void()>> work) : jobs(std::move(work)) {
         QThreadPool *pool = QThreadPool::globalInstance();
         // From inside the pool (or with the pool busy elsewhere) waiting on it could wait forever.
-        if (pool->contains(QThread::currentThread()) ||
-            pool->activeThreadCount() >= pool->maxThreadCount()) {
-            for (const std::function<void()> &job : jobs)
-                job();
-            count = 0;
+        const int idle = pool->maxThreadCount() - pool->activeThreadCount();
+        if (pool->contains(QThread::currentThread()) || idle <= 0) {
+            runJobs();
             return;
         }
-        for (const std::function<void()> &job : jobs) {
-            pool->start([job, this] {
-                job();
+        workers = std::min({int(jobs.size()), drawingThreads, idle});
+        for (int worker = 0; worker < workers; ++worker) {
+            pool->start([this] {
+                runJobs();
                 done.release();
             });
         }
@@ -155,12 +158,19 @@ public:
     ~PoolBatch() { wait(); }
 
     void wait() {
-        done.acquire(count);
-        count = 0;
+        done.acquire(workers);
+        workers = 0;
     }
 
 private:
-    int count = 0;
+    void runJobs() {
+        for (size_t job = next++; job < jobs.size(); job = next++)
+            jobs[job]();
+    }
+
+    std::vector<std::function<void()>> jobs;
+    std::atomic<size_t> next{0};
+    int workers = 0;
     QSemaphore done;
 };
 
@@ -559,7 +569,7 @@ struct PickerPainter::Caches {
                 });
             }
         }
-        PoolBatch batch(jobs);
+        PoolBatch batch(std::move(jobs));
         for (size_t i = 0; i < pending.size(); ++i) {
             if (pending[i]->needsGuiThread)
                 made[i] = pending[i]->make();
@@ -698,6 +708,51 @@ FramePlan planFrame(const PickerScene &scene, double dpr,
 
 } // namespace
 
+namespace {
+
+// A stand-in bubble with a label and a badge, to load what drawing one needs.
+PickerScene::Bubble sampleBubble(const PickerLayout &layout) {
+    PickerScene::Bubble bubble;
+    bubble.targetID = QStringLiteral("sample");
+    bubble.label = QStringLiteral("Browser");
+    bubble.numberLabel = QStringLiteral("1");
+    bubble.size = layout.itemSize;
+    bubble.labelMaxWidth = layout.itemSize + 16 * layout.scale;
+    bubble.labelMinimumScale = 0.85;
+    return bubble;
+}
+
+// Every pool thread loads the fonts it draws text with for itself, and a thread that sat idle
+// for a while ends, fonts and all. So the pool keeps its threads, and each draws a sample bubble
+// once: the first picker does not pay for that.
+void prepareDrawingThreads(const PickerLayout &layout, double dpr) {
+    QThreadPool *pool = QThreadPool::globalInstance();
+    if (pool->contains(QThread::currentThread()))
+        return;
+    pool->setExpiryTimeout(-1);
+    const int threads =
+        std::min(drawingThreads, pool->maxThreadCount() - pool->activeThreadCount());
+    if (threads <= 0)
+        return;
+    const PickerScene::Bubble bubble = sampleBubble(layout);
+    std::atomic<int> started{0};
+    QSemaphore finished;
+    for (int thread = 0; thread < threads; ++thread) {
+        pool->start([&] {
+            // Each job holds its thread until all have started, so that every thread gets one.
+            ++started;
+            const QDeadlineTimer patience(500);
+            while (started < threads && !patience.hasExpired())
+                QThread::msleep(1);
+            makeBubble(bubble, false, layout.scale, dpr);
+            finished.release();
+        });
+    }
+    finished.acquire(threads);
+}
+
+} // namespace
+
 PickerPainter::PickerPainter() : caches(std::make_unique<Caches>()) {}
 
 PickerPainter::~PickerPainter() = default;
@@ -740,6 +795,7 @@ void PickerPainter::paint(QPainter &painter, const PickerScene &scene, QPointF c
 
 void PickerPainter::warmUp(const PickerScene &scene, double devicePixelRatio) {
     const double dpr = std::max(devicePixelRatio, 1.0);
+    prepareDrawingThreads(scene.layout, dpr);
     QImage scratch = corvelTextCanvas(QSizeF(scene.panelSide, scene.panelSide), dpr);
     QPainter painter(&scratch);
     PickerScene shown = scene;
