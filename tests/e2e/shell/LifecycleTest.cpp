@@ -66,6 +66,35 @@ TEST_F(LifecycleTest, TheWelcomeWindowShowsUntilTheFirstRunIsCompleted) {
     EXPECT_FALSE(welcomeShown());
 }
 
+TEST_F(LifecycleTest, TheWelcomeWindowWaitsForTheStartupNoticeToBeAnswered) {
+    VorlotapProcess vorlotap(xvfb.display());
+    vorlotap.writeConfig("{ \"targets\": 42 }");
+    const auto shownWindow = [&](const QString &title) {
+        const auto found = vorlotap.run(QStringLiteral("xdotool"),
+                                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--name"), u'^' + title + u'$'});
+        return found.exitCode == 0 ? found.output.trimmed() : QByteArray();
+    };
+    ASSERT_TRUE(vorlotap.start());
+    ASSERT_TRUE(vorlotap.waitUntilReady());
+    ASSERT_TRUE(waitUntil([&] { return !shownWindow(QStringLiteral("Vorlotap")).isEmpty(); }))
+        << "the notice";
+    EXPECT_TRUE(shownWindow(QStringLiteral("Welcome to Vorlotap")).isEmpty());
+
+    // "OK" is the notice's default button.
+    const QString notice = QString::fromUtf8(shownWindow(QStringLiteral("Vorlotap")));
+    ASSERT_EQ(vorlotap
+                  .run(QStringLiteral("xdotool"),
+                       {QStringLiteral("windowfocus"), QStringLiteral("--sync"), notice,
+                        QStringLiteral("key"), QStringLiteral("Return")})
+                  .exitCode,
+              0);
+
+    EXPECT_TRUE(
+        waitUntil([&] { return !shownWindow(QStringLiteral("Welcome to Vorlotap")).isEmpty(); }));
+    EXPECT_TRUE(shownWindow(QStringLiteral("Vorlotap")).isEmpty()) << "the notice is gone";
+}
+
 TEST_F(LifecycleTest, LaunchBringsTheLoginItemInLineWithTheConfiguration) {
     for (bool launchAtLogin : {true, false}) {
         VorlotapProcess vorlotap(xvfb.display());
