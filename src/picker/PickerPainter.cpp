@@ -141,13 +141,15 @@ class PoolBatch {
 public:
     explicit PoolBatch(std::vector<std::function<void()>> work) : jobs(std::move(work)) {
         QThreadPool *pool = QThreadPool::globalInstance();
-        // From inside the pool (or with the pool busy elsewhere) waiting on it could wait forever.
+        // One pool thread stays free for the fills of the calling thread, which Qt splits over
+        // the pool. From inside the pool, or with it busy elsewhere, the jobs run right here.
         const int idle = pool->maxThreadCount() - pool->activeThreadCount();
-        if (pool->contains(QThread::currentThread()) || idle <= 0) {
+        workers = std::min({int(jobs.size()), drawingThreads, idle - 1});
+        if (pool->contains(QThread::currentThread()) || workers <= 0) {
+            workers = 0;
             runJobs();
             return;
         }
-        workers = std::min({int(jobs.size()), drawingThreads, idle});
         for (int worker = 0; worker < workers; ++worker) {
             pool->start([this] {
                 runJobs();
@@ -247,12 +249,16 @@ SplitWork discWork(const PickerScene &scene, double dpr) {
     const int height = canvas->image.height();
     constexpr int bandCount = 4;
     const int rowsPerBand = (height + bandCount - 1) / bandCount;
+    // The rows are found here, once: each thread then only writes to its own.
+    uchar *const pixels = canvas->image.bits();
+    const qsizetype rowBytes = canvas->image.bytesPerLine();
+    const int width = canvas->image.width();
     SplitWork work;
     for (int top = 0; top < height; top += rowsPerBand) {
-        work.parts.push_back([canvas, scene, dpr, top, rows = std::min(rowsPerBand, height - top)] {
-            QImage &image = canvas->image;
-            QImage band(image.scanLine(top), image.width(), rows, image.bytesPerLine(),
-                        image.format());
+        const int rows = std::min(rowsPerBand, height - top);
+        work.parts.push_back([canvas, scene, dpr, top, rows, pixels, rowBytes, width] {
+            QImage band(pixels + top * rowBytes, width, rows, rowBytes,
+                        QImage::Format_ARGB32_Premultiplied);
             band.setDevicePixelRatio(dpr);
             QPainter p(&band);
             p.translate(0, -top / dpr);

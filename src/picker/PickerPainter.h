@@ -8,7 +8,8 @@ struct PickerScene;
 
 // Turns a picker scene into pixels. What does not move between frames (the disc, the glows,
 // the bubbles, the centre's texts, with their blurred shadows) is drawn once into cached images,
-// so a frame mostly places images.
+// so a frame mostly places images. The images a frame lacks are drawn side by side on the
+// application's thread pool.
 class PickerPainter {
 public:
     PickerPainter();
@@ -17,7 +18,7 @@ public:
     // Paints the scene centred on `center` (in the painter's coordinates).
     void paint(QPainter &painter, const PickerScene &scene, QPointF center,
                double devicePixelRatio);
-    // Fills the caches for a scene without painting it.
+    // Fills the caches for a scene without painting it, and readies the pool's threads to draw.
     void warmUp(const PickerScene &scene, double devicePixelRatio);
 
 private:
