@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 #include <QtMath>
@@ -22,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <semaphore>
 #include <vector>
 
 namespace {
@@ -160,8 +160,8 @@ public:
     ~PoolBatch() { wait(); }
 
     void wait() {
-        done.acquire(workers);
-        workers = 0;
+        for (; workers > 0; --workers)
+            done.acquire();
     }
 
 private:
@@ -173,7 +173,7 @@ private:
     std::vector<std::function<void()>> jobs;
     std::atomic<size_t> next{0};
     int workers = 0;
-    QSemaphore done;
+    std::counting_semaphore<> done{0};
 };
 
 // ---- the disc --------------------------------------------------------------------------------
@@ -742,7 +742,7 @@ void prepareDrawingThreads(const PickerLayout &layout, double dpr) {
         return;
     const PickerScene::Bubble bubble = sampleBubble(layout);
     std::atomic<int> started{0};
-    QSemaphore finished;
+    std::counting_semaphore<> finished{0};
     for (int thread = 0; thread < threads; ++thread) {
         pool->start([&] {
             // Each job holds its thread until all have started, so that every thread gets one.
@@ -754,7 +754,8 @@ void prepareDrawingThreads(const PickerLayout &layout, double dpr) {
             finished.release();
         });
     }
-    finished.acquire(threads);
+    for (int thread = 0; thread < threads; ++thread)
+        finished.acquire();
 }
 
 } // namespace
