@@ -1,9 +1,9 @@
 #include "platform/linux/CorvelCarbonHotKey.h"
 
 #include "platform/Log.h"
+#include "platform/linux/X11Display.h"
 #include "platform/linux/X11KeyCodes.h"
 
-#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <utility>
@@ -21,15 +21,6 @@ int recordGrabError(Display *, XErrorEvent *error) {
     if (error->error_code == BadAccess)
         grabRefused = true;
     return 0;
-}
-
-QByteArray qtDisplayName() {
-    if (auto *x11 =
-            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-        if (Display *display = x11->display())
-            return QByteArray(DisplayString(display));
-    }
-    return {};
 }
 
 } // namespace
@@ -78,8 +69,7 @@ int CorvelCarbonHotKey::handleHotKeyEvent(std::optional<HotKeyID> pressed) {
 bool CorvelCarbonHotKey::installEventHandler() {
     if (display_)
         return true;
-    QByteArray name = displayName_.isEmpty() ? qtDisplayName() : displayName_;
-    display_ = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+    display_ = openX11Display(displayName_);
     if (!display_) {
         qCWarning(lcHotkey, "No X display for the global hotkey");
         return false;

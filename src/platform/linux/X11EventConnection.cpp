@@ -1,29 +1,17 @@
 #include "platform/linux/X11EventConnection.h"
 
-#include <QGuiApplication>
+#include "platform/linux/X11Display.h"
+
 #include <QSocketNotifier>
 
 #include <X11/Xlib.h>
 
-namespace {
-
-// The display Qt itself is connected to, so both connections see the same server.
-QByteArray qtDisplayName() {
-    if (auto *x11 =
-            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-        if (Display *display = x11->display())
-            return QByteArray(DisplayString(display));
-    }
-    return {};
-}
-
-} // namespace
-
 X11EventConnection::X11EventConnection() {
-    const QByteArray name = qtDisplayName();
+    // Only beside Qt on X11, so both connections see the same server.
+    const QByteArray name = qtX11DisplayName();
     if (name.isEmpty())
         return;
-    display_ = XOpenDisplay(name.constData());
+    display_ = openX11Display(name);
     if (!display_)
         return;
     notifier_ =

@@ -1,26 +1,13 @@
 #include "platform/linux/XTestCopyKeystroke.h"
 
 #include "platform/Log.h"
+#include "platform/linux/X11Display.h"
 
-#include <QGuiApplication>
 #include <QTimer>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-
-namespace {
-
-QByteArray qtDisplayName() {
-    if (auto *x11 =
-            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-        if (Display *display = x11->display())
-            return QByteArray(DisplayString(display));
-    }
-    return {};
-}
-
-} // namespace
 
 XTestCopyKeystroke::XTestCopyKeystroke(QByteArray displayName, QObject *parent)
     : QObject(parent), displayName_(std::move(displayName)) {}
@@ -41,8 +28,7 @@ void XTestCopyKeystroke::postCopy(std::function<void(bool posted)> done) {
 bool XTestCopyKeystroke::open() {
     if (display_ || unavailable_)
         return display_ != nullptr;
-    const QByteArray name = displayName_.isEmpty() ? qtDisplayName() : displayName_;
-    display_ = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+    display_ = openX11Display(displayName_);
     int event = 0, error = 0, major = 0, minor = 0;
     if (display_ && !XTestQueryExtension(display_, &event, &error, &major, &minor)) {
         XCloseDisplay(display_);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+
+struct _XDisplay;
+
+// The name of the X display Qt itself is connected to; empty unless Qt runs on X11.
+QByteArray qtX11DisplayName();
+
+// Opens a connection of our own to `displayName`; when that is empty, to the display Qt talks
+// to, so both connections see the same server, else to $DISPLAY. Null when no server answers.
+// The caller closes it with XCloseDisplay.
+_XDisplay *openX11Display(const QByteArray &displayName);
