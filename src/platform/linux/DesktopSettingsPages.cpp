@@ -1,27 +1,6 @@
 #include "platform/linux/DesktopSettingsPages.h"
 
-#include <QProcess>
-#include <QStandardPaths>
-#include <QStringList>
-
-namespace {
-
-struct SettingsCommand {
-    const char *program;
-    QStringList arguments;
-};
-
-bool startFirstInstalled(const QList<SettingsCommand> &commands) {
-    for (const SettingsCommand &command : commands) {
-        const QString program =
-            QStandardPaths::findExecutable(QString::fromLatin1(command.program));
-        if (!program.isEmpty() && QProcess::startDetached(program, command.arguments))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
+#include "platform/linux/SettingsCommand.h"
 
 bool DesktopSettingsPages::openDefaultApplications() {
     return startFirstInstalled({
