@@ -1,3 +1,4 @@
+#include "BenchmarkSupport.h"
 #include "links/RouteDecision.h"
 #include "model/AppConfig.h"
 
@@ -28,15 +29,7 @@ QString rulePattern(int index) {
 AppConfig largeConfig() {
     AppConfig config;
     for (int index = 0; index < targetCount; ++index) {
-        BrowserTarget target;
-        target.id = QStringLiteral("TARGET-%1").arg(index);
-        target.name = QStringLiteral("Browser %1").arg(index);
-        target.browserBundleID = QStringLiteral("com.example.browser%1").arg(index % 11);
-        if (index % 3 == 0) {
-            target.kind = TargetKind::chromeProfile;
-            target.profileDirectory = QStringLiteral("Profile %1").arg(index);
-        }
-        target.opensPrivately = index % 5 == 0;
+        BrowserTarget target = largeConfigTarget(index);
         target.shortLabel = QStringLiteral("B%1").arg(index);
         config.targets.append(target);
     }
@@ -88,9 +81,5 @@ BENCHMARK(routeOverThousandRules)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "BenchmarkSupport.h"
 #include "model/BrowserCatalog.h"
 #include "platform/linux/GioApplicationDirectory.h"
 #include "support/StandInBrowsers.h"
@@ -61,9 +62,5 @@ BENCHMARK(detectAmongTwoHundredApplications)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

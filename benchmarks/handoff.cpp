@@ -1,5 +1,7 @@
+#include "BenchmarkSupport.h"
 #include "model/AppConfig.h"
 #include "platform/UserDefaults.h"
+#include "support/ConfigRecords.h"
 #include "support/StandInBrowsers.h"
 #include "support/VorlotapProcess.h"
 #include "support/XvfbServer.h"
@@ -23,11 +25,6 @@ namespace {
 
 constexpr int runs = 50;
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The real vorlotap on a private X server with one stand-in browser and a rule for rule.example.
 class RunningInstance {
 public:
@@ -38,16 +35,10 @@ public:
         vorlotap_ = std::make_unique<VorlotapProcess>(xvfb_.display(), browsers_.environment());
         vorlotap_->setUserDefault(UserDefaults::hasCompletedFirstRunKey, true);
         AppConfig config;
-        BrowserTarget firefox;
-        firefox.id = QStringLiteral("FIREFOX");
-        firefox.name = QStringLiteral("Firefox");
-        firefox.browserBundleID = QStringLiteral("org.mozilla.firefox");
-        config.targets = {firefox};
-        RoutingRule rule;
-        rule.id = QStringLiteral("RULE");
-        rule.pattern = QStringLiteral("rule.example");
-        rule.targetID = firefox.id;
-        config.rules = {rule};
+        config.targets = {browserTarget(QStringLiteral("FIREFOX"), QStringLiteral("Firefox"),
+                                        QStringLiteral("org.mozilla.firefox"))};
+        config.rules = {routingRule(QStringLiteral("RULE"), QStringLiteral("rule.example"),
+                                    QStringLiteral("FIREFOX"))};
         vorlotap_->writeConfig(*config.encodedData());
         ready_ = vorlotap_->start() && vorlotap_->waitUntilReady();
         for (const QString &entry : vorlotap_->environment().toStringList())
@@ -189,11 +180,5 @@ BENCHMARK(linkToStandInBrowser)->UseManualTime()->Iterations(runs)->Unit(benchma
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "BenchmarkSupport.h"
 #include "links/LinkOpener.h"
 #include "picker/QtApplicationInputMonitor.h"
 #include "picker/QtPickerSurface.h"
@@ -130,11 +131,5 @@ BENCHMARK(presentToFirstPaintedFrame)
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "BenchmarkSupport.h"
 #include "model/AppConfig.h"
 #include "platform/UserDefaults.h"
 #include "support/StandInBrowsers.h"
@@ -64,11 +65,6 @@ bool waitForReady(const VorlotapProcess &vorlotap, int timeoutMs = 10000) {
         QThread::usleep(1000);
     }
     return true;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 void startupToReady(benchmark::State &state) {
@@ -141,11 +137,5 @@ BENCHMARK(idleCost)->Iterations(1)->Unit(benchmark::kSecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "BenchmarkSupport.h"
 #include "model/ConfigStore.h"
 
 #include <QAbstractEventDispatcher>
@@ -18,15 +19,7 @@ AppConfig largeConfig(double pickerScale) {
     AppConfig config;
     config.pickerScale = pickerScale;
     for (int index = 0; index < targetCount; ++index) {
-        BrowserTarget target;
-        target.id = QStringLiteral("TARGET-%1").arg(index);
-        target.name = QStringLiteral("Browser %1").arg(index);
-        target.browserBundleID = QStringLiteral("com.example.browser%1").arg(index % 11);
-        if (index % 3 == 0) {
-            target.kind = TargetKind::chromeProfile;
-            target.profileDirectory = QStringLiteral("Profile %1").arg(index);
-        }
-        target.opensPrivately = index % 5 == 0;
+        BrowserTarget target = largeConfigTarget(index);
         target.customIconPath = QStringLiteral("Browser%1-0A1B2C3D.png").arg(index);
         config.targets.append(target);
     }
@@ -114,9 +107,5 @@ BENCHMARK(idleStoreWakeUps)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/BrowserTarget.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QString>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <type_traits>
+#include <vector>
+
+// What the benchmark executables share: the targets of a large hand-kept configuration, the
+// median of repeated runs, and a main() that runs them inside a Qt application.
+
+// Target `index` of a large configuration: eleven browsers, every third entry a Chrome profile,
+// every fifth private.
+inline BrowserTarget largeConfigTarget(int index) {
+    BrowserTarget target;
+    target.id = QStringLiteral("TARGET-%1").arg(index);
+    target.name = QStringLiteral("Browser %1").arg(index);
+    target.browserBundleID = QStringLiteral("com.example.browser%1").arg(index % 11);
+    if (index % 3 == 0) {
+        target.kind = TargetKind::chromeProfile;
+        target.profileDirectory = QStringLiteral("Profile %1").arg(index);
+    }
+    target.opensPrivately = index % 5 == 0;
+    return target;
+}
+
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Runs the benchmarks named on the command line inside an `Application` (QCoreApplication for
+// logic, QApplication for anything that draws).
+template <typename Application> int runBenchmarks(int argc, char **argv) {
+    if constexpr (std::is_base_of_v<QApplication, Application>) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    Application app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
