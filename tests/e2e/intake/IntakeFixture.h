@@ -1,21 +1,13 @@
 #pragma once
 
 #include "model/AppConfig.h"
-#include "platform/UserDefaults.h"
-#include "support/StandInBrowsers.h"
-#include "support/VorlotapProcess.h"
+#include "support/ConfigRecords.h"
+#include "support/VorlotapOnDisplayTest.h"
 #include "support/WaitUntil.h"
-#include "support/XvfbServer.h"
-
-#include <gtest/gtest.h>
-#include <memory>
 
 inline BrowserTarget target(const char *id, const char *bundleID) {
-    BrowserTarget t;
-    t.id = QString::fromLatin1(id);
-    t.name = t.id;
-    t.browserBundleID = QString::fromLatin1(bundleID);
-    return t;
+    return browserTarget(QString::fromLatin1(id), QString::fromLatin1(id),
+                         QString::fromLatin1(bundleID));
 }
 
 // The picker offers Chrome and Firefox; links to rule.example open in Firefox.
@@ -24,11 +16,8 @@ inline AppConfig pickerWithRule() {
     config.targets = {target("CHROME", "com.google.Chrome"),
                       target("FIREFOX", "org.mozilla.firefox")};
     config.fallbackTargetID = QStringLiteral("CHROME");
-    RoutingRule rule;
-    rule.id = QStringLiteral("RULE");
-    rule.pattern = QStringLiteral("rule.example");
-    rule.targetID = QStringLiteral("FIREFOX");
-    config.rules = {rule};
+    config.rules = {routingRule(QStringLiteral("RULE"), QStringLiteral("rule.example"),
+                                QStringLiteral("FIREFOX"))};
     return config;
 }
 
@@ -38,23 +27,17 @@ inline StandInLaunch firefox(const QString &link) {
 
 // Link intake of the real vorlotap on a private X server: hand-offs from later launches, the
 // queue behind the picker, the plain-text hotkey and the text entry.
-class IntakeTest : public ::testing::Test {
+class IntakeTest : public VorlotapOnDisplayTest {
 protected:
     void SetUp() override {
-        QString error;
-        ASSERT_TRUE(xvfb.start(&error)) << error.toStdString();
-        browsers.install(QStringLiteral("google-chrome"));
-        browsers.install(QStringLiteral("firefox"));
-        vorlotap = std::make_unique<VorlotapProcess>(xvfb.display(), browsers.environment());
-        vorlotap->setUserDefault(UserDefaults::hasCompletedFirstRunKey, true);
+        ASSERT_NO_FATAL_FAILURE(VorlotapOnDisplayTest::SetUp());
         vorlotap->writeConfig(*pickerWithRule().encodedData());
     }
 
     void TearDown() override {
         selectionOwner.kill();
         selectionOwner.waitForFinished();
-        if (HasFailure() && vorlotap)
-            std::cerr << "vorlotap's log:\n" << vorlotap->log().toStdString();
+        VorlotapOnDisplayTest::TearDown();
     }
 
     void start() {
@@ -64,9 +47,7 @@ protected:
 
     // Any window of vorlotap on screen: the picker, or the HUD.
     bool windowShown() {
-        const auto found = vorlotap->run(
-            QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                        QStringLiteral("--classname"), QStringLiteral("vorlotap")});
+        const auto found = searchVisibleWindows();
         return found.finished && found.exitCode == 0;
     }
 
@@ -75,8 +56,5 @@ protected:
         ASSERT_EQ(done.exitCode, 0) << done.output.toStdString();
     }
 
-    XvfbServer xvfb;
-    StandInBrowsers browsers;
-    std::unique_ptr<VorlotapProcess> vorlotap;
     QProcess selectionOwner;
 };

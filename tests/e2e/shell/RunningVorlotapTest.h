@@ -1,34 +1,21 @@
 #pragma once
 
 #include "model/AppConfig.h"
-#include "platform/UserDefaults.h"
-#include "support/StandInBrowsers.h"
-#include "support/VorlotapProcess.h"
+#include "support/ConfigRecords.h"
+#include "support/VorlotapOnDisplayTest.h"
 #include "support/WaitUntil.h"
-#include "support/XvfbServer.h"
 
 #include <QHash>
 #include <QRect>
-#include <gtest/gtest.h>
-#include <iostream>
-#include <memory>
 
 namespace e2e {
 
 inline const QString exampleLink = QStringLiteral("https://example.org/a?b=c#d");
 
-inline BrowserTarget target(const QString &id, const QString &name, const QString &bundleID) {
-    BrowserTarget t;
-    t.id = id;
-    t.name = name;
-    t.browserBundleID = bundleID;
-    return t;
-}
-
-inline const BrowserTarget chrome =
-    target(QStringLiteral("CHROME"), QStringLiteral("Chrome"), QStringLiteral("com.google.Chrome"));
-inline const BrowserTarget firefox = target(QStringLiteral("FIREFOX"), QStringLiteral("Firefox"),
-                                            QStringLiteral("org.mozilla.firefox"));
+inline const BrowserTarget chrome = browserTarget(
+    QStringLiteral("CHROME"), QStringLiteral("Chrome"), QStringLiteral("com.google.Chrome"));
+inline const BrowserTarget firefox = browserTarget(
+    QStringLiteral("FIREFOX"), QStringLiteral("Firefox"), QStringLiteral("org.mozilla.firefox"));
 
 inline AppConfig twoBrowsers() {
     AppConfig config = AppConfig::defaultConfig();
@@ -38,31 +25,18 @@ inline AppConfig twoBrowsers() {
 }
 
 inline AppConfig withRule(AppConfig config, const QString &pattern, const QString &targetID) {
-    RoutingRule rule;
-    rule.id = QStringLiteral("RULE-") + pattern.toUpper();
-    rule.pattern = pattern;
-    rule.targetID = targetID;
-    config.rules.append(rule);
+    config.rules.append(
+        routingRule(QStringLiteral("RULE-") + pattern.toUpper(), pattern, targetID));
     return config;
 }
 
 // The real vorlotap on a private X server, beside two stand-in browsers, registered as the
 // desktop's default browser of the temporary session.
-class RunningVorlotapTest : public ::testing::Test {
+class RunningVorlotapTest : public VorlotapOnDisplayTest {
 protected:
     void SetUp() override {
-        QString error;
-        ASSERT_TRUE(xvfb.start(&error)) << error.toStdString();
-        browsers.install(QStringLiteral("google-chrome"));
-        browsers.install(QStringLiteral("firefox"));
-        vorlotap = std::make_unique<VorlotapProcess>(xvfb.display(), browsers.environment());
+        ASSERT_NO_FATAL_FAILURE(VorlotapOnDisplayTest::SetUp());
         vorlotap->installDesktopEntry();
-        vorlotap->setUserDefault(UserDefaults::hasCompletedFirstRunKey, true);
-    }
-
-    void TearDown() override {
-        if (HasFailure() && vorlotap)
-            std::cerr << "vorlotap's log:\n" << vorlotap->log().toStdString();
     }
 
     void startWith(const AppConfig &config) {
@@ -75,9 +49,7 @@ protected:
 
     // How many windows of vorlotap are on screen (the picker, alerts, the settings...).
     int visibleWindows() {
-        const auto found = vorlotap->run(
-            QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                        QStringLiteral("--classname"), QStringLiteral("vorlotap")});
+        const auto found = searchVisibleWindows();
         return found.finished ? int(found.output.trimmed().split('\n').count() -
                                     (found.output.trimmed().isEmpty() ? 1 : 0))
                               : 0;
@@ -85,10 +57,7 @@ protected:
     // The frame of the one visible window of vorlotap, when there is exactly one.
     std::optional<QRect> onlyWindowFrame() {
         const auto found =
-            vorlotap->run(QStringLiteral("xdotool"),
-                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                           QStringLiteral("--classname"), QStringLiteral("vorlotap"),
-                           QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")});
+            searchVisibleWindows({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")});
         if (found.exitCode != 0 || found.output.count("WINDOW=") != 1)
             return std::nullopt;
         QHash<QByteArray, int> values;
@@ -102,10 +71,6 @@ protected:
     }
     // Where no other window of vorlotap is open: whether the picker is on screen.
     bool pickerShown() { return visibleWindows() > 0; }
-
-    XvfbServer xvfb;
-    StandInBrowsers browsers;
-    std::unique_ptr<VorlotapProcess> vorlotap;
 };
 
 } // namespace e2e

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/UserDefaults.h"
+#include "support/StandInBrowsers.h"
+#include "support/VorlotapProcess.h"
+#include "support/XvfbServer.h"
+
+#include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
+
+// The real vorlotap, past its first run, on a private X server beside stand-in Chrome and Firefox;
+// not started yet. Its log is printed when a test fails.
+class VorlotapOnDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString error;
+        ASSERT_TRUE(xvfb.start(&error)) << error.toStdString();
+        browsers.install(QStringLiteral("google-chrome"));
+        browsers.install(QStringLiteral("firefox"));
+        vorlotap = std::make_unique<VorlotapProcess>(xvfb.display(), browsers.environment());
+        vorlotap->setUserDefault(UserDefaults::hasCompletedFirstRunKey, true);
+    }
+
+    void TearDown() override {
+        if (HasFailure() && vorlotap)
+            std::cerr << "vorlotap's log:\n" << vorlotap->log().toStdString();
+    }
+
+    // xdotool's search for the windows of vorlotap on screen (the picker, the HUD, alerts...),
+    // with `then` chained onto the windows found.
+    VorlotapProcess::Result searchVisibleWindows(const QStringList &then = {}) {
+        return vorlotap->run(QStringLiteral("xdotool"),
+                             QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--classname"),
+                                         QStringLiteral("vorlotap")} +
+                                 then);
+    }
+
+    XvfbServer xvfb;
+    StandInBrowsers browsers;
+    std::unique_ptr<VorlotapProcess> vorlotap;
+};
