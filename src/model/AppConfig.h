@@ -69,6 +69,9 @@ struct AppConfig::Decoded {
     // True when targets or rules lacked an id (or repeated one) and were given new ones, so the
     // caller can write the file back once and later reads stay stable.
     bool generatedIdentifiers = false;
+    // True when the file gives no "version" or one below 2: it is in an older format, which the
+    // caller writes back once in the current one.
+    bool olderFormat = false;
 
     explicit operator bool() const { return config.has_value(); }
 };

@@ -415,6 +415,8 @@ public:
     }
 
     bool generatedIdentifiers() const { return m_generatedIdentifiers; }
+    // The "version" the file itself gives, before migration; none when absent or null.
+    std::optional<std::int64_t> fileVersion() const { return m_fileVersion; }
 
     // Gives every empty or repeated id a new one; the first holder of an id keeps it.
     template <typename Record> void makeIdentifiersUnique(QList<Record> &records) {
@@ -689,11 +691,10 @@ private:
     AppConfig readConfig() {
         const FieldReader reader(m_config, {QString(), std::nullopt}, configKeys.data());
         AppConfig config;
-        config.version = reader
-                             .optionalInteger(versionKey, QStringLiteral("Int"),
-                                              std::numeric_limits<std::int64_t>::min(),
-                                              std::numeric_limits<std::int64_t>::max())
-                             .value_or(config.version);
+        m_fileVersion = reader.optionalInteger(versionKey, QStringLiteral("Int"),
+                                               std::numeric_limits<std::int64_t>::min(),
+                                               std::numeric_limits<std::int64_t>::max());
+        config.version = m_fileVersion.value_or(config.version);
         config.alwaysAsk = reader.optionalBool(alwaysAskKey).value_or(config.alwaysAsk);
         config.pickerPaused = reader.optionalBool(pickerPausedKey).value_or(config.pickerPaused);
         config.launchAtLogin = reader.optionalBool(launchAtLoginKey).value_or(config.launchAtLogin);
@@ -741,6 +742,7 @@ private:
     ListOutcome<BrowserTarget> m_targets;
     ListOutcome<RoutingRule> m_rules;
     bool m_generatedIdentifiers = false;
+    std::optional<std::int64_t> m_fileVersion;
 };
 
 double clampedPickerScale(double scale) {
@@ -762,7 +764,7 @@ AppConfig::Decoded AppConfig::decode(const QByteArray &data) {
     try {
         config = stream.result();
     } catch (const DecodingFailure &failure) {
-        return {std::nullopt, {failure.message}, false};
+        return {std::nullopt, {failure.message}};
     }
 
     config.pickerScale = clampedPickerScale(config.pickerScale);
@@ -774,5 +776,7 @@ AppConfig::Decoded AppConfig::decode(const QByteArray &data) {
         config.openFallbackOnCancel = false;
     }
     config.version = std::max<std::int64_t>(config.version, 2);
-    return {config, {}, stream.generatedIdentifiers()};
+    const std::optional<std::int64_t> fileVersion = stream.fileVersion();
+    const bool olderFormat = !fileVersion || *fileVersion < 2;
+    return {config, {}, stream.generatedIdentifiers(), olderFormat};
 }

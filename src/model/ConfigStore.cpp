@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -30,26 +28,6 @@ FileContents readFile(const QString &path) {
     if (file.error() != QFileDevice::NoError)
         return {std::nullopt, file.errorString()};
     return {bytes, QString()};
-}
-
-// Files written before version 2, or without a usable "version", are rewritten once.
-bool isOldFormat(const QByteArray &bytes) {
-    const nlohmann::json json =
-        nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (json.is_discarded() || !json.is_object())
-        return false;
-    const auto version = json.find("version");
-    if (version == json.end())
-        return true;
-    if (version->is_number_unsigned())
-        return version->get<std::uint64_t>() <= 1;
-    if (version->is_number_integer())
-        return version->get<std::int64_t>() <= 1;
-    if (version->is_number_float()) {
-        const double value = version->get<double>();
-        return value != std::floor(value) || value <= 1;
-    }
-    return true;
 }
 
 QString startupNoticeText(const QString &error, const std::optional<QString> &backupPath) {
@@ -118,7 +96,7 @@ void ConfigStore::load() {
         if (decoded) {
             config_ = *decoded.config;
             lastKnownStamp_ = stamp;
-            resaveIfNeeded(*contents.bytes, decoded);
+            resaveIfNeeded(decoded);
             return;
         }
         error = decoded.error.errorDescription();
@@ -138,9 +116,9 @@ void ConfigStore::load() {
     lastKnownStamp_ = stamp;
 }
 
-void ConfigStore::resaveIfNeeded(const QByteArray &bytes, const AppConfig::Decoded &decoded) {
+void ConfigStore::resaveIfNeeded(const AppConfig::Decoded &decoded) {
     // Identifiers made up while decoding would change on every reload unless written back.
-    if (decoded.generatedIdentifiers || isOldFormat(bytes))
+    if (decoded.generatedIdentifiers || decoded.olderFormat)
         saveNow();
 }
 

@@ -314,18 +314,25 @@ TEST(AppConfigDecoding, OldVersionsLoseFallbackOnCancelAndAreRaisedToTwo) {
         const char *version;
         std::int64_t expectedVersion;
         bool keepsFallbackOnCancel;
+        bool olderFormat;
     } cases[] = {
-        {"1", 2, false}, {"0", 2, false}, {"-5", 2, false}, {"null", 2, true},
-        {"2", 2, true},  {"7", 7, true},  {"2.0", 2, true},
+        {"1", 2, false, true},   {"0", 2, false, true},   {"-5", 2, false, true},
+        {"1.0", 2, false, true}, {"null", 2, true, true}, {"2", 2, true, false},
+        {"7", 7, true, false},   {"2.0", 2, true, false},
     };
     for (const auto &test : cases) {
         const QByteArray json =
             QByteArray(R"({"openFallbackOnCancel": true, "version": )") + test.version + "}";
-        const AppConfig config = decoded(json.constData());
-        EXPECT_EQ(config.version, test.expectedVersion) << test.version;
-        EXPECT_EQ(config.openFallbackOnCancel, test.keepsFallbackOnCancel) << test.version;
+        const AppConfig::Decoded result = AppConfig::decode(json);
+        ASSERT_TRUE(result) << test.version;
+        EXPECT_EQ(result.config->version, test.expectedVersion) << test.version;
+        EXPECT_EQ(result.config->openFallbackOnCancel, test.keepsFallbackOnCancel) << test.version;
+        EXPECT_EQ(result.olderFormat, test.olderFormat) << test.version;
     }
-    EXPECT_TRUE(decoded("{\"openFallbackOnCancel\": true}").openFallbackOnCancel);
+    const AppConfig::Decoded withoutVersion = AppConfig::decode("{\"openFallbackOnCancel\": true}");
+    ASSERT_TRUE(withoutVersion);
+    EXPECT_TRUE(withoutVersion.config->openFallbackOnCancel);
+    EXPECT_TRUE(withoutVersion.olderFormat);
 }
 
 TEST(AppConfigDecoding, PickerScaleIsKeptInRange) {
