@@ -37,8 +37,10 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent) {
 }
 
 TerminationSignals::~TerminationSignals() {
-    installHandler(SIGTERM, SIG_DFL);
-    installHandler(SIGINT, SIG_DFL);
+    // Past the event loop the process is already on its way out: a late signal must not cut the
+    // orderly shutdown short and end it as killed.
+    installHandler(SIGTERM, SIG_IGN);
+    installHandler(SIGINT, SIG_IGN);
     for (int &fd : signalPipe) {
         if (fd >= 0)
             ::close(fd);

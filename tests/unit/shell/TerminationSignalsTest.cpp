@@ -1,0 +1,32 @@
+#include "shell/TerminationSignals.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <csignal>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TerminationSignalsTest, DeliversEachSignalOnTheEventLoop) {
+    TerminationSignals signals;
+    QSignalSpy requested(&signals, &TerminationSignals::terminationRequested);
+    for (int signalNumber : {SIGTERM, SIGINT}) {
+        ASSERT_EQ(::raise(signalNumber), 0);
+        ASSERT_TRUE(requested.wait(2000)) << "signal " << signalNumber;
+        EXPECT_EQ(requested.takeFirst().at(0).toInt(), signalNumber);
+    }
+}
+
+TEST(TerminationSignalsDeathTest, ASignalDuringShutdownDoesNotKillTheProcess) {
+    EXPECT_EXIT(
+        {
+            { TerminationSignals signals; }
+            ::raise(SIGTERM);
+            ::raise(SIGINT);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
