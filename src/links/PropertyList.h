@@ -8,12 +8,13 @@
 // a QVariantMap, an array or set a QVariantList, a string a QString, data a QByteArray, and so on.
 namespace PropertyList {
 
-// An XML ("<plist>") or binary ("bplist00") property list; none when the bytes are neither or are
-// malformed anywhere.
+// A binary ("bplist00"), XML ("<plist>") or old-style text ("{ key = value; }") property list;
+// none when the bytes are none of these or are malformed anywhere.
 std::optional<QVariant> parse(const QByteArray &bytes);
 
 std::optional<QVariant> parseXml(const QByteArray &bytes);
 std::optional<QVariant> parseBinary(const QByteArray &bytes);
+std::optional<QVariant> parseOpenStep(const QByteArray &bytes);
 
 // Deeper nesting than this is refused rather than followed.
 inline constexpr int maximumDepth = 128;

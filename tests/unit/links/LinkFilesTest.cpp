@@ -88,6 +88,18 @@ TEST_F(LinkFileTest, ResolvesTheLinkEachKindOfLinkFileHolds) {
          "https://example.org/i"},
         {"not a property list, link in quotes", "j.webloc",
          "[InternetShortcut] href=\"https://example.org/j\">", "https://example.org/j"},
+        {"old-style text webloc, value with spaces", "s.webloc",
+         "/* \"https://example.org/comment\" */ { URL = \"https://example.org/s t\"; }",
+         "https://example.org/s%20t"},
+        {"old-style text webloc, bare value", "t.webloc", "{URL=https://example.org/t;}",
+         "https://example.org/t"},
+        {"old-style entries without braces", "u.webloc",
+         "// saved by hand\nTitle = 'A \\'page\\'';\nURL = \"https://example.org/u v\";\n",
+         "https://example.org/u%20v"},
+        {"old-style URL entry is final too", "v.webloc",
+         "{ URL = \"none\"; Other = \"https://example.org/v\"; }", std::nullopt},
+        {"old-style list missing a semicolon: the text is searched", "w.webloc",
+         "{ URL = \"https://example.org/w x\" }", "https://example.org/w"},
         {"not UTF-8", "k.webloc", "\xff\xfe https://example.org/k", std::nullopt},
         {"empty webloc", "l.webloc", "", std::nullopt},
         {".url with CRLF", "m.url", "[InternetShortcut]\r\nURL=https://example.org/m\r\n",
@@ -181,6 +193,42 @@ TEST(BinaryPropertyList, RefusesMalformedData) {
     };
     for (const auto &[what, bytes] : cases)
         EXPECT_FALSE(PropertyList::parseBinary(bytes)) << what;
+}
+
+TEST(OpenStepPropertyList, ReadsEveryKindOfValue) {
+    const std::optional<QVariant> value =
+        PropertyList::parseOpenStep("{\n"
+                                    "  list = (one, \"two words\", (), {}, );\n"
+                                    "  data = <0fA1 b2>;\n"
+                                    "  escapes = \"tab\\tquote\\\"octal\\101unicode\\U00e9\";\n"
+                                    "  /* a comment */ bare = a_$/:.-9; // and another\n"
+                                    "}\n");
+    ASSERT_TRUE(value);
+    const QVariantMap map = value->toMap();
+    EXPECT_EQ(map.value(QStringLiteral("list")).toList(),
+              QVariantList({QStringLiteral("one"), QStringLiteral("two words"), QVariantList(),
+                            QVariantMap()}));
+    EXPECT_EQ(map.value(QStringLiteral("data")).toByteArray(), QByteArray("\x0f\xa1\xb2"));
+    EXPECT_EQ(map.value(QStringLiteral("escapes")).toString(),
+              QStringLiteral("tab\tquote\"octalAunicode\u00e9"));
+    EXPECT_EQ(map.value(QStringLiteral("bare")).toString(), QStringLiteral("a_$/:.-9"));
+}
+
+TEST(OpenStepPropertyList, RefusesMalformedText) {
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"unclosed dictionary", "{ URL = x;"},
+        {"unclosed string", "{ URL = \"x; }"},
+        {"entry without value", "{ URL = ; }"},
+        {"list without comma", "( a b )"},
+        {"odd number of hex digits", "<abc>"},
+        {"stray text after the value", "{ URL = x; } more"},
+        {"plain prose", "Read https://example.org/ later"},
+        {"nesting too deep", QByteArray(PropertyList::maximumDepth + 2, '(') +
+                                 QByteArray(PropertyList::maximumDepth + 2, ')')},
+        {"not UTF-8", "{ URL = \"\xff\"; }"},
+    };
+    for (const auto &[what, bytes] : cases)
+        EXPECT_FALSE(PropertyList::parseOpenStep(bytes)) << what;
 }
 
 TEST(XmlPropertyList, RefusesMalformedXml) {
