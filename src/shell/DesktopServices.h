@@ -16,14 +16,16 @@
 #include "platform/linux/QtScreenGeometry.h"
 #include "platform/linux/UnavailableScriptRunner.h"
 #include "platform/linux/X11DesktopSwitchMonitor.h"
+#include "platform/linux/X11UserTime.h"
 #include "platform/linux/XInputGlobalClickMonitor.h"
 #include "platform/linux/XTestCopyKeystroke.h"
 
 // The real desktop behind every platform interface, one instance each for the whole process.
 struct DesktopServices {
+    X11UserTime userTime;
     GioApplicationDirectory applications;
-    GioWorkspace workspace;
-    GLibProcessLauncher processes;
+    GioWorkspace workspace{&userTime};
+    GLibProcessLauncher processes{&userTime};
     UnavailableScriptRunner scripts;
     DesktopAccessibilityAccess accessibility;
     MessageBoxAlertPresenter alerts;
@@ -35,7 +37,7 @@ struct DesktopServices {
     QtScreenGeometry screens;
     XInputGlobalClickMonitor globalClicks;
     X11DesktopSwitchMonitor desktopSwitches;
-    CorvelCarbonHotKey hotKey;
+    CorvelCarbonHotKey hotKey{{}, &userTime};
     PrimarySelectionSource selection;
     QtPasteboard pasteboard;
     XTestCopyKeystroke copyKeystroke;

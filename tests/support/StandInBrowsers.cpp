@@ -178,7 +178,7 @@ void StandInBrowsers::writeScript(const QString &desktopID, int exitCode,
     // The whole record goes out in one write so that launches running at once do not interleave.
     QString script = QStringLiteral("#!/bin/sh\n"
                                     "# Stand-in browser: records its arguments, then exits.\n"
-                                    "record=%1\n"
+                                    "record=%1\"\n${DESKTOP_STARTUP_ID-}\"\n"
                                     "for argument in \"$@\"; do\n"
                                     "    record=\"$record\n$argument\"\n"
                                     "done\n"
@@ -195,17 +195,29 @@ void StandInBrowsers::writeScript(const QString &desktopID, int exitCode,
                                     QFileDevice::ExeGroup);
 }
 
-QList<StandInLaunch> StandInBrowsers::launches() const {
+// Each record's lines: the desktop id, the startup notification id, then the arguments.
+QList<QStringList> StandInBrowsers::records() const {
     QFile file(logPath());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QString log = QString::fromUtf8(file.readAll());
+    QList<QStringList> result;
+    for (const QString &record : log.split(recordSeparator, Qt::SkipEmptyParts))
+        result.append(record.split(QLatin1Char('\n')));
+    return result;
+}
+
+QList<StandInLaunch> StandInBrowsers::launches() const {
     QList<StandInLaunch> result;
-    for (const QString &record : log.split(recordSeparator, Qt::SkipEmptyParts)) {
-        QStringList lines = record.split(QLatin1Char('\n'));
-        const QString desktopID = lines.takeFirst();
-        result.append({desktopID, lines});
-    }
+    for (const QStringList &lines : records())
+        result.append({lines.first(), lines.mid(2)});
+    return result;
+}
+
+QStringList StandInBrowsers::startupIds() const {
+    QStringList result;
+    for (const QStringList &lines : records())
+        result.append(lines.value(1));
     return result;
 }
 

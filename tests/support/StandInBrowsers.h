@@ -62,6 +62,8 @@ public:
 
     // Every launch recorded so far, oldest first.
     QList<StandInLaunch> launches() const;
+    // The DESKTOP_STARTUP_ID each of those launches was given, empty when it had none.
+    QStringList startupIds() const;
     // Waits, processing events, until at least `count` launches were recorded or the timeout
     // passes; returns what was recorded either way.
     QList<StandInLaunch>
@@ -89,6 +91,7 @@ public:
     QProcessEnvironment environment() const;
 
 private:
+    QList<QStringList> records() const;
     void writeScript(const QString &desktopID, int exitCode, int secondsBeforeExit) const;
 
     QString m_root;

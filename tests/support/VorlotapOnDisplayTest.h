@@ -37,6 +37,12 @@ protected:
                                  then);
     }
 
+    // Runs xdotool on the private display; a failure fails the test.
+    void xdotool(const QStringList &arguments) {
+        const auto done = vorlotap->run(QStringLiteral("xdotool"), arguments);
+        ASSERT_EQ(done.exitCode, 0) << done.output.toStdString();
+    }
+
     XvfbServer xvfb;
     StandInBrowsers browsers;
     std::unique_ptr<VorlotapProcess> vorlotap;

@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/linux/X11Display.h"
 #include "platform/linux/X11KeyCodes.h"
+#include "platform/linux/X11UserTime.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -25,8 +26,8 @@ int recordGrabError(Display *, XErrorEvent *error) {
 
 } // namespace
 
-CorvelCarbonHotKey::CorvelCarbonHotKey(QByteArray displayName)
-    : displayName_(std::move(displayName)) {}
+CorvelCarbonHotKey::CorvelCarbonHotKey(QByteArray displayName, X11UserTime *userTime)
+    : displayName_(std::move(displayName)), userTime_(userTime) {}
 
 CorvelCarbonHotKey::~CorvelCarbonHotKey() {
     unregister();
@@ -161,8 +162,11 @@ void CorvelCarbonHotKey::handle(XEvent &event) {
         }
         // The press counts once its key is up: until then the press holds the keyboard for us,
         // and a picker it opens could not take the keys.
-        if (std::exchange(keyDown_, false))
+        if (std::exchange(keyDown_, false)) {
+            if (userTime_)
+                userTime_->noteInput(std::uint32_t(event.xkey.time));
             handleHotKeyEvent(hotKeyID_);
+        }
         return;
     }
     // Only the eight modifier bits count; lock keys and held mouse buttons do not.

@@ -11,6 +11,7 @@
 struct _XDisplay;
 union _XEvent;
 class QSocketNotifier;
+class X11UserTime;
 
 // The global hot key on X11: the key is grabbed on the root window through a connection of our
 // own, once for each combination of Caps Lock and Num Lock, so that the locks do not matter. A
@@ -28,8 +29,8 @@ public:
     static constexpr int handled = 0;
     static constexpr int eventNotHandled = -9874;
 
-    // `displayName` empty: the display Qt uses, else $DISPLAY.
-    explicit CorvelCarbonHotKey(QByteArray displayName = {});
+    // `displayName` empty: the display Qt uses, else $DISPLAY. Each press is told to `userTime`.
+    explicit CorvelCarbonHotKey(QByteArray displayName = {}, X11UserTime *userTime = nullptr);
     ~CorvelCarbonHotKey() override;
     CorvelCarbonHotKey(const CorvelCarbonHotKey &) = delete;
     CorvelCarbonHotKey &operator=(const CorvelCarbonHotKey &) = delete;
@@ -54,6 +55,7 @@ private:
 
     const HotKeyID hotKeyID_{signatureVTAP, 1};
     QByteArray displayName_;
+    X11UserTime *userTime_;
     _XDisplay *display_ = nullptr;
     std::unique_ptr<QSocketNotifier> notifier_;
     QObject callbackContext_; // pending callbacks die with the wrapper

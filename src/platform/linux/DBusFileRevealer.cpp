@@ -18,7 +18,7 @@ void openFolder(const QString &filePath) {
     GError *error = nullptr;
     if (!g_app_info_launch_default_for_uri(uri.constData(), nullptr, &error)) {
         qCWarning(lcConfig).noquote() << "Could not open the config folder:"
-                                    << (error ? QString::fromUtf8(error->message) : QString());
+                                      << (error ? QString::fromUtf8(error->message) : QString());
         g_clear_error(&error);
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/linux/GLibProcessLauncher.h"
 
 #include "platform/linux/MainThread.h"
+#include "platform/linux/X11UserTime.h"
 
 #include <QFile>
 #include <gio/gio.h>
@@ -37,8 +38,9 @@ void childExited(GPid pid, gint status, gpointer data) {
 
 } // namespace
 
-GLibProcessLauncher::GLibProcessLauncher(std::chrono::milliseconds failureWindow)
-    : m_failureWindow(failureWindow) {}
+GLibProcessLauncher::GLibProcessLauncher(X11UserTime *userTime,
+                                         std::chrono::milliseconds failureWindow)
+    : m_userTime(userTime), m_failureWindow(failureWindow) {}
 
 void GLibProcessLauncher::start(const QStringList &command, FailureHandler onFailure) {
     std::vector<QByteArray> encoded;
@@ -49,11 +51,19 @@ void GLibProcessLauncher::start(const QStringList &command, FailureHandler onFai
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
+    const QByteArray startupId = m_userTime ? m_userTime->startupId() : QByteArray();
+    gchar **environment =
+        startupId.isEmpty()
+            ? nullptr
+            : g_environ_setenv(g_get_environ(), "DESKTOP_STARTUP_ID", startupId.constData(), TRUE);
     GPid pid = 0;
     GError *error = nullptr;
     const auto flags = GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
-    if (command.isEmpty() || !g_spawn_async(nullptr, argv.data(), nullptr, flags, startOwnSession,
-                                            nullptr, &pid, &error)) {
+    const bool started =
+        !command.isEmpty() && g_spawn_async(nullptr, argv.data(), environment, flags,
+                                            startOwnSession, nullptr, &pid, &error);
+    g_strfreev(environment);
+    if (!started) {
         const QString reason = error ? QString::fromUtf8(error->message)
                                      : QStringLiteral("There is no program to run.");
         g_clear_error(&error);

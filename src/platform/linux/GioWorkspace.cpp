@@ -1,6 +1,7 @@
 #include "platform/linux/GioWorkspace.h"
 
 #include "platform/linux/MainThread.h"
+#include "platform/linux/X11UserTime.h"
 
 #include <QApplication>
 #include <QFile>
@@ -54,6 +55,9 @@ void GioWorkspace::open(const QString &link, const ApplicationInfo &application,
     const QByteArray uri = link.toUtf8();
     GList uris{const_cast<char *>(uri.constData()), nullptr, nullptr};
     GAppLaunchContext *context = g_app_launch_context_new();
+    if (const QByteArray startupId = userTime_ ? userTime_->startupId() : QByteArray();
+        !startupId.isEmpty())
+        g_app_launch_context_setenv(context, "DESKTOP_STARTUP_ID", startupId.constData());
     g_app_info_launch_uris_async(G_APP_INFO(info), &uris, context, nullptr, launchFinished,
                                  new FailureHandler(std::move(onFailure)));
     g_object_unref(context);

@@ -51,10 +51,5 @@ protected:
         return found.finished && found.exitCode == 0;
     }
 
-    void xdotool(const QStringList &arguments) {
-        const auto done = vorlotap->run(QStringLiteral("xdotool"), arguments);
-        ASSERT_EQ(done.exitCode, 0) << done.output.toStdString();
-    }
-
     QProcess selectionOwner;
 };

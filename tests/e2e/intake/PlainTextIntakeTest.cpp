@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
@@ -37,6 +38,11 @@ TEST_F(IntakeTest, TheHotkeyRoutesTheFirstLinkOfTheTextSelectedInAnotherClient) 
 
     EXPECT_EQ(browsers.waitForLaunches(1),
               QList<StandInLaunch>{firefox(QStringLiteral("https://rule.example/selected"))});
+    const QStringList startupIds = browsers.startupIds();
+    ASSERT_EQ(startupIds.size(), 1);
+    EXPECT_TRUE(startupIds.first().contains(QRegularExpression(QStringLiteral("_TIME[1-9]\\d*$"))))
+        << "the browser comes forward as started by the hotkey: "
+        << startupIds.first().toStdString();
 }
 
 TEST_F(IntakeTest, TextWithoutALinkShowsNoLinkFound) {

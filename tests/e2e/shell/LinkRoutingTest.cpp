@@ -1,10 +1,12 @@
 #include "RunningVorlotapTest.h"
+#include "picker/PickerLayout.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSize>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -87,7 +89,38 @@ TEST_F(LinkRoutingTest, ThePickerOpensTheTargetOfTheDigitKey) {
 
     const QList<StandInLaunch> expected = {{QStringLiteral("firefox"), {exampleLink}}};
     EXPECT_EQ(launchesAfter(1), expected);
+    const QStringList startupIds = browsers.startupIds();
+    ASSERT_EQ(startupIds.size(), 1);
+    EXPECT_TRUE(startupIds.first().contains(QRegularExpression(QStringLiteral("_TIME[1-9]\\d*$"))))
+        << "the browser comes forward as started by the key: " << startupIds.first().toStdString();
     EXPECT_TRUE(waitUntil([&] { return !pickerShown(); }));
+}
+
+TEST_F(LinkRoutingTest, AClickOnASliceOpensItsTarget) {
+    startWith(twoBrowsers());
+    const QPoint cursor(420, 330);
+    xdotool(
+        {QStringLiteral("mousemove"), QString::number(cursor.x()), QString::number(cursor.y())});
+    ASSERT_EQ(vorlotap->send({exampleLink}).exitCode, 0);
+    ASSERT_TRUE(waitUntil([&] { return pickerShown(); }));
+    const auto frame = onlyWindowFrame();
+    ASSERT_TRUE(frame);
+
+    const PickerLayout layout(2);
+    const double angle = layout.sliceAngle(0);
+    const QPoint slice = frame->center() + QPointF(layout.ringRadius * std::sin(angle),
+                                                   -layout.ringRadius * std::cos(angle))
+                                               .toPoint();
+    xdotool({QStringLiteral("mousemove"), QString::number(slice.x()), QString::number(slice.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+
+    const QList<StandInLaunch> expected = {{QStringLiteral("google-chrome"), {exampleLink}}};
+    EXPECT_EQ(launchesAfter(1), expected);
+    const QStringList startupIds = browsers.startupIds();
+    ASSERT_EQ(startupIds.size(), 1);
+    EXPECT_TRUE(startupIds.first().contains(QRegularExpression(QStringLiteral("_TIME[1-9]\\d*$"))))
+        << "the browser comes forward as started by the click: "
+        << startupIds.first().toStdString();
 }
 
 TEST_F(LinkRoutingTest, WhilePausedLinksGoToTheFallbackWithoutRules) {

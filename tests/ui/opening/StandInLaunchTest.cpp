@@ -4,6 +4,7 @@
 #include "platform/linux/GLibProcessLauncher.h"
 #include "platform/linux/GioApplicationDirectory.h"
 #include "platform/linux/GioWorkspace.h"
+#include "platform/linux/X11UserTime.h"
 #include "platform/testing/FakeAccessibilityAccess.h"
 #include "platform/testing/FakeAlertPresenter.h"
 #include "platform/testing/FakeScriptRunner.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,8 +46,9 @@ public:
     StandInBrowsers browsers;
     GioApplicationDirectory applications;
     BrowserCatalog catalog{applications};
-    GLibProcessLauncher processes;
-    GioWorkspace workspace;
+    X11UserTime userTime;
+    GLibProcessLauncher processes{&userTime};
+    GioWorkspace workspace{&userTime};
     FakeScriptRunner scripts;
     FakeAccessibilityAccess accessibility;
     FakeAlertPresenter alerts;
@@ -95,6 +98,46 @@ TEST_P(StandInLaunchTest, TheBrowserGetsExactlyTheseArguments) {
 }
 
 const QList<StandInProfile> chromeProfiles = {{"Default", "Person 1"}, {"Profile 1", "Work"}};
+
+// Both ways of starting a browser (its desktop entry, or its command with a profile) hand it
+// the time of the input that chose it, so the window manager lets its window come to the front.
+TEST(StandInStartupIdTest, ABrowserStartedAfterTheUsersInputIsGivenItsTime) {
+    const std::pair<const char *, BrowserTarget> targets[] = {
+        {"desktop entry", target("org.mozilla.firefox")},
+        {"command with a profile",
+         target("com.google.Chrome", TargetKind::chromeProfile, "Profile 1")},
+    };
+    const std::optional<Link> link = Link::parse(linkText);
+    ASSERT_TRUE(link);
+    for (const auto &[how, browser] : targets) {
+        RealDesktop desktop;
+        desktop.browsers.install("firefox");
+        desktop.browsers.install("google-chrome");
+        desktop.browsers.writeChromiumProfiles(".config/google-chrome", chromeProfiles);
+
+        desktop.launcher.open(*link, browser);
+        desktop.userTime.noteInput(4242);
+        desktop.launcher.open(*link, browser);
+        desktop.userTime.noteInput(5000);
+        desktop.launcher.open(*link, browser);
+
+        ASSERT_EQ(desktop.browsers.waitForLaunches(3).size(), 3) << how;
+        const QStringList ids = desktop.browsers.startupIds();
+        ASSERT_EQ(ids.size(), 3) << how;
+        QStringList started = ids;
+        started.sort(); // launches may finish recording in any order
+        EXPECT_EQ(started.first(), QString()) << how << ": no input yet, no id";
+        const QRegularExpression form(QStringLiteral("^vorlotap-\\d+-.+-\\d+_TIME(\\d+)$"));
+        QStringList times;
+        for (const QString &id : started.mid(1)) {
+            const QRegularExpressionMatch match = form.match(id);
+            EXPECT_TRUE(match.hasMatch()) << how << ": " << id.toStdString();
+            times.append(match.captured(1));
+        }
+        times.sort();
+        EXPECT_EQ(times, QStringList({"4242", "5000"})) << how;
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, StandInLaunchTest,

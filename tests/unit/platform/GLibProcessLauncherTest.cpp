@@ -65,7 +65,7 @@ TEST_F(GLibProcessLauncherTest, ReportsAnEarlyNonZeroExitOnly) {
         failures.clear();
         browsers.clearLaunches();
         browsers.setExitCode(QStringLiteral("firefox"), c.exitCode, c.secondsBeforeExit);
-        GLibProcessLauncher launcher(300ms);
+        GLibProcessLauncher launcher(nullptr, 300ms);
         start(launcher, {browsers.scriptPath("firefox"), "https://example.org/"});
         ASSERT_EQ(browsers.waitForLaunches(1).size(), 1) << c.what;
         // Give the stand-in time to exit (it sleeps `secondsBeforeExit`) and its end to arrive.
