@@ -53,11 +53,11 @@ void BrowserLauncher::openPrivately(const Link &link, const BrowserTarget &targe
             m_services.safariPrivate.presentFailure(*error);
         break;
     case FallbackChain::PrivatePath::safeFallback:
-        qCCritical(lcOpen, "Browser %s not found; using a safe fallback", qUtf8Printable(bundleID));
+        qCWarning(lcOpen, "Browser %s not found; using a safe fallback", qUtf8Printable(bundleID));
         openInSafeFallback(link);
         break;
     case FallbackChain::PrivatePath::normalWindow:
-        qCCritical(lcOpen, "No private launch path for %s", qUtf8Printable(bundleID));
+        qCWarning(lcOpen, "No private launch path for %s", qUtf8Printable(bundleID));
         openWithWorkspace(link, bundleID);
         break;
     }
@@ -74,18 +74,18 @@ void BrowserLauncher::launchWithOpen(const Link &link, const QString &bundleID,
     case FallbackChain::LaunchStep::launch:
         break;
     case FallbackChain::LaunchStep::launchWithoutProfile:
-        qCCritical(lcOpen, "Profile %s is missing; opening without a profile",
+        qCWarning(lcOpen, "Profile %s is missing; opening without a profile",
                    qUtf8Printable(*profileDirectory));
         launchWithOpen(link, bundleID, std::nullopt, privateFlag);
         return;
     case FallbackChain::LaunchStep::openWithWorkspace:
         if (application)
-            qCCritical(lcOpen, "Profile %s is missing; opening without a profile",
+            qCWarning(lcOpen, "Profile %s is missing; opening without a profile",
                        qUtf8Printable(*profileDirectory));
         openWithWorkspace(link, bundleID);
         return;
     case FallbackChain::LaunchStep::beep:
-        qCCritical(lcOpen, "Browser %s not found; a private link never opens in a normal window",
+        qCWarning(lcOpen, "Browser %s not found; a private link never opens in a normal window",
                    qUtf8Printable(bundleID));
         beep();
         return;
@@ -103,7 +103,7 @@ void BrowserLauncher::launchWithOpen(const Link &link, const QString &bundleID,
             openWithWorkspace(link, bundleID);
     };
     if (!command) {
-        qCCritical(lcOpen, "Could not run %s: its Exec line cannot be read",
+        qCWarning(lcOpen, "Could not run %s: its Exec line cannot be read",
                    qUtf8Printable(application->path));
         fallBack();
         return;
@@ -114,10 +114,10 @@ void BrowserLauncher::launchWithOpen(const Link &link, const QString &bundleID,
             if (!self)
                 return;
             if (failure.reason == LaunchFailure::Reason::couldNotStart)
-                qCCritical(lcOpen, "Could not run %s: %s", qUtf8Printable(program),
+                qCWarning(lcOpen, "Could not run %s: %s", qUtf8Printable(program),
                            qUtf8Printable(failure.errorText));
             else
-                qCCritical(lcOpen, "%s exited with %d; falling back",
+                qCWarning(lcOpen, "%s exited with %d; falling back",
                            qUtf8Printable(QFileInfo(program).fileName()), failure.exitStatus);
             fallBack();
         });
@@ -129,7 +129,7 @@ void BrowserLauncher::openWithWorkspace(const Link &link, const QString &bundleI
         isOwn ? std::nullopt : usableApplication(bundleID);
     if (FallbackChain::beforeWorkspaceOpen(isOwn, application.has_value()) ==
         FallbackChain::WorkspaceStep::safeFallback) {
-        qCCritical(lcOpen, "Browser %s not found; using a safe fallback", qUtf8Printable(bundleID));
+        qCWarning(lcOpen, "Browser %s not found; using a safe fallback", qUtf8Printable(bundleID));
         openInSafeFallback(link);
         return;
     }
@@ -138,7 +138,7 @@ void BrowserLauncher::openWithWorkspace(const Link &link, const QString &bundleI
         [self = QPointer(this), link, bundleID, path = application->path](const QString &error) {
             if (!self)
                 return;
-            qCCritical(lcOpen, "Opening in %s failed: %s", qUtf8Printable(bundleID),
+            qCWarning(lcOpen, "Opening in %s failed: %s", qUtf8Printable(bundleID),
                        qUtf8Printable(error));
             const std::optional<ApplicationInfo> fallback = self->safeFallbackBrowser();
             const bool isFallbackBrowser =
@@ -199,7 +199,7 @@ void BrowserLauncher::openWithFallbackBrowser(const Link &link,
         [self = QPointer(this), id = application.bundleID](const QString &error) {
             if (!self)
                 return;
-            qCCritical(lcOpen, "Opening in %s failed: %s", qUtf8Printable(id),
+            qCWarning(lcOpen, "Opening in %s failed: %s", qUtf8Printable(id),
                        qUtf8Printable(error));
             self->beep();
         });

@@ -85,7 +85,7 @@ std::optional<SafariPrivateOpener::OpenError> SafariPrivateOpener::open(const QS
     }
     const QString message =
         result.errorMessage.value_or(QStringLiteral("Safari Private scripting failed."));
-    qCCritical(lcSafariPrivate, "Safari Private failed: %s", qUtf8Printable(message));
+    qCWarning(lcSafariPrivate, "Safari Private failed: %s", qUtf8Printable(message));
     return OpenError::scriptFailed(message);
 }
 

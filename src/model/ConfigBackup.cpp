@@ -21,7 +21,7 @@ std::optional<QString> backupBrokenConfig(const QString &configPath, const QDate
         QLocale(QLocale::English, QLocale::UnitedStates).toString(now, "yyyyMMdd-HHmmss");
     if (!QFileInfo(configPath).isFile()) {
         // Copying a pipe or a device would wait on it for good.
-        qCCritical(lcConfig, "Couldn't back up config: %s", "Not a regular file");
+        qCWarning(lcConfig, "Couldn't back up config: %s", "Not a regular file");
         return std::nullopt;
     }
     QFile original(configPath);
@@ -36,6 +36,6 @@ std::optional<QString> backupBrokenConfig(const QString &configPath, const QDate
     const QString reason = original.error() == QFileDevice::NoError
                                ? QStringLiteral("too many backups within one second")
                                : original.errorString();
-    qCCritical(lcConfig, "Couldn't back up config: %s", qUtf8Printable(reason));
+    qCWarning(lcConfig, "Couldn't back up config: %s", qUtf8Printable(reason));
     return std::nullopt;
 }

@@ -40,7 +40,7 @@ QString startupNoticeText(const QString &error, const std::optional<QString> &ba
 }
 
 void logSaveFailure(const QString &reason) {
-    qCCritical(lcConfig, "Saving config failed: %s", qUtf8Printable(reason));
+    qCWarning(lcConfig, "Saving config failed: %s", qUtf8Printable(reason));
 }
 
 } // namespace
@@ -175,7 +175,7 @@ bool ConfigStore::keepUnreadHandEdit(const QByteArray &replacement) const {
         return true;
     const std::optional<QString> backup = backupBrokenConfig(configPath_);
     if (backup)
-        qCCritical(lcConfig,
+        qCWarning(lcConfig,
                    "config.json changed on disk while an edit was pending; it was saved as %s",
                    qUtf8Printable(QFileInfo(*backup).fileName()));
     return backup.has_value();
@@ -225,7 +225,7 @@ void ConfigStore::reload() {
     if (!decoded) {
         const QString error = contents.bytes ? decoded.error.errorDescription() : contents.error;
         setLoadIssue(error);
-        qCCritical(lcConfig, "Config reload failed: %s", qUtf8Printable(error));
+        qCWarning(lcConfig, "Config reload failed: %s", qUtf8Printable(error));
         Q_EMIT configDidChange();
         return;
     }

@@ -3,6 +3,8 @@
 #include <QLoggingCategory>
 
 // One logging category per component. Links are never written to the log: use privateText().
+// Three levels: qCInfo for what is worth knowing, qCWarning for an error that a fallback answers,
+// and qCCritical for a fault, where nothing is left to take over.
 Q_DECLARE_LOGGING_CATEGORY(lcConfig)       // "config"
 Q_DECLARE_LOGGING_CATEGORY(lcOpen)         // "open"
 Q_DECLARE_LOGGING_CATEGORY(lcLinks)        // "links"

@@ -83,7 +83,7 @@ bool LaunchAtLoginService::setEnabled(bool enabled) const {
         return writeEntry(true);
     QFile entry(entryPath());
     if (entry.exists() && !entry.remove()) {
-        qCCritical(lcLoginItem).noquote() << "Login item change failed:" << entry.errorString();
+        qCWarning(lcLoginItem).noquote() << "Login item change failed:" << entry.errorString();
         return false;
     }
     return true;
@@ -116,6 +116,6 @@ bool LaunchAtLoginService::writeEntry(bool hidden) const {
     const QByteArray bytes = contents.toUtf8();
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
-    qCCritical(lcLoginItem).noquote() << "Login item change failed:" << file.errorString();
+    qCWarning(lcLoginItem).noquote() << "Login item change failed:" << file.errorString();
     return false;
 }

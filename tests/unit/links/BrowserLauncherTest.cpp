@@ -164,8 +164,15 @@ TEST_P(FallbackChainTest, EndsWhereTheChainSays) {
     if (c.logged) {
         EXPECT_TRUE(log.contains(QStringLiteral("open"), QString::fromUtf8(c.logged))) << c.row;
     }
-    for (const LogCapture::Message &message : log.all())
+    for (const LogCapture::Message &message : log.all()) {
         EXPECT_FALSE(message.text.contains(QStringLiteral("example.org"))) << c.row;
+        // Only the end of the chain, with no browser left to take the link, is a fault.
+        if (message.category == QLatin1String("open")) {
+            const bool fault = message.text.startsWith(QLatin1String("No browser available"));
+            EXPECT_EQ(message.type, fault ? QtCriticalMsg : QtWarningMsg)
+                << c.row << ": " << message.text.toStdString();
+        }
+    }
 }
 
 Facts with(auto change) {
