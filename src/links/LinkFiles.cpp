@@ -1,11 +1,11 @@
 #include "links/LinkParsing.h"
 
 #include "links/PropertyList.h"
+#include "links/StrictText.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 // The two link-file formats: "webloc" (a property list, else the first link in its text) and
 // "url" (a "URL=" line).
@@ -23,16 +23,6 @@ std::optional<QByteArray> readSmallFile(const QString &path) {
     if (bytes.size() > LinkParsing::maximumLinkFileSize || file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
-}
-
-std::optional<QString> strictUtf8(const QByteArray &bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    if (text.startsWith(QChar::ByteOrderMark))
-        text.remove(0, 1);
-    return text;
 }
 
 std::optional<QString> urlEntry(const QVariant &propertyList) {
@@ -77,7 +67,7 @@ std::optional<Link> weblocURL(const QString &path) {
         if (const std::optional<QString> url = urlEntry(*propertyList))
             return lenientURL(*url);
     }
-    const std::optional<QString> text = strictUtf8(*bytes);
+    const std::optional<QString> text = strictText(*bytes, QStringDecoder::Utf8);
     if (!text)
         return std::nullopt;
     return firstLinkInText(*text);
@@ -85,7 +75,8 @@ std::optional<Link> weblocURL(const QString &path) {
 
 std::optional<Link> internetShortcutURL(const QString &path) {
     const std::optional<QByteArray> bytes = readSmallFile(path);
-    const std::optional<QString> text = bytes ? strictUtf8(*bytes) : std::nullopt;
+    const std::optional<QString> text =
+        bytes ? strictText(*bytes, QStringDecoder::Utf8) : std::nullopt;
     if (!text)
         return std::nullopt;
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|[\n\r\v\f\u0085\u2028\u2029]"));

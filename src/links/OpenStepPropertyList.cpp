@@ -1,6 +1,6 @@
 #include "links/PropertyList.h"
+#include "links/StrictText.h"
 
-#include <QStringDecoder>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -9,16 +9,10 @@
 // dictionary too.
 namespace {
 
+// UTF-16 when it starts with its byte-order mark, else UTF-8.
 std::optional<QString> decodedText(const QByteArray &bytes) {
     const bool utf16 = bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff");
-    QStringDecoder decoder(utf16 ? QStringDecoder::Utf16 : QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    if (text.startsWith(QChar::ByteOrderMark))
-        text.remove(0, 1);
-    return text;
+    return strictText(bytes, utf16 ? QStringDecoder::Utf16 : QStringDecoder::Utf8);
 }
 
 bool isBareStringCharacter(QChar c) {
