@@ -91,6 +91,17 @@ QList<DesktopEntryFile> desktopEntryFiles() {
     return entries;
 }
 
+// The Icon= value as the desktop reads it. Many entries write a theme name with a file extension
+// ("browser.png"); GIO and the menus look the name up without it, so do we.
+QString iconName(const QString &icon) {
+    if (QDir::isAbsolutePath(icon))
+        return icon;
+    for (const char *extension : {".png", ".xpm", ".svg"})
+        if (icon.endsWith(QLatin1String(extension)))
+            return icon.chopped(int(qstrlen(extension)));
+    return icon;
+}
+
 // The application a desktop entry describes, or none when it counts as not installed: GIO
 // refuses entries that are unreadable, not applications, or whose TryExec or Exec program is
 // missing; Hidden entries are deleted ones and NoDisplay entries are not meant to be offered.
@@ -102,7 +113,7 @@ std::optional<ApplicationInfo> installedApplication(const QString &id, const QSt
     std::unique_ptr<char, decltype(&g_free)> icon(g_desktop_app_info_get_string(info.get(), "Icon"),
                                                   g_free);
     return ApplicationInfo{id, path, fromUtf8(g_app_info_get_name(G_APP_INFO(info.get()))),
-                           fromUtf8(icon.get()),
+                           iconName(fromUtf8(icon.get())),
                            fromUtf8(g_app_info_get_commandline(G_APP_INFO(info.get())))};
 }
 

@@ -115,6 +115,29 @@ TEST(GioApplicationDirectory, ReportsTheEntrysDetails) {
     EXPECT_EQ(GioApplicationDirectory().applicationAt(path), application);
 }
 
+TEST(GioApplicationDirectory, IconIsTheThemeNameTheDesktopLooksUp) {
+    struct Case {
+        const char *icon;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"vivaldi", "vivaldi"},
+        {"vivaldi.png", "vivaldi"},
+        {"vivaldi.svg", "vivaldi"},
+        {"vivaldi.xpm", "vivaldi"},
+        {"org.example.Browser", "org.example.Browser"},
+        {"/opt/vivaldi/product_logo_256.png", "/opt/vivaldi/product_logo_256.png"},
+    };
+    StandInBrowsers browsers;
+    for (const Case &c : cases) {
+        browsers.install(QStringLiteral("vivaldi"), {.icon = QString::fromUtf8(c.icon)});
+        const auto application =
+            GioApplicationDirectory().application(QStringLiteral("com.vivaldi.Vivaldi"));
+        ASSERT_TRUE(application) << c.icon;
+        EXPECT_EQ(application->iconName, QString::fromUtf8(c.expected)) << c.icon;
+    }
+}
+
 TEST(GioApplicationDirectory, EntriesInSubfoldersHavePrefixedIds) {
     StandInBrowsers browsers;
     const QString flat = browsers.install(QStringLiteral("vendor-browser"));
