@@ -75,18 +75,18 @@ void BrowserLauncher::launchWithOpen(const Link &link, const QString &bundleID,
         break;
     case FallbackChain::LaunchStep::launchWithoutProfile:
         qCWarning(lcOpen, "Profile %s is missing; opening without a profile",
-                   qUtf8Printable(*profileDirectory));
+                  qUtf8Printable(*profileDirectory));
         launchWithOpen(link, bundleID, std::nullopt, privateFlag);
         return;
     case FallbackChain::LaunchStep::openWithWorkspace:
         if (application)
             qCWarning(lcOpen, "Profile %s is missing; opening without a profile",
-                       qUtf8Printable(*profileDirectory));
+                      qUtf8Printable(*profileDirectory));
         openWithWorkspace(link, bundleID);
         return;
     case FallbackChain::LaunchStep::beep:
         qCWarning(lcOpen, "Browser %s not found; a private link never opens in a normal window",
-                   qUtf8Printable(bundleID));
+                  qUtf8Printable(bundleID));
         beep();
         return;
     }
@@ -104,7 +104,7 @@ void BrowserLauncher::launchWithOpen(const Link &link, const QString &bundleID,
     };
     if (!command) {
         qCWarning(lcOpen, "Could not run %s: its Exec line cannot be read",
-                   qUtf8Printable(application->path));
+                  qUtf8Printable(application->path));
         fallBack();
         return;
     }
@@ -115,10 +115,10 @@ void BrowserLauncher::launchWithOpen(const Link &link, const QString &bundleID,
                 return;
             if (failure.reason == LaunchFailure::Reason::couldNotStart)
                 qCWarning(lcOpen, "Could not run %s: %s", qUtf8Printable(program),
-                           qUtf8Printable(failure.errorText));
+                          qUtf8Printable(failure.errorText));
             else
                 qCWarning(lcOpen, "%s exited with %d; falling back",
-                           qUtf8Printable(QFileInfo(program).fileName()), failure.exitStatus);
+                          qUtf8Printable(QFileInfo(program).fileName()), failure.exitStatus);
             fallBack();
         });
 }
@@ -139,7 +139,7 @@ void BrowserLauncher::openWithWorkspace(const Link &link, const QString &bundleI
             if (!self)
                 return;
             qCWarning(lcOpen, "Opening in %s failed: %s", qUtf8Printable(bundleID),
-                       qUtf8Printable(error));
+                      qUtf8Printable(error));
             const std::optional<ApplicationInfo> fallback = self->safeFallbackBrowser();
             const bool isFallbackBrowser =
                 bundleID == safariBundleID || (fallback && fallback->path == path);
@@ -151,12 +151,8 @@ void BrowserLauncher::openWithWorkspace(const Link &link, const QString &bundleI
 
 void BrowserLauncher::openInSafeFallback(const Link &link) {
     const std::optional<ApplicationInfo> fallbackBrowser = safeFallbackBrowser();
-    std::optional<ApplicationInfo> handler;
-    if (!fallbackBrowser) {
-        handler = m_services.workspace.defaultApplication(link.scheme);
-        if (handler && m_services.loopGuard.leadsBackToUs(*handler))
-            handler.reset();
-    }
+    const std::optional<ApplicationInfo> handler =
+        fallbackBrowser ? std::nullopt : systemHandler(link.scheme);
     switch (FallbackChain::safeFallback(fallbackBrowser.has_value(), handler.has_value())) {
     case FallbackChain::SafeFallbackChoice::fallbackBrowser:
         openWithFallbackBrowser(link, *fallbackBrowser);
@@ -184,6 +180,21 @@ std::optional<ApplicationInfo> BrowserLauncher::safeFallbackBrowser() const {
     return std::nullopt;
 }
 
+// The desktop's handler for the scheme. When that is Vorlotap itself, as it is once Vorlotap is the
+// default browser, another application that declares the scheme takes its place, so that a
+// browser outside the catalog still gets the link rather than a beep.
+std::optional<ApplicationInfo> BrowserLauncher::systemHandler(const QString &scheme) const {
+    const std::optional<ApplicationInfo> preferred =
+        m_services.workspace.defaultApplication(scheme);
+    if (preferred && !m_services.loopGuard.leadsBackToUs(*preferred))
+        return preferred;
+    for (const ApplicationInfo &application : m_services.workspace.applicationsForScheme(scheme)) {
+        if (!m_services.loopGuard.leadsBackToUs(application))
+            return application;
+    }
+    return std::nullopt;
+}
+
 std::optional<ApplicationInfo> BrowserLauncher::usableApplication(const QString &bundleID) const {
     std::optional<ApplicationInfo> application = m_services.applications.application(bundleID);
     if (application && m_services.loopGuard.leadsBackToUs(*application))
@@ -200,7 +211,7 @@ void BrowserLauncher::openWithFallbackBrowser(const Link &link,
             if (!self)
                 return;
             qCWarning(lcOpen, "Opening in %s failed: %s", qUtf8Printable(id),
-                       qUtf8Printable(error));
+                      qUtf8Printable(error));
             self->beep();
         });
 }

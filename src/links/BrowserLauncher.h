@@ -51,6 +51,7 @@ public:
 private:
     // The installed application of a bundle identifier, unless it would lead back to us.
     std::optional<ApplicationInfo> usableApplication(const QString &bundleID) const;
+    std::optional<ApplicationInfo> systemHandler(const QString &scheme) const;
     void openWithFallbackBrowser(const Link &link, const ApplicationInfo &application);
     void beep();
 

@@ -2,6 +2,7 @@
 
 #include "platform/ApplicationDirectory.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -20,6 +21,8 @@ public:
                       FailureHandler onFailure) = 0;
     // The application the desktop would open links of this scheme with, or none.
     virtual std::optional<ApplicationInfo> defaultApplication(const QString &scheme) const = 0;
+    // Every application that declares it opens links of this scheme.
+    virtual QList<ApplicationInfo> applicationsForScheme(const QString &scheme) const = 0;
     // The system beep.
     virtual void beep() = 0;
 };

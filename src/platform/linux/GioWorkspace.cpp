@@ -75,6 +75,18 @@ std::optional<ApplicationInfo> GioWorkspace::defaultApplication(const QString &s
     return application;
 }
 
+QList<ApplicationInfo> GioWorkspace::applicationsForScheme(const QString &scheme) const {
+    const QByteArray type = "x-scheme-handler/" + scheme.toUtf8();
+    GList *all = g_app_info_get_all_for_type(type.constData());
+    QList<ApplicationInfo> applications;
+    for (GList *item = all; item; item = item->next) {
+        if (G_IS_DESKTOP_APP_INFO(item->data))
+            applications.append(applicationInfo(G_DESKTOP_APP_INFO(item->data)));
+    }
+    g_list_free_full(all, g_object_unref);
+    return applications;
+}
+
 void GioWorkspace::beep() {
     QApplication::beep();
 }

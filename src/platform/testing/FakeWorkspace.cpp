@@ -27,3 +27,18 @@ void FakeWorkspace::setDefaultApplication(const QString &scheme,
                                           const ApplicationInfo &application) {
     m_defaults.append({scheme, application});
 }
+
+QList<ApplicationInfo> FakeWorkspace::applicationsForScheme(const QString &scheme) const {
+    QList<ApplicationInfo> applications;
+    if (const std::optional<ApplicationInfo> preferred = defaultApplication(scheme))
+        applications.append(*preferred);
+    for (const auto &[handledScheme, application] : m_registered) {
+        if (handledScheme == scheme && !applications.contains(application))
+            applications.append(application);
+    }
+    return applications;
+}
+
+void FakeWorkspace::registerApplication(const QString &scheme, const ApplicationInfo &application) {
+    m_registered.append({scheme, application});
+}

@@ -38,7 +38,8 @@ struct Facts {
     QString previousDefault = firefox;
     QStringList installedKnownBrowsers = {chrome, firefox};
     std::optional<QString> defaultHandler;
-    QMap<QString, QString> execs; // Exec lines other than "<id> %U"
+    QStringList otherHttpsHandlers; // also declare https, after the default
+    QMap<QString, QString> execs;   // Exec lines other than "<id> %U"
 };
 
 // Everything that came out of one open.
@@ -69,6 +70,8 @@ public:
         if (facts.defaultHandler)
             workspace.setDefaultApplication(QStringLiteral("https"),
                                             install(*facts.defaultHandler));
+        for (const QString &bundleID : facts.otherHttpsHandlers)
+            workspace.registerApplication(QStringLiteral("https"), install(bundleID));
         for (const QString &bundleID : facts.failingWorkspaceApps)
             workspace.failOpeningWith(bundleID, QStringLiteral("it refused"));
     }
@@ -334,6 +337,16 @@ INSTANTIATE_TEST_SUITE_P(
                       f.defaultHandler = "VORLOTAP";
                   }),
                   {{}, {}, 1}},
+        ChainCase{"no fallback browser, handler is us: another declared handler",
+                  target(edge),
+                  with([](Facts &f) {
+                      f.installed = {};
+                      f.installedKnownBrowsers = {};
+                      f.defaultHandler = "VORLOTAP";
+                      f.otherHttpsHandlers = {"dispatcher", handler};
+                      f.execs = {{"dispatcher", "xdg-open %u"}};
+                  }),
+                  {{}, {openedIn(handler)}}},
         ChainCase{"no fallback browser, handler only dispatches: beep",
                   target(edge),
                   with([](Facts &f) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +72,28 @@ TEST_F(GioWorkspaceTest, FindsTheDefaultHandlerOfAScheme) {
     EXPECT_EQ(handler->path, browsers.applicationsFolder() + QStringLiteral("/firefox.desktop"));
     EXPECT_EQ(handler->exec, applications.application(QStringLiteral("firefox"))->exec);
     EXPECT_EQ(workspace.defaultApplication(QStringLiteral("x-nobody-handles-this")), std::nullopt);
+}
+
+TEST_F(GioWorkspaceTest, ListsEveryApplicationThatDeclaresAScheme) {
+    installed(QStringLiteral("firefox"));
+    installed(QStringLiteral("librewolf"));
+    browsers.install(QStringLiteral("hidden"), {.hidden = true});
+    // GIO finds the applications of a type through the folder's cache, as packages build it.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("update-desktop-database"),
+                                {browsers.applicationsFolder()}),
+              0);
+
+    QStringList ids;
+    waitUntil([&] {
+        ids.clear();
+        for (const ApplicationInfo &application :
+             workspace.applicationsForScheme(QStringLiteral("https")))
+            ids.append(application.bundleID);
+        return ids.size() >= 2;
+    });
+    ids.sort();
+    EXPECT_EQ(ids, QStringList({QStringLiteral("firefox"), QStringLiteral("librewolf")}));
+    EXPECT_TRUE(workspace.applicationsForScheme(QStringLiteral("x-nobody-handles-this")).isEmpty());
 }
 
 } // namespace
