@@ -46,9 +46,21 @@ qsizetype lastIndexOf(QStringView text, char16_t character) {
     return -1;
 }
 
+// Numerals of any script, including those outside the Basic Multilingual Plane (such as the
+// mathematical digits), which arrive as surrogate pairs.
 bool isPortNumber(QStringView text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](QChar character) { return character.isNumber(); });
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        char32_t code = text[index].unicode();
+        if (QChar::isHighSurrogate(code) && index + 1 < text.size() &&
+            text[index + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text[index], text[index + 1]);
+            ++index;
+        }
+        if (!QChar::isNumber(code)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool isLowerHostCharacter(char16_t code) {

@@ -77,7 +77,8 @@ TEST(HostPatternNormalisation, ReducesAPatternToTheHostItStandsFor) {
         {"a@b@c.test", "c.test"},
         {"a.test:abc", "a.test:abc"},
         {"a.test:", "a.test"},
-        {"a.test:\u0661\u0662", "a.test"}, // numerals of any script count as a port
+        {"a.test:\u0661\u0662", "a.test"},         // numerals of any script count as a port
+        {"a.test:\U0001D7CF\U0001D7CE", "a.test"}, // also those beyond the BMP
         {"*.", "*"},
         {"a.test...", "a.test"},
         {"x://y://z.test", "y"},
