@@ -16,7 +16,6 @@ const QHash<QString, QString> &iconNames() {
         {"xmark", "window-close-symbolic"},
         {"lock.fill", "changes-prevent-symbolic"},
         {"link", "insert-link-symbolic"},
-        {"exclamationmark.circle", "dialog-information-symbolic"},
         {"exclamationmark.triangle", "dialog-warning-symbolic"},
         {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
         {"checkmark", "object-select-symbolic"},

@@ -1,5 +1,6 @@
 #include "platform/SymbolImages.h"
 
+#include <QIcon>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,6 +33,23 @@ TEST(SymbolImagesTest, EverySymbolShowsInOneColourWithOrWithoutAnIconTheme) {
         expectDrawnIn(themedOrDrawn, cyan);
         expectDrawnIn(SymbolImages::drawn(symbol, 24, cyan), cyan);
     }
+}
+
+// Icon themes have no outlined exclamation mark in a circle: their "dialog-information" is an "i"
+// or a light bulb, which would tell the user something else than "No link found".
+TEST(SymbolImagesTest, TheExclamationCircleIsAlwaysDrawn) {
+    const QString previousTheme = QIcon::themeName();
+    const QStringList previousPaths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    const bool themed = QIcon::hasThemeIcon(QStringLiteral("edit-copy-symbolic"));
+    const QColor text = QColor::fromRgbF(0.94, 0.97, 1.0);
+    const QImage shown = SymbolImages::image("exclamationmark.circle", 15, text);
+    QIcon::setThemeName(previousTheme);
+    QIcon::setThemeSearchPaths(previousPaths);
+    if (!themed)
+        GTEST_SKIP() << "no Adwaita icon theme here";
+    EXPECT_EQ(shown, SymbolImages::drawn("exclamationmark.circle", 15, text));
 }
 
 TEST(SymbolImagesTest, ImagesFollowTheDevicePixelRatio) {
