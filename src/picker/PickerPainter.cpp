@@ -314,6 +314,15 @@ double bubbleCanvasSide(const PickerScene::Bubble &bubble, bool active, double s
     return bubble.size + (active ? 60 : 24) * s;
 }
 
+// The painter only filters between neighbouring pixels: an icon several times larger than its
+// place is first reduced by averaging, or its fine detail breaks up into moiré.
+QImage reducedIcon(const QImage &icon, QSizeF shown, double dpr) {
+    const QSize pixels = (shown * dpr).toSize();
+    if (pixels.isEmpty() || (icon.width() <= pixels.width() && icon.height() <= pixels.height()))
+        return icon;
+    return icon.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 void drawBubbleIcon(QPainter &p, const PickerScene::Bubble &bubble, bool active, double s,
                     double dpr, double side) {
     const double iconSide = 0.54 * bubble.size;
@@ -337,7 +346,7 @@ void drawBubbleIcon(QPainter &p, const PickerScene::Bubble &bubble, bool active,
                 QRectF(middle - QPointF(iconSide / 2, iconSide / 2), QSizeF(iconSide, iconSide)),
                 0.12 * bubble.size, 0.12 * bubble.size);
             i.setClipPath(clip);
-            i.drawImage(target, bubble.icon);
+            i.drawImage(target, reducedIcon(bubble.icon, fitted, dpr));
         }
     }
     if (bubble.isCopy) {

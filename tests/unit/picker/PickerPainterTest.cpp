@@ -72,6 +72,27 @@ TEST(PickerPainterTest, EveryBubbleOfAFreshPickerShowsItsOwnIcon) {
     }
 }
 
+// Application icons are several times the size they are shown at: reduced with care, fine detail
+// blends into an even tone instead of breaking into moiré.
+TEST(PickerPainterTest, LargeIconsAreReducedWithoutAliasing) {
+    QImage stripes(256, 256, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixelColor(x, y, x % 2 == 0 ? Qt::black : Qt::white);
+    RadialPickerView view = twelveTargets(1.0);
+    view.targets = view.targets.mid(0, 1);
+    view.icon = [stripes](const BrowserTarget &) { return stripes; };
+    const PickerScene scene = PickerScene::of(view);
+    const PickerScene::Bubble &bubble = scene.bubbles.first();
+    const QImage image = paintedFresh(scene, 1.0);
+    const QPointF iconMiddle = bubble.offset - QPointF(0, 0.06 * bubble.size);
+    const double reach = 0.2 * bubble.size;
+    for (double dx = -reach; dx <= reach; dx += 1) {
+        const QColor shown = image.pixelColor(pixelAt(scene, iconMiddle + QPointF(dx, 0), 1.0));
+        EXPECT_NEAR(shown.red(), 128, 24) << "at " << dx;
+    }
+}
+
 // The disc is drawn in bands of rows: no row between the centre circle and the rim may be left
 // out, whatever the panel's size in pixels.
 TEST(PickerPainterTest, TheDiscIsCoveredFromTopToBottomWithoutGaps) {
