@@ -42,12 +42,24 @@ std::optional<Link> strictURL(const QString &text) {
 }
 
 // Percent-encodes everything outside the characters a URL query may hold, keeping "#", "%", "[" and
-// "]" so that escapes, a fragment and an IPv6 host pass unchanged.
+// "]" so that escapes, a fragment and an IPv6 host pass unchanged. (QByteArray::toPercentEncoding
+// always encodes "%", which would turn an existing "%20" into "%2520".)
 QString encodedForURL(const QString &text) {
     static const QByteArray allowed =
         QByteArrayLiteral("!$&'()*+,-./:;=?@_~#%[]abcdefghijklmnopqrstuvwxyz"
                           "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-    return QString::fromLatin1(text.toUtf8().toPercentEncoding(allowed));
+    static const char hexDigits[] = "0123456789ABCDEF";
+    QByteArray encoded;
+    for (const char byte : text.toUtf8()) {
+        if (allowed.contains(byte)) {
+            encoded.append(byte);
+        } else {
+            encoded.append('%');
+            encoded.append(hexDigits[quint8(byte) >> 4]);
+            encoded.append(hexDigits[quint8(byte) & 0xF]);
+        }
+    }
+    return QString::fromLatin1(encoded);
 }
 
 } // namespace

@@ -30,6 +30,10 @@ TEST(LenientURL, ReadsLinksLenientlyButNeverWithoutAScheme) {
         {"https://example.org/search?q=two words", "https://example.org/search?q=two%20words"},
         {"https://example.org/über", "https://example.org/%C3%BCber"},
         {"https://example.org/a b#part two", "https://example.org/a%20b#part%20two"},
+        // escapes already in the text are kept, not encoded a second time
+        {"https://example.org/a%20b c", "https://example.org/a%20b%20c"},
+        {"https://example.org/search?q=50%25 off", "https://example.org/search?q=50%25%20off"},
+        {"https://example.org/100% off", std::nullopt},
         {"http://[::1]:8080/x y", "http://[::1]:8080/x%20y"},
         {"mailto:someone@example.org", "mailto:someone@example.org"},
         {"file:///tmp/a%20b.webloc", "file:///tmp/a%20b.webloc"},
