@@ -31,6 +31,12 @@ QIcon dimmed(const QIcon &icon) {
     return result;
 }
 
+// A menu reads a single "&" as the mark of a shortcut letter and hides it: a target named
+// "Work & Play" would show as "Work  Play".
+QString literalMenuText(QString text) {
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
 QString counted(qsizetype count, const QString &noun) {
     return QString::number(count) + u' ' + noun + (count == 1 ? QString() : QStringLiteral("s"));
 }
@@ -102,10 +108,10 @@ void MenuBarController::rebuildMenu() {
     header->setFont(headerFont);
     header->setEnabled(false);
 
-    menu_->addAction(statusLine(config, isDefault, services_.safeFallbackName()))
+    menu_->addAction(literalMenuText(statusLine(config, isDefault, services_.safeFallbackName())))
         ->setEnabled(false);
     if (const auto &issue = services_.store.loadIssue()) {
-        QAction *error = addCommand(QStringLiteral("Config error: ") + *issue,
+        QAction *error = addCommand(literalMenuText(QStringLiteral("Config error: ") + *issue),
                                     QStringLiteral("exclamationmark.triangle.fill"),
                                     &MenuBarController::revealConfig);
         error->setToolTip(QStringLiteral(

@@ -101,18 +101,21 @@ protected:
         file.write(bytes);
     }
 
+    // The title as the menu draws it: a single "&" marks a shortcut letter and is not shown.
+    static QString shown(const QAction *item) { return item->iconText(); }
+
     // Opens the menu the way the tray does, and lists what it shows ("-" for a separator).
     QStringList openMenu() {
         Q_EMIT controller->menu()->aboutToShow();
         QStringList titles;
         for (QAction *item : controller->menu()->actions())
-            titles.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+            titles.append(item->isSeparator() ? QStringLiteral("-") : shown(item));
         return titles;
     }
 
     QAction *item(const QString &title) {
         for (QAction *action : controller->menu()->actions()) {
-            if (action->text() == title || action->text().startsWith(title))
+            if (shown(action).startsWith(title))
                 return action;
         }
         return nullptr;
@@ -202,7 +205,7 @@ TEST_F(MenuBarControllerTest, OpeningTheMenuPicksUpHandEdits) {
     const QStringList titles = openMenu();
     QAction *error = item(QStringLiteral("Config error: "));
     ASSERT_NE(error, nullptr) << titles.join(u'|').toStdString();
-    EXPECT_EQ(titles.indexOf(error->text()), 2);
+    EXPECT_EQ(titles.indexOf(shown(error)), 2);
     EXPECT_TRUE(error->isEnabled());
     EXPECT_TRUE(store->config().pickerPaused) << "the last good configuration stays in force";
     QCoreApplication::processEvents();
@@ -211,6 +214,19 @@ TEST_F(MenuBarControllerTest, OpeningTheMenuPicksUpHandEdits) {
 
     error->trigger();
     EXPECT_EQ(revealer.revealed, QStringList({store->configPath()}));
+}
+
+TEST_F(MenuBarControllerTest, NamesAndErrorsShowTheirAmpersands) {
+    writeConfig(*configWith({target(QStringLiteral("W"), QStringLiteral("Work & Play"))}, true,
+                            QStringLiteral("W"))
+                     .encodedData());
+    EXPECT_TRUE(openMenu().contains(QStringLiteral("Paused — links open in Work & Play")));
+
+    writeConfig(R"({ "targets": [], "copyLinkControl": "R&D" })");
+    const QStringList titles = openMenu();
+    ASSERT_NE(item(QStringLiteral("Config error: ")), nullptr) << titles.join(u'|').toStdString();
+    EXPECT_TRUE(shown(item(QStringLiteral("Config error: "))).contains(QStringLiteral("\"R&D\"")))
+        << titles.join(u'|').toStdString();
 }
 
 TEST_F(MenuBarControllerTest, DetectionReportsHowManyTargetsWereAdded) {
