@@ -198,6 +198,9 @@ void AppDelegate::applicationShouldHandleReopen() {
 }
 
 void AppDelegate::applicationWillTerminate() {
+    // A signal ends the session without closing the window: keep where it was left all the same.
+    if (settingsWindow_)
+        saveSettingsFrame(*settingsWindow_);
     if (store_)
         store_->flushPendingSave();
     if (hotkeyMonitor_)
@@ -244,11 +247,15 @@ ShellWindow *AppDelegate::makeSettingsWindow() {
         window->move(window->screen()->availableGeometry().center() - window->rect().center());
 
     window->setOnClose([this, window] {
-        UserDefaults::open()->setValue(QString::fromLatin1(UserDefaults::settingsFrameKey),
-                                       window->saveGeometry());
+        saveSettingsFrame(*window);
         store_->flushPendingSave();
     });
     return window;
+}
+
+void AppDelegate::saveSettingsFrame(const ShellWindow &window) {
+    UserDefaults::open()->setValue(QString::fromLatin1(UserDefaults::settingsFrameKey),
+                                   window.saveGeometry());
 }
 
 void AppDelegate::showWelcome() {

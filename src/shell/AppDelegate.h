@@ -64,6 +64,7 @@ private:
     void createServices();
     void createPicker();
     ShellWindow *makeSettingsWindow();
+    static void saveSettingsFrame(const ShellWindow &window);
     ShellWindow *makeWelcomeWindow();
     void markFirstRunCompleted();
 

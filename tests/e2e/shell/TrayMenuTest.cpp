@@ -177,6 +177,20 @@ TEST_F(TrayMenuTest, TheSettingsWindowOpensCentredThenWhereItWasLeft) {
     vorlotap->send({});
     ASSERT_TRUE(waitUntil([&] { return settingsWindow().has_value(); }));
     EXPECT_EQ(*settingsWindow(), moved);
+
+    // The session ends by a signal while the window is open, as at logout.
+    const QPoint movedAgain(200, 120);
+    vorlotap->run(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--name"),
+                   QStringLiteral("^Vorlotap Settings$"), QStringLiteral("windowmove"),
+                   QString::number(movedAgain.x()), QString::number(movedAgain.y())});
+    ASSERT_TRUE(waitUntil([&] { return settingsWindow() == movedAgain; }));
+    ASSERT_EQ(vorlotap->stop(), 0);
+    ASSERT_TRUE(vorlotap->start());
+    ASSERT_TRUE(vorlotap->waitUntilReady());
+    vorlotap->send({});
+    ASSERT_TRUE(waitUntil([&] { return settingsWindow().has_value(); }));
+    EXPECT_EQ(*settingsWindow(), movedAgain);
 }
 
 TEST_F(TrayMenuTest, QuittingWhileTheWelcomeIsOpenLeavesTheFirstRunUnfinished) {
