@@ -133,7 +133,11 @@ private:
 namespace PropertyList {
 
 std::optional<QVariant> parseXml(const QByteArray &bytes) {
-    return XmlPropertyListReader(bytes).read();
+    // Property-list readers skip white space before the XML declaration; an XML reader does not.
+    qsizetype start = 0;
+    while (start < bytes.size() && QByteArrayView(" \t\r\n").contains(bytes.at(start)))
+        ++start;
+    return XmlPropertyListReader(bytes.sliced(start)).read();
 }
 
 } // namespace PropertyList
