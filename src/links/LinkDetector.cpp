@@ -29,14 +29,15 @@ qsizetype count(const QString &text, QChar c) {
 }
 
 // Drops what usually ends a sentence rather than a link: punctuation, quotes and closing
-// brackets that were never opened inside the link.
+// brackets that were never opened inside the link. Punctuation beyond ASCII (“ ” « » … 。 」)
+// belongs to the prose around a link, never to the link itself.
 QString withoutTrailingPunctuation(QString text) {
     static const QString punctuation = QStringLiteral(".,;:!?'\"*");
     static const QList<std::pair<QChar, QChar>> brackets = {
         {u'(', u')'}, {u'[', u']'}, {u'{', u'}'}};
     while (!text.isEmpty()) {
         const QChar last = text.back();
-        bool drop = punctuation.contains(last);
+        bool drop = punctuation.contains(last) || (last.unicode() > 0x7F && last.isPunct());
         for (const auto &[open, close] : brackets) {
             if (last == close && count(text, close) > count(text, open))
                 drop = true;

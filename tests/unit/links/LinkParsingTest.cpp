@@ -75,6 +75,10 @@ TEST(FirstWebLink, FindsTheFirstHttpLinkInFreeText) {
         {"(https://example.org/a)", "https://example.org/a"},
         {"https://en.wikipedia.org/wiki/Foo_(bar)!", "https://en.wikipedia.org/wiki/Foo_(bar)"},
         {"[link](https://example.org/a).", "https://example.org/a"},
+        {"“https://example.org/q”", "https://example.org/q"},
+        {"«https://example.org/über»", "https://example.org/über"},
+        {"see https://example.org/a…", "https://example.org/a"},
+        {"「https://example.org/b」。", "https://example.org/b"},
         // mail addresses are not links, and other schemes are skipped
         {"write to someone@example.org", std::nullopt},
         {"first.name.de@example.org", std::nullopt},
