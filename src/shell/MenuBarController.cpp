@@ -48,6 +48,7 @@ MenuBarController::MenuBarController(Services services, std::function<void()> on
     : QObject(parent), services_(std::move(services)), onOpenSettings_(std::move(onOpenSettings)),
       menu_(new QMenu), statusItem_(new QSystemTrayIcon(this)) {
     statusItem_->setIcon(trayImage());
+    menu_->setToolTipsVisible(true); // the config error's item explains itself
     statusItem_->setContextMenu(menu_);
     // The menu is the whole interface: a plain click opens it too.
     connect(statusItem_, &QSystemTrayIcon::activated, this,

@@ -8,9 +8,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -214,6 +216,17 @@ TEST_F(MenuBarControllerTest, OpeningTheMenuPicksUpHandEdits) {
 
     error->trigger();
     EXPECT_EQ(revealer.revealed, QStringList({store->configPath()}));
+
+    // Hovering the error explains it.
+    controller->menu()->popup(QPoint(100, 100));
+    const QPoint onError =
+        controller->menu()->actionGeometry(item(QStringLiteral("Config error: "))).center();
+    QHelpEvent hover(QEvent::ToolTip, onError, controller->menu()->mapToGlobal(onError));
+    QCoreApplication::sendEvent(controller->menu(), &hover);
+    EXPECT_EQ(QToolTip::text(),
+              QStringLiteral(
+                  "Using the last good config. Fix config.json and it reloads automatically."));
+    controller->menu()->hide();
 }
 
 TEST_F(MenuBarControllerTest, NamesAndErrorsShowTheirAmpersands) {
