@@ -12,9 +12,10 @@ public:
     explicit XmlPropertyListReader(const QByteArray &bytes) : xml_(bytes) {}
 
     std::optional<QVariant> read() {
-        if (!nextElement() || xml_.name() != QLatin1String("plist"))
-            return std::nullopt;
         if (!nextElement())
+            return std::nullopt;
+        // The <plist> wrapper is customary, not required: a bare <dict> is a property list too.
+        if (xml_.name() == QLatin1String("plist") && !nextElement())
             return std::nullopt;
         std::optional<QVariant> value = readValue(0);
         if (!value || nextElement() || xml_.hasError())
