@@ -2,6 +2,7 @@
 
 #include "links/BrowserLauncher.h"
 #include "links/PlainTextHotkeyMonitor.h"
+#include "links/PlainTextLinkService.h"
 #include "links/SafariPrivateOpener.h"
 #include "links/SelectionReader.h"
 #include "links/URLEventHandler.h"
@@ -62,6 +63,7 @@ AppDelegate::~AppDelegate() {
 void AppDelegate::applicationWillFinishLaunching() {
     createServices();
     urlEventHandler_->install();
+    plainTextService_ = std::make_unique<PlainTextLinkService>(*urlEventHandler_);
 }
 
 void AppDelegate::createServices() {
@@ -185,7 +187,7 @@ void AppDelegate::handleInstanceMessage(const InstanceMessage &message) {
         openArguments(message.arguments, message.workingDirectory);
         break;
     case InstanceMessage::Kind::text:
-        urlEventHandler_->handlePlainText(message.text);
+        plainTextService_->openWithVorlotap(message.text);
         break;
     case InstanceMessage::Kind::reopen:
         applicationShouldHandleReopen();

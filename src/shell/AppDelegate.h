@@ -15,6 +15,7 @@ class HudPresenter;
 class LaunchAtLoginService;
 class MenuBarController;
 class PlainTextHotkeyMonitor;
+class PlainTextLinkService;
 class QtApplicationInputMonitor;
 class QtPickerSurface;
 class RadialPickerController;
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<QtApplicationInputMonitor> pickerInput_;
     std::unique_ptr<RadialPickerController> picker_;
     std::unique_ptr<URLEventHandler> urlEventHandler_;
+    std::unique_ptr<PlainTextLinkService> plainTextService_; // behind `vorlotap --text`
     std::unique_ptr<SelectionReader> selectionReader_;
     std::unique_ptr<PlainTextHotkeyMonitor> hotkeyMonitor_;
     std::unique_ptr<ConfigStore> store_;
