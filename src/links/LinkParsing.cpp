@@ -107,8 +107,10 @@ Link upgradeDetectedLink(const Link &link, const QString &matchedText) {
 QString displayHost(const Link &link) {
     if (link.isFile()) {
         // The path, not localFile(): a file link to another machine still shows its file's name.
-        const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(link.path.toUtf8()));
-        return QFileInfo(QDir::cleanPath(path)).fileName();
+        const QString path =
+            QDir::cleanPath(QString::fromUtf8(QByteArray::fromPercentEncoding(link.path.toUtf8())));
+        // The root's last component is the root itself.
+        return path == QLatin1String("/") ? path : QFileInfo(path).fileName();
     }
     QString shown = link.host.isEmpty() ? link.text : link.host;
     if (shown.startsWith(QLatin1String("www.")))

@@ -114,6 +114,8 @@ TEST(DisplayHost, ShowsTheHostWithoutOneLeadingWwwOrTheFileName) {
         {"mailto:someone@example.org", "mailto:someone@example.org"},
         {"file:///tmp/www.My%20Link.webloc", "www.My Link.webloc"},
         {"file://server/share/notes%20page.html", "notes page.html"},
+        {"file:///", "/"},
+        {"file:///tmp/folder/", "folder"},
     };
     for (const auto &[input, expected] : cases)
         EXPECT_EQ(LinkParsing::displayHost(*Link::parse(QString::fromUtf8(input))),
