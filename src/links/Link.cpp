@@ -98,6 +98,12 @@ Link Link::fromLocalFile(const QString &path) {
     return *parse(QStringLiteral("file://") + QString::fromLatin1(encoded));
 }
 
+QString Link::decodedHost() const {
+    if (!host.contains(QLatin1Char('%')))
+        return host;
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(host.toUtf8()));
+}
+
 QString Link::localFile() const {
     if (!isFile() ||
         !(host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)) {

@@ -21,6 +21,8 @@ struct Link {
     static Link fromLocalFile(const QString &path);
 
     bool isFile() const { return scheme == QLatin1String("file"); }
+    // The host the browser visits: percent escapes decoded ("b%C3%BCcher.test" is bücher.test).
+    QString decodedHost() const;
     // The local path of a file link, percent-decoded; empty for any other link.
     QString localFile() const;
 

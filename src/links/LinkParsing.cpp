@@ -112,7 +112,7 @@ QString displayHost(const Link &link) {
         // The root's last component is the root itself.
         return path == QLatin1String("/") ? path : QFileInfo(path).fileName();
     }
-    QString shown = link.host.isEmpty() ? link.text : link.host;
+    QString shown = link.host.isEmpty() ? link.text : link.decodedHost();
     if (shown.startsWith(QLatin1String("www.")))
         shown.remove(0, 4);
     return shown;

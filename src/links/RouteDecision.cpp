@@ -1,19 +1,5 @@
 #include "links/RouteDecision.h"
 
-#include <QByteArray>
-
-namespace {
-
-// Rules see the host the browser visits: "%62ank.test" is bank.test.
-QString ruleHost(const Link &link) {
-    if (!link.host.contains(QLatin1Char('%'))) {
-        return link.host;
-    }
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(link.host.toUtf8()));
-}
-
-} // namespace
-
 RouteDecision RouteDecision::open(const BrowserTarget &target,
                                   std::optional<QString> matchedRuleID) {
     RouteDecision decision;
@@ -34,7 +20,7 @@ RouteDecision RouteDecision::decide(const Link &link, const AppConfig &config) {
     if (config.pickerPaused) {
         return fallback();
     }
-    if (const auto match = config.firstMatchingRule(ruleHost(link))) {
+    if (const auto match = config.firstMatchingRule(link.decodedHost())) {
         return open(match->target, match->rule.id);
     }
     if (config.alwaysAsk) {

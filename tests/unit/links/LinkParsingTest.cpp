@@ -111,6 +111,8 @@ TEST(DisplayHost, ShowsTheHostWithoutOneLeadingWwwOrTheFileName) {
         {"https://www.www.example.org/", "www.example.org"},
         {"https://WWW.Example.org/", "WWW.Example.org"},
         {"https://user@sub.example.org:8443/p", "sub.example.org"},
+        {"https://b%C3%BCcher.example/%C3%A4", "bücher.example"},
+        {"https://%77ww.example.org/", "example.org"},
         {"mailto:someone@example.org", "mailto:someone@example.org"},
         {"file:///tmp/www.My%20Link.webloc", "www.My Link.webloc"},
         {"file://server/share/notes%20page.html", "notes page.html"},
