@@ -4,12 +4,14 @@
 #include <QHash>
 #include <QVariantList>
 #include <QVariantMap>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 // A binary property list ("bplist00") read defensively: the file is untrusted, so every count,
 // offset and reference is checked against the data before it is used, nesting is bounded and a
-// reference cycle is refused.
+// reference cycle is refused. An object that several containers share is read once; its height
+// is kept so that reaching it again from deeper down cannot nest the result past the bound.
 namespace {
 
 constexpr qsizetype headerSize = 8;
@@ -42,6 +44,7 @@ public:
         objectCount_ = qsizetype(*objectCount);
         tableOffset_ = qsizetype(*tableOffset);
         state_.assign(size_t(objectCount_), State::unread);
+        heights_.assign(size_t(objectCount_), 0);
         return object(qsizetype(*topObject), 0);
     }
 
@@ -68,6 +71,8 @@ private:
             return std::nullopt;
         switch (state_[size_t(index)]) {
         case State::read:
+            if (depth + heights_[size_t(index)] > PropertyList::maximumDepth)
+                return std::nullopt;
             return values_.value(index);
         case State::reading:
             return std::nullopt; // a container that holds itself
@@ -79,10 +84,12 @@ private:
         if (!offset || *offset < quint64(headerSize) || *offset >= quint64(tableOffset_))
             return std::nullopt;
         state_[size_t(index)] = State::reading;
-        std::optional<QVariant> value = objectAt(qsizetype(*offset), depth);
+        int height = 0;
+        std::optional<QVariant> value = objectAt(qsizetype(*offset), depth, height);
         if (!value)
             return std::nullopt;
         state_[size_t(index)] = State::read;
+        heights_[size_t(index)] = height;
         values_.insert(index, *value);
         return value;
     }
@@ -104,7 +111,8 @@ private:
         return qsizetype(*value);
     }
 
-    std::optional<QVariant> objectAt(qsizetype at, int depth) {
+    // `height` becomes how many levels of containers the object holds (0 for a scalar).
+    std::optional<QVariant> objectAt(qsizetype at, int depth, int &height) {
         const int marker = byteAt(at);
         const int nibble = marker & 0x0F;
         ++at;
@@ -131,9 +139,9 @@ private:
             return unsignedFrom(at, nibble + 1);
         case 0xA:
         case 0xC:
-            return arrayAt(at, nibble, depth);
+            return arrayAt(at, nibble, depth, height);
         case 0xD:
-            return dictionaryAt(at, nibble, depth);
+            return dictionaryAt(at, nibble, depth, height);
         default:
             return std::nullopt;
         }
@@ -226,7 +234,15 @@ private:
         return refs;
     }
 
-    std::optional<QVariant> arrayAt(qsizetype at, int nibble, int depth) {
+    // The height of a container that holds `refs`.
+    int heightAbove(const std::vector<qsizetype> &refs) const {
+        int height = 0;
+        for (qsizetype ref : refs)
+            height = std::max(height, heights_[size_t(ref)] + 1);
+        return height;
+    }
+
+    std::optional<QVariant> arrayAt(qsizetype at, int nibble, int depth, int &height) {
         const std::optional<qsizetype> count = length(nibble, at);
         if (!count)
             return std::nullopt;
@@ -240,10 +256,11 @@ private:
                 return std::nullopt;
             array.append(*value);
         }
+        height = heightAbove(*refs);
         return QVariant(array);
     }
 
-    std::optional<QVariant> dictionaryAt(qsizetype at, int nibble, int depth) {
+    std::optional<QVariant> dictionaryAt(qsizetype at, int nibble, int depth, int &height) {
         const std::optional<qsizetype> count = length(nibble, at);
         if (!count)
             return std::nullopt;
@@ -262,6 +279,7 @@ private:
                 return std::nullopt;
             dictionary.insert(key->toString(), *value);
         }
+        height = std::max(heightAbove(*keys), heightAbove(*values));
         return QVariant(dictionary);
     }
 
@@ -271,6 +289,7 @@ private:
     qsizetype objectCount_ = 0;
     qsizetype tableOffset_ = 0;
     std::vector<State> state_;
+    std::vector<int> heights_;          // of the objects read so far
     QHash<qsizetype, QVariant> values_; // objects read so far, shared references read once
 };
 

@@ -179,6 +179,16 @@ TEST(BinaryPropertyList, RefusesMalformedData) {
     int inner = deep.string(QStringLiteral("x"));
     for (int i = 0; i <= PropertyList::maximumDepth; ++i)
         inner = deep.array({inner});
+    // A chain read once at a shallow depth, then reached again from deeper down.
+    BinaryPlistWriter deepThroughShared;
+    int link = deepThroughShared.string(QStringLiteral("x"));
+    int halfway = link;
+    for (int i = 1; i <= PropertyList::maximumDepth + 40; ++i) {
+        link = deepThroughShared.array({link});
+        if (i == PropertyList::maximumDepth - 20)
+            halfway = link;
+    }
+    const int bothEnds = deepThroughShared.array({halfway, link});
     BinaryPlistWriter numberKey;
     const int number = numberKey.integer(1);
 
@@ -194,6 +204,7 @@ TEST(BinaryPropertyList, RefusesMalformedData) {
         {"unknown marker", changed(8, char(0x70))},
         {"array that holds itself", cycle.bytes(self)},
         {"nesting too deep", deep.bytes(inner)},
+        {"nesting too deep through an object read before", deepThroughShared.bytes(bothEnds)},
         {"dictionary key that is no string",
          numberKey.bytes(numberKey.dictionary({{number, number}}))},
     };
