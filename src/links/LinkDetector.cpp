@@ -24,23 +24,28 @@ const psl_ctx_t *publicSuffixList() {
     return list;
 }
 
-qsizetype count(const QString &text, QChar c) {
-    return text.count(c);
-}
-
 // Drops what usually ends a sentence rather than a link: punctuation, quotes and closing
 // brackets that were never opened inside the link. Punctuation beyond ASCII (“ ” « » … 。 」)
-// belongs to the prose around a link, never to the link itself.
+// belongs to the prose around a link, never to the link itself. The brackets are counted once
+// and the counts follow each dropped character, so a long run of closers stays cheap.
 QString withoutTrailingPunctuation(QString text) {
     static const QString punctuation = QStringLiteral(".,;:!?'\"*");
-    static const QList<std::pair<QChar, QChar>> brackets = {
-        {u'(', u')'}, {u'[', u']'}, {u'{', u'}'}};
+    struct Bracket {
+        QChar open;
+        QChar close;
+        qsizetype unclosed; // closers beyond the openers
+    };
+    Bracket brackets[] = {{u'(', u')', 0}, {u'[', u']', 0}, {u'{', u'}', 0}};
+    for (Bracket &bracket : brackets)
+        bracket.unclosed = text.count(bracket.close) - text.count(bracket.open);
     while (!text.isEmpty()) {
         const QChar last = text.back();
         bool drop = punctuation.contains(last) || (last.unicode() > 0x7F && last.isPunct());
-        for (const auto &[open, close] : brackets) {
-            if (last == close && count(text, close) > count(text, open))
+        for (Bracket &bracket : brackets) {
+            if (last == bracket.close && bracket.unclosed > 0) {
                 drop = true;
+                --bracket.unclosed;
+            }
         }
         if (!drop)
             break;

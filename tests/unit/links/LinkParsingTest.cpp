@@ -75,6 +75,8 @@ TEST(FirstWebLink, FindsTheFirstHttpLinkInFreeText) {
         {"(https://example.org/a)", "https://example.org/a"},
         {"https://en.wikipedia.org/wiki/Foo_(bar)!", "https://en.wikipedia.org/wiki/Foo_(bar)"},
         {"[link](https://example.org/a).", "https://example.org/a"},
+        {"(see https://example.org/f_(x)).", "https://example.org/f_(x)"},
+        {"https://example.org/a]}).", "https://example.org/a"},
         {"“https://example.org/q”", "https://example.org/q"},
         {"«https://example.org/über»", "https://example.org/über"},
         {"see https://example.org/a…", "https://example.org/a"},
@@ -93,6 +95,14 @@ TEST(FirstWebLink, FindsTheFirstHttpLinkInFreeText) {
     for (const TextCase &c : cases)
         EXPECT_EQ(textOf(LinkParsing::firstWebLink(QString::fromUtf8(c.input))), expectedText(c))
             << c.input;
+}
+
+TEST(FirstWebLink, TrimsAVeryLongRunOfClosingBracketsWithoutStalling) {
+    const QString closers(200'000, u')');
+    EXPECT_EQ(textOf(LinkParsing::firstWebLink(QStringLiteral("https://example.org/a") + closers)),
+              QStringLiteral("https://example.org/a"));
+    EXPECT_EQ(textOf(LinkParsing::firstWebLink(QStringLiteral("example.org/(b") + closers)),
+              QStringLiteral("https://example.org/(b)"));
 }
 
 TEST(UpgradeDetectedLink, RaisesOnlyASchemeTheDetectorAdded) {
