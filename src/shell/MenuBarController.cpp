@@ -67,6 +67,9 @@ MenuBarController::MenuBarController(Services services, std::function<void()> on
 }
 
 MenuBarController::~MenuBarController() {
+    // Removing the items first lets the menu delete the tray's copies of them, which deleting
+    // the menu with its items still in place leaves behind.
+    menu_->clear();
     delete menu_;
 }
 
