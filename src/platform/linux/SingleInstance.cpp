@@ -173,7 +173,12 @@ QString readStandardInput() {
             break;
         bytes.append(buffer, n);
     }
-    return QString::fromUtf8(bytes.left(maximumStandardInput));
+    QString text = QString::fromUtf8(bytes.left(maximumStandardInput));
+    // Each undecodable byte became U+FFFD, three bytes on the wire: binary input could outgrow
+    // the hand-off frame, which the instance refuses.
+    if (text.toUtf8().size() > maximumStandardInput)
+        text.truncate(maximumStandardInput / 3);
+    return text;
 }
 
 } // namespace SingleInstance

@@ -202,6 +202,35 @@ TEST_F(SingleInstanceTest, AnInstanceThatNeverReadsIsNotWaitedForeverEvenForALon
     EXPECT_FALSE(delivery.get());
 }
 
+TEST(ReadStandardInput, BinaryInputStillFitsOneFrame) {
+    // Undecodable bytes grow threefold once decoded; the text must still reach the instance.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const int savedInput = dup(STDIN_FILENO);
+    ASSERT_EQ(dup2(pipeEnds[0], STDIN_FILENO), STDIN_FILENO);
+    close(pipeEnds[0]);
+    auto writer = std::async(std::launch::async, [writeEnd = pipeEnds[1]] {
+        const QByteArray binary(8 * 1024 * 1024, '\xFF');
+        for (qsizetype written = 0; written < binary.size();) {
+            const ssize_t n =
+                write(writeEnd, binary.constData() + written, size_t(binary.size() - written));
+            if (n <= 0)
+                break;
+            written += n;
+        }
+        close(writeEnd);
+    });
+    const InstanceMessage message = InstanceMessage::fromArguments(
+        {QStringLiteral("--text")}, QString(), &SingleInstance::readStandardInput);
+    writer.wait();
+    dup2(savedInput, STDIN_FILENO);
+    close(savedInput);
+
+    EXPECT_FALSE(message.text.isEmpty());
+    const InstanceMessage::Read read = InstanceMessage::read(message.encoded());
+    EXPECT_EQ(read.state, InstanceMessage::Read::State::complete);
+}
+
 TEST_F(SingleInstanceTest, KeepsTheSocketFolderPrivate) {
     const QByteArray folder = QFile::encodeName(instanceFolder());
     ASSERT_EQ(mkdir(folder.constData(), 0755), 0);
