@@ -79,6 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
                        R"({"profile":{"info_cache":{"Default":"Me","Profile 1":[],
                            "Profile 2":{"name":"Two"}}}})",
                        {"Profile 2=Two"}},
+        LocalStateCase{"a repeated key counts with its last value",
+                       R"({"profile":{"info_cache":{"Default":{"name":"Old"}}},
+                           "profile":{"profiles_order":[7],"profiles_order":["B","A"],
+                           "info_cache":{"A":{"name":"Ann","name":7,"is_guest":true,
+                           "is_guest":false},"B":{"name":"Bo"},"C":{},"C":"gone"}}})",
+                       {"B=Bo", "A=A"}},
         LocalStateCase{"empty file", "", {}},
         LocalStateCase{
             "truncated file", R"({"profile":{"info_cache":{"Default":{"name":"Me"})", {}},
@@ -110,6 +116,19 @@ TEST(ParseLocalStateBounds, DeeplyNestedFilesAreReadWithoutCrashing) {
                                   R"(}}}})";
     EXPECT_EQ(profilesIn(localState),
               (QStringList{QStringLiteral("Default=Me"), QStringLiteral("Profile 1=Profile 1")}));
+}
+
+TEST(ParseLocalStateBounds, ManyProfilesAreReadInOnePass) {
+    QByteArray infoCache;
+    constexpr int count = 50'000;
+    for (int index = 1; index <= count; ++index)
+        infoCache += "\"Profile " + QByteArray::number(index) + "\":{\"name\":\"P\"},";
+    infoCache.chop(1);
+    const QList<ChromiumProfile> profiles =
+        ChromiumProfile::parseLocalState(R"({"profile":{"info_cache":{)" + infoCache + "}}}");
+    ASSERT_EQ(profiles.size(), count);
+    EXPECT_EQ(profiles.first().directory, QStringLiteral("Profile 1"));
+    EXPECT_EQ(profiles.last().directory, QStringLiteral("Profile 50000"));
 }
 
 } // namespace
