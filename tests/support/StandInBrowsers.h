@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaitUntil.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QProcessEnvironment>
@@ -66,8 +68,9 @@ public:
     QStringList startupIds() const;
     // Waits, processing events, until at least `count` launches were recorded or the timeout
     // passes; returns what was recorded either way.
-    QList<StandInLaunch>
-    waitForLaunches(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    QList<StandInLaunch> waitForLaunches(
+        int count,
+        std::chrono::milliseconds timeout = std::chrono::milliseconds(patientTimeoutMs)) const;
     void clearLaunches();
 
     // Writes "Local State" listing the profiles (in this order, also as "profiles_order") into

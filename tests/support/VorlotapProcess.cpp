@@ -137,7 +137,7 @@ bool VorlotapProcess::start(const QStringList &arguments) {
     process_.setStandardInputFile(QProcess::nullDevice());
     logStart_ = QFileInfo(path(QStringLiteral("vorlotap.log"))).size();
     process_.start();
-    return process_.waitForStarted(5000);
+    return process_.waitForStarted(patientTimeoutMs);
 }
 
 QString VorlotapProcess::log() const {
@@ -174,7 +174,7 @@ VorlotapProcess::Result VorlotapProcess::run(const QString &program, const QStri
     command.setProcessChannelMode(QProcess::MergedChannels);
     command.start();
     Result result;
-    if (!command.waitForStarted(5000)) {
+    if (!command.waitForStarted(patientTimeoutMs)) {
         result.output = command.errorString().toUtf8();
         return result;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaitUntil.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -56,11 +58,11 @@ public:
 
     // Starts the first instance; links in `arguments` are routed once it is ready.
     bool start(const QStringList &arguments = {});
-    bool waitUntilReady(int timeoutMs = 10000) {
+    bool waitUntilReady(int timeoutMs = patientTimeoutMs) {
         return waitForLog(QString::fromLatin1(readyLogLine), timeoutMs);
     }
     // Waits for a text in what the latest start() has written.
-    bool waitForLog(const QString &text, int timeoutMs = 10000) const;
+    bool waitForLog(const QString &text, int timeoutMs = patientTimeoutMs) const;
     // Everything the instances started by this object have written to standard output and error.
     QString log() const;
     // What the latest start() has written so far.
@@ -70,13 +72,13 @@ public:
 
     // `vorlotap ARGS` as a desktop runs it beside the first instance (it hands over and exits).
     Result send(const QStringList &arguments, const QByteArray &standardInput = {},
-                int timeoutMs = 10000);
+                int timeoutMs = patientTimeoutMs);
     // Any other command in the same environment, e.g. xdg-open.
     Result run(const QString &program, const QStringList &arguments,
-               const QByteArray &standardInput = {}, int timeoutMs = 10000);
+               const QByteArray &standardInput = {}, int timeoutMs = patientTimeoutMs);
 
     // SIGTERM, then waits. The exit code, or none when the instance had to be killed.
-    std::optional<int> stop(int timeoutMs = 10000);
+    std::optional<int> stop(int timeoutMs = patientTimeoutMs);
 
 private:
     QString path(const QString &relative) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaitUntil.h"
+
 #include <QProcess>
 #include <QString>
 
@@ -13,7 +15,7 @@ public:
     XvfbServer &operator=(const XvfbServer &) = delete;
 
     // Starts the server and waits until it is ready. On failure `error` says why.
-    bool start(QString *error = nullptr, int timeoutMs = 10000);
+    bool start(QString *error = nullptr, int timeoutMs = patientTimeoutMs);
     void stop();
 
     bool isRunning() const { return process_.state() == QProcess::Running; }

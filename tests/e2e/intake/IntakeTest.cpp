@@ -18,7 +18,7 @@ TEST_F(IntakeTest, LinksSentWhileThePickerIsUpAreRoutedOneByOneAfterIt) {
         senders.append(sender);
     }
     for (const auto &sender : senders) {
-        ASSERT_TRUE(sender->waitForFinished(10000));
+        ASSERT_TRUE(sender->waitForFinished(patientTimeoutMs));
         EXPECT_EQ(sender->exitCode(), 0);
     }
     EXPECT_TRUE(browsers.launches().isEmpty()) << "the picker holds the queue";

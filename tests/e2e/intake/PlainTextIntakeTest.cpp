@@ -17,7 +17,7 @@ TEST(IntakeClient, DISABLED_SelectsText) {
     QGuiApplication::clipboard()->setText(selectedText, QClipboard::Selection);
     ASSERT_TRUE(waitUntil([] { return QGuiApplication::clipboard()->ownsSelection(); }));
     QTextStream(stdout) << "selected" << Qt::endl;
-    waitUntil([] { return false; }, 60000);
+    waitUntil([] { return false; }, 4 * patientTimeoutMs);
 }
 
 TEST_F(IntakeTest, TheHotkeyRoutesTheFirstLinkOfTheTextSelectedInAnotherClient) {

@@ -2,6 +2,7 @@
 #include "platform/UserDefaults.h"
 #include "support/StandInBrowsers.h"
 #include "support/VorlotapProcess.h"
+#include "support/WaitUntil.h"
 #include "support/XvfbServer.h"
 
 #include <QFile>
@@ -101,7 +102,7 @@ TEST(LauncherLibraries, TheHandOffClientLoadsNoGuiLibraryBeforeMain) {
     environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
     loader.setProcessEnvironment(environment);
     loader.start(QStringLiteral(VORLOTAP_BINARY), {});
-    ASSERT_TRUE(loader.waitForFinished(10000));
+    ASSERT_TRUE(loader.waitForFinished(patientTimeoutMs));
     const QString loaded = QString::fromLocal8Bit(loader.readAllStandardOutput());
     ASSERT_TRUE(loaded.contains(QStringLiteral("libc.so"))) << loaded.toStdString();
 

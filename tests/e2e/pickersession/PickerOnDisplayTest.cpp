@@ -100,7 +100,7 @@ TEST(PickerOnDisplayClient, DISABLED_RunsOneSession) {
     ASSERT_TRUE(waitUntil([&] { return surface.panel().isOnScreen(); }));
     say("presented");
 
-    ASSERT_TRUE(waitUntil([&] { return finished; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return finished; }, 2 * patientTimeoutMs));
     say("finished");
 }
 
@@ -112,7 +112,7 @@ TEST(PickerOnDisplayClient, DISABLED_ShowsAPlainWindow) {
     window.show();
     ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
     say("presented");
-    waitUntil([] { return false; }, 60000);
+    waitUntil([] { return false; }, 4 * patientTimeoutMs);
 }
 
 class PickerOnDisplayTest : public ::testing::Test {

@@ -42,10 +42,13 @@ TEST_F(LinkRoutingTest, ARuleSendsTheLinkStraightToItsBrowser) {
     startWith(withRule(twoBrowsers(), QStringLiteral("example.org"), firefox.id));
 
     // Handed to a second `vorlotap`, through the desktop's default browser, and as plain text.
+    // Each browser is a process of its own, so each launch is awaited before the next link.
     ASSERT_EQ(vorlotap->send({exampleLink}).exitCode, 0);
+    ASSERT_EQ(launchesAfter(1).size(), 1);
     const QString viaDesktop = QStringLiteral("https://www.example.org/via-xdg-open");
     const auto opened = vorlotap->run(QStringLiteral("xdg-open"), {viaDesktop});
     ASSERT_EQ(opened.exitCode, 0) << opened.output.toStdString();
+    ASSERT_EQ(launchesAfter(2).size(), 2);
     ASSERT_EQ(
         vorlotap->send({QStringLiteral("--text")}, "read example.org/in-text, thanks\n").exitCode,
         0);

@@ -1,5 +1,7 @@
 #include "SessionBus.h"
 
+#include "support/WaitUntil.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 
@@ -43,10 +45,10 @@ bool SessionBus::start(QString *error) {
     daemon_.start(QStringLiteral("dbus-daemon"),
                   {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                    QStringLiteral("--print-address=1")});
-    if (!daemon_.waitForStarted(5000))
+    if (!daemon_.waitForStarted(patientTimeoutMs))
         return fail(QStringLiteral("dbus-daemon did not start: ") + daemon_.errorString());
     QByteArray output;
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(patientTimeoutMs);
     while (!output.contains('\n')) {
         if (deadline.hasExpired() || daemon_.state() != QProcess::Running)
             return fail(QStringLiteral("dbus-daemon reported no address: ") +

@@ -63,6 +63,13 @@ TEST_F(TrayMenuTest, QuittingRightAfterAMenuEditWritesTheFile) {
         << labels(*menu).join(u'|').toStdString();
 
     ASSERT_TRUE(host->click(icon, QStringLiteral("Pause Picker")));
+    // The menu runs a clicked item on the next turn of Vorlotap's event loop, after it answers
+    // the click, so a signal sent at once could be read first. A menu that offers to resume
+    // shows the edit was made; the save it schedules normally still waits.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto after = host->openMenu(icon);
+        return after && labels(*after).contains(QStringLiteral("Resume Picker"));
+    }));
     ASSERT_EQ(::kill(pid_t(vorlotap->pid()), SIGTERM), 0);
     EXPECT_EQ(vorlotap->stop(), 0);
 

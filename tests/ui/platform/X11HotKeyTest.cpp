@@ -29,7 +29,7 @@ protected:
         environment.insert(QStringLiteral("DISPLAY"), xvfb.display());
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral("xdotool"), arguments);
-        ASSERT_TRUE(process.waitForFinished(5000));
+        ASSERT_TRUE(process.waitForFinished(patientTimeoutMs));
         ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     }
     QByteArray display() const { return xvfb.display().toLocal8Bit(); }
@@ -79,7 +79,7 @@ TEST_F(X11HotKeyTest, WhenThePressIsAnsweredTheKeyboardIsFreeForWhatItOpens) {
     waitUntil([&] { return presses > 0; }, 300);
     xdotool({"keyup", "space"});
     ASSERT_TRUE(waitUntil([&] { return presses == 1; }));
-    EXPECT_TRUE(waitUntil([&] { return witnessed == 1; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return witnessed == 1; }));
     xdotool({"keyup", "ctrl+alt"});
 }
 

@@ -1,6 +1,7 @@
 #include "shell/theme/CorvelButtons.h"
 #include "shell/theme/CorvelSectionHeader.h"
 #include "shell/theme/CorvelStatusPill.h"
+#include "support/WaitUntil.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -47,13 +48,15 @@ TEST(CorvelWidgetsTest, PressedButtonsTakeTheirPressedLook) {
                                              ? CorvelPrimaryButtonStyle::look(true, true)
                                              : CorvelSecondaryButtonStyle::look(true, true);
         // The primary button springs into it; the secondary one switches at once.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return button.currentLook() == pressed; }, 2000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return button.currentLook() == pressed; }, patientTimeoutMs));
         QTest::mouseRelease(&button, Qt::LeftButton, {}, middle);
         button.setEnabled(false);
         const CorvelButtonLook disabled = kind == CorvelButton::Kind::primary
                                               ? CorvelPrimaryButtonStyle::look(false, false)
                                               : CorvelSecondaryButtonStyle::look(false, false);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return button.currentLook() == disabled; }, 2000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return button.currentLook() == disabled; }, patientTimeoutMs));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ConfigStore.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,4 +95,4 @@ protected:
 
 // Long enough for any event of the watcher to have led to its check.
 constexpr int settleMs = 3 * ConfigStore::reloadDelayMs;
-constexpr int waitMs = 5000;
+constexpr int waitMs = patientTimeoutMs;

@@ -3,6 +3,7 @@
 #include "model/ConfigBackup.h"
 #include "support/LogCapture.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <sys/stat.h>
 
@@ -221,14 +222,24 @@ using ConfigStoreSaveTest = ConfigStoreFixture;
 
 TEST_F(ConfigStoreSaveTest, BurstOfEditsIsWrittenOnceAfterTheLast) {
     const auto store = makeStore();
-    const std::optional<FileStamp> before = FileStamp::of(configPath());
+    std::optional<FileStamp> before = FileStamp::of(configPath());
 
+    QElapsedTimer sinceEdit;
     for (int scale = 1; scale <= 5; ++scale) {
         store->update([&](AppConfig &config) { config.pickerScale = 1.0 + scale / 10.0; });
+        sinceEdit.start();
         QTest::qWait(ConfigStore::saveDelayMs / 5);
+        // A starved machine can overrun the short wait past the delay (less a timer's slack):
+        // then the save is due, and the burst starts over from what it wrote.
+        if (sinceEdit.elapsed() >= ConfigStore::saveDelayMs * 9 / 10) {
+            before = FileStamp::of(configPath());
+            continue;
+        }
         EXPECT_EQ(FileStamp::of(configPath()), before) << "written during the burst";
+        if (scale == 5) {
+            EXPECT_TRUE(store->hasPendingSave());
+        }
     }
-    EXPECT_TRUE(store->hasPendingSave());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store->hasPendingSave(); }, waitMs));
     EXPECT_EQ(fileConfig(), store->config());
     EXPECT_DOUBLE_EQ(fileConfig()->pickerScale, 1.5);

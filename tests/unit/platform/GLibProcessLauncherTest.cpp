@@ -53,23 +53,26 @@ TEST_F(GLibProcessLauncherTest, ReportsAnEarlyNonZeroExitOnly) {
         const char *what;
         int exitCode;
         int secondsBeforeExit;
+        std::chrono::milliseconds failureWindow; // generous unless the exit must come after it
         std::optional<LaunchFailure> failure;
     } cases[] = {
-        {"exits non-zero at once", 3, 0,
+        {"exits non-zero at once", 3, 0, std::chrono::milliseconds(patientTimeoutMs),
          LaunchFailure{LaunchFailure::Reason::exitedNonZero, 3, {}}},
-        {"exits 0 at once", 0, 0, std::nullopt},
-        {"exits non-zero after the window", 4, 1, std::nullopt},
+        {"exits 0 at once", 0, 0, std::chrono::milliseconds(patientTimeoutMs), std::nullopt},
+        {"exits non-zero after the window", 4, 1, 300ms, std::nullopt},
     };
     browsers.install(QStringLiteral("firefox"));
     for (const auto &c : cases) {
         failures.clear();
         browsers.clearLaunches();
         browsers.setExitCode(QStringLiteral("firefox"), c.exitCode, c.secondsBeforeExit);
-        GLibProcessLauncher launcher(nullptr, 300ms);
+        GLibProcessLauncher launcher(nullptr, c.failureWindow);
         start(launcher, {browsers.scriptPath("firefox"), "https://example.org/"});
         ASSERT_EQ(browsers.waitForLaunches(1).size(), 1) << c.what;
-        // Give the stand-in time to exit (it sleeps `secondsBeforeExit`) and its end to arrive.
-        waitUntil([&] { return !failures.isEmpty(); }, c.secondsBeforeExit * 1000 + 800);
+        // A failure is awaited; otherwise the stand-in is given time to exit (it sleeps
+        // `secondsBeforeExit`) and its end to arrive.
+        waitUntil([&] { return !failures.isEmpty(); },
+                  c.failure ? patientTimeoutMs : c.secondsBeforeExit * 1000 + 800);
         ASSERT_EQ(failures.size(), c.failure ? 1 : 0) << c.what;
         if (c.failure) {
             EXPECT_EQ(failures.first(), *c.failure) << c.what;

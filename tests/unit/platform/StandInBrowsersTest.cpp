@@ -10,7 +10,7 @@ int runScript(const StandInBrowsers &browsers, const QString &desktopID,
               const QStringList &arguments) {
     QProcess process;
     process.start(browsers.scriptPath(desktopID), arguments);
-    if (!process.waitForFinished(10000))
+    if (!process.waitForFinished(patientTimeoutMs))
         return -1;
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }

@@ -1,4 +1,5 @@
 #include "shell/TerminationSignals.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -13,7 +14,7 @@ TEST(TerminationSignalsTest, DeliversEachSignalOnTheEventLoop) {
     QSignalSpy requested(&signals, &TerminationSignals::terminationRequested);
     for (int signalNumber : {SIGTERM, SIGINT}) {
         ASSERT_EQ(::raise(signalNumber), 0);
-        ASSERT_TRUE(requested.wait(2000)) << "signal " << signalNumber;
+        ASSERT_TRUE(requested.wait(patientTimeoutMs)) << "signal " << signalNumber;
         EXPECT_EQ(requested.takeFirst().at(0).toInt(), signalNumber);
     }
 }
