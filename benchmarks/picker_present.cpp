@@ -73,7 +73,8 @@ AppConfig eightTargets(double scale) {
 }
 
 void presentToFirstPaintedFrame(benchmark::State &state) {
-    QtPickerSurface surface;
+    ManualClock clock;
+    QtPickerSurface surface(clock);
     QtApplicationInputMonitor applicationInput(
         [&](const QWindow *window) { return window == surface.panel().windowHandle(); });
     FakeGlobalClickMonitor globalClicks;
@@ -81,7 +82,6 @@ void presentToFirstPaintedFrame(benchmark::State &state) {
     FakeScreenGeometry screens;
     screens.screenList = {{QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080)}};
     screens.primary = screens.screenList.first();
-    ManualClock clock;
     NoOpener opener;
     RecordingClipboardWriter clipboard;
     NoHud hud;

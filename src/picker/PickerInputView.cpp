@@ -93,6 +93,6 @@ void PickerInputView::release(QPointF releaseOffset) {
             return;
         }
     }
-    if (pressedInCenter && Clock::now() >= ignoreCenterClicksUntil && onCenterClick)
+    if (pressedInCenter && currentTime() >= ignoreCenterClicksUntil && onCenterClick)
         onCenterClick();
 }

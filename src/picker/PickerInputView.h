@@ -29,6 +29,8 @@ public:
     std::function<void()> onCenterClick;
     // Releases in the centre before this moment are ignored (the distant past by default).
     Clock::time_point ignoreCenterClicksUntil = Clock::time_point::min();
+    // The time the moment above is compared with: the clock of whoever sets that moment.
+    std::function<Clock::time_point()> currentTime = [] { return Clock::now(); };
 
     // Offset of a point in this view's coordinates from the picker centre (y grows down).
     QPointF offsetOf(QPointF position) const;

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-QtPickerSurface::QtPickerSurface() = default;
+QtPickerSurface::QtPickerSurface(const Clock &clock) : clock_(clock) {}
 
 QtPickerSurface::~QtPickerSurface() = default;
 
@@ -30,6 +30,7 @@ void QtPickerSurface::connectInput() {
     view.onSelect = input_.onSelect;
     view.onCancel = input_.onCancel;
     view.onCenterClick = input_.onCenterClick;
+    view.currentTime = [this] { return clock_.now(); };
 }
 
 void QtPickerSurface::display(const PickerModel &model) {

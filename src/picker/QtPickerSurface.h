@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picker/PickerSurface.h"
+#include "platform/Clock.h"
 
 #include <memory>
 
@@ -10,7 +11,9 @@ class RadialPickerPanel;
 // the process (only ever hidden).
 class QtPickerSurface : public PickerSurface {
 public:
-    QtPickerSurface();
+    // `clock` is the one the picker's controller reads, so that the centre's guard after a
+    // showing runs on the same time line.
+    explicit QtPickerSurface(const Clock &clock);
     ~QtPickerSurface() override;
 
     RadialPickerPanel &panel();
@@ -26,6 +29,7 @@ public:
 private:
     void connectInput();
 
+    const Clock &clock_;
     std::unique_ptr<RadialPickerPanel> panel_;
     Input input_;
 };

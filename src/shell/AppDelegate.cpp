@@ -106,7 +106,7 @@ void AppDelegate::createServices() {
 }
 
 void AppDelegate::createPicker() {
-    pickerSurface_ = std::make_unique<QtPickerSurface>();
+    pickerSurface_ = std::make_unique<QtPickerSurface>(desktop_->clock);
     pickerSurface_->panel().setCompositorProbe(&x11CompositorRunning);
     QtPickerSurface &surface = *pickerSurface_;
     pickerInput_ = std::make_unique<QtApplicationInputMonitor>([&surface](const QWindow *window) {

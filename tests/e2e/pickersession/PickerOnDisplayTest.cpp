@@ -75,7 +75,7 @@ void say(const char *line) {
 TEST(PickerOnDisplayClient, DISABLED_RunsOneSession) {
     QtClock clock;
     QtScreenGeometry screens;
-    QtPickerSurface surface;
+    QtPickerSurface surface(clock);
     QtApplicationInputMonitor applicationInput(
         [&](const QWindow *window) { return window == surface.panel().windowHandle(); });
     XInputGlobalClickMonitor globalClicks;

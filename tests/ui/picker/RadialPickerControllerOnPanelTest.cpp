@@ -63,13 +63,13 @@ protected:
         QTest::mouseClick(surface.panel().windowHandle(), Qt::LeftButton, {}, position);
     }
 
-    QtPickerSurface surface;
+    ManualClock clock;
+    QtPickerSurface surface{clock};
     QtApplicationInputMonitor applicationInput{
         [this](const QWindow *window) { return window == surface.panel().windowHandle(); }};
     FakeGlobalClickMonitor globalClicks;
     FakeDesktopSwitchMonitor desktopSwitches;
     FakeScreenGeometry screens;
-    ManualClock clock;
     RecordingOpener opener;
     RecordingClipboardWriter clipboard;
     NoHud hud;
@@ -102,6 +102,18 @@ TEST_F(RadialPickerControllerOnPanelTest, TheCentreIgnoresTheClickThatBroughtThe
     click(centre);
     EXPECT_FALSE(controller.hasSession()) << "a preview takes centre clicks at once";
     EXPECT_TRUE(clipboard.written.isEmpty());
+}
+
+TEST_F(RadialPickerControllerOnPanelTest, TheCentreGuardRunsOnThePickersClock) {
+    const QPoint centre = QRectF(0, 0, 402, 402).center().toPoint();
+    present();
+    clock.advance(RadialPickerController::centerClickGuard - std::chrono::milliseconds(1));
+    click(centre);
+    EXPECT_TRUE(controller.hasSession()) << "still within the guard";
+
+    clock.advance(std::chrono::milliseconds(1));
+    click(centre);
+    EXPECT_FALSE(controller.hasSession()) << "the guard has passed";
 }
 
 TEST_F(RadialPickerControllerOnPanelTest, AClickBesideTheDiscCancels) {
