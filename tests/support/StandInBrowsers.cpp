@@ -200,9 +200,11 @@ QList<QStringList> StandInBrowsers::records() const {
     QFile file(logPath());
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QString log = QString::fromUtf8(file.readAll());
+    QStringList pieces = QString::fromUtf8(file.readAll()).split(recordSeparator);
+    // What follows the last separator is empty, or a record a stand-in is still writing.
+    pieces.removeLast();
     QList<QStringList> result;
-    for (const QString &record : log.split(recordSeparator, Qt::SkipEmptyParts))
+    for (const QString &record : std::as_const(pieces))
         result.append(record.split(QLatin1Char('\n')));
     return result;
 }

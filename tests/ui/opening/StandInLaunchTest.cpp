@@ -47,7 +47,8 @@ public:
     GioApplicationDirectory applications;
     BrowserCatalog catalog{applications};
     X11UserTime userTime;
-    GLibProcessLauncher processes{&userTime};
+    // A failing stand-in exits at once; the long window keeps a loaded machine from missing it.
+    GLibProcessLauncher processes{&userTime, std::chrono::milliseconds(patientTimeoutMs)};
     GioWorkspace workspace{&userTime};
     FakeScriptRunner scripts;
     FakeAccessibilityAccess accessibility;
