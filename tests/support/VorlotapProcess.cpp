@@ -1,5 +1,6 @@
 #include "VorlotapProcess.h"
 
+#include "EndsWithTheTest.h"
 #include "WaitUntil.h"
 
 #include <QDir>
@@ -135,6 +136,7 @@ bool VorlotapProcess::start(const QStringList &arguments) {
     // A file, not a pipe: the instance never blocks on a full pipe while the test is busy.
     process_.setStandardOutputFile(path(QStringLiteral("vorlotap.log")), QIODevice::Append);
     process_.setStandardInputFile(QProcess::nullDevice());
+    endWithTheTest(process_);
     logStart_ = QFileInfo(path(QStringLiteral("vorlotap.log"))).size();
     process_.start();
     return process_.waitForStarted(patientTimeoutMs);

@@ -1,5 +1,7 @@
 #include "XvfbServer.h"
 
+#include "EndsWithTheTest.h"
+
 #include <QDeadlineTimer>
 
 XvfbServer::~XvfbServer() {
@@ -22,6 +24,7 @@ bool XvfbServer::start(QString *error, int timeoutMs) {
                            QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
                            QStringLiteral("tcp"), QStringLiteral("-noreset")});
     process_.setProcessChannelMode(QProcess::SeparateChannels);
+    endWithTheTest(process_);
     process_.start();
     if (!process_.waitForStarted(timeoutMs))
         return fail(QStringLiteral("Xvfb did not start: ") + process_.errorString());

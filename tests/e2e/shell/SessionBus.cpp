@@ -1,5 +1,6 @@
 #include "SessionBus.h"
 
+#include "support/EndsWithTheTest.h"
 #include "support/WaitUntil.h"
 
 #include <QDeadlineTimer>
@@ -42,6 +43,7 @@ bool SessionBus::start(QString *error) {
         "</busconfig>\n");
     file.close();
 
+    endWithTheTest(daemon_);
     daemon_.start(QStringLiteral("dbus-daemon"),
                   {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                    QStringLiteral("--print-address=1")});
