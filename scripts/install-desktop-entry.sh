@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs Vorlotap's desktop entry for the current user, pointing at the given executable.
-# No root needed: the entry goes to $XDG_DATA_HOME/applications (default ~/.local/share).
+# Installs Vorlotap's desktop entry for the current user, pointing at the given executable, and
+# the file type of ".webloc" link files, which the shared MIME database does not know.
+# No root needed: both go to $XDG_DATA_HOME (default ~/.local/share).
 set -euo pipefail
 exe=${1:?usage: install-desktop-entry.sh /absolute/path/to/vorlotap}
 [[ $exe == /* ]] || { echo "install-desktop-entry.sh: the path must be absolute" >&2; exit 2; }
@@ -22,7 +23,8 @@ exec_arg=${exec_arg//\\/\\\\}
 exec_arg=${exec_arg//$'\n'/\\n}
 exec_arg=${exec_arg//$'\t'/\\t}
 
-apps="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
+data_home="${XDG_DATA_HOME:-$HOME/.local/share}"
+apps="$data_home/applications"
 mkdir -p "$apps"
 template="$(dirname "$0")/../packaging/vorlotap.desktop.in"
 tmp=$(mktemp "$apps/.vorlotap.desktop.XXXXXX")
@@ -33,4 +35,11 @@ chmod 644 "$tmp"
 mv -f "$tmp" "$apps/vorlotap.desktop"
 if command -v update-desktop-database >/dev/null; then
     update-desktop-database "$apps" 2>/dev/null || true
+fi
+
+mime_packages="$data_home/mime/packages"
+mkdir -p "$mime_packages"
+cp -f "$(dirname "$0")/../packaging/vorlotap-link-files.xml" "$mime_packages/vorlotap-link-files.xml"
+if command -v update-mime-database >/dev/null; then
+    update-mime-database "$data_home/mime" 2>/dev/null || true
 fi

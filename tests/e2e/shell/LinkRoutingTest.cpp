@@ -2,10 +2,12 @@
 #include "picker/PickerLayout.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSize>
+#include <QTemporaryDir>
 #include <cmath>
 #include <optional>
 
@@ -59,6 +61,26 @@ TEST_F(LinkRoutingTest, ARuleSendsTheLinkStraightToItsBrowser) {
         {QStringLiteral("firefox"), {QStringLiteral("https://example.org/in-text")}}};
     EXPECT_EQ(launchesAfter(3), expected);
     EXPECT_FALSE(pickerShown());
+}
+
+TEST_F(LinkRoutingTest, AWeblocFileOpenedFromTheDesktopRoutesTheLinkInside) {
+    startWith(withRule(twoBrowsers(), QStringLiteral("example.org"), firefox.id));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Saved link é.webloc"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+               "<key>URL</key><string>https://example.org/from-a-file</string></dict></plist>\n");
+    file.close();
+
+    // What a file manager does on a double click: the handler of the file's type opens it.
+    const auto opened = vorlotap->run(QStringLiteral("gio"), {QStringLiteral("open"), path});
+    ASSERT_EQ(opened.exitCode, 0) << opened.output.toStdString();
+
+    const QList<StandInLaunch> expected = {
+        {QStringLiteral("firefox"), {QStringLiteral("https://example.org/from-a-file")}}};
+    EXPECT_EQ(launchesAfter(1), expected);
 }
 
 TEST_F(LinkRoutingTest, TheLinkThatStartsVorlotapIsRouted) {
