@@ -26,6 +26,22 @@ std::string executableFolder() {
     return executable.substr(0, executable.rfind('/'));
 }
 
+bool asksForHelp(const QStringList &arguments) {
+    return arguments.size() == 1 && (arguments.first() == QLatin1String("--help") ||
+                                     arguments.first() == QLatin1String("-h"));
+}
+
+void printUsage() {
+    std::fputs("Usage: vorlotap [--] [LINK-OR-FILE...]\n"
+               "       vorlotap --text < TEXT\n"
+               "\n"
+               "Routes each link, or the link inside each .webloc or .url file, to the browser\n"
+               "its rules choose or to the picker. With --text, the first link of the text read\n"
+               "from standard input is routed. Without arguments, a running Vorlotap shows its\n"
+               "settings. When Vorlotap is not running yet, this launch starts it.\n",
+               stdout);
+}
+
 void *openApplicationLibrary(std::string *error) {
     const std::string folder = executableFolder();
     if (folder.empty()) {
@@ -74,6 +90,10 @@ int main(int argc, char **argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (asksForHelp(arguments)) {
+        printUsage();
+        return 0;
+    }
     const InstanceMessage message = InstanceMessage::fromArguments(
         arguments, QDir::currentPath(), &SingleInstance::readStandardInput);
     const SingleInstance::Startup startup = SingleInstance::start(message);

@@ -35,6 +35,24 @@ TEST_F(LifecycleTest, QuitsCleanlyOnTerminationSignals) {
     }
 }
 
+TEST_F(LifecycleTest, HelpIsPrintedWithoutStartingOrReachingAnInstance) {
+    VorlotapProcess vorlotap(xvfb.display());
+    for (const QString &option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        const auto help = vorlotap.send({option}, {}, 5000);
+        ASSERT_TRUE(help.finished) << "the launch became the instance";
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_TRUE(help.output.startsWith("Usage: vorlotap")) << help.output.toStdString();
+    }
+
+    ASSERT_TRUE(vorlotap.start());
+    ASSERT_TRUE(vorlotap.waitUntilReady()) << vorlotap.log().toStdString();
+    EXPECT_TRUE(vorlotap.send({QStringLiteral("--help")}).output.startsWith("Usage: vorlotap"));
+    // A file named like the option still reaches the instance after "--".
+    ASSERT_EQ(vorlotap.send({QStringLiteral("--"), QStringLiteral("--help")}).exitCode, 0);
+    EXPECT_TRUE(waitUntil([&] { return vorlotap.log().count("Unparseable URL") == 1; }))
+        << vorlotap.log().toStdString();
+}
+
 TEST_F(LifecycleTest, TheWelcomeWindowShowsUntilTheFirstRunIsCompleted) {
     VorlotapProcess vorlotap(xvfb.display());
     const auto welcomeShown = [&] {
