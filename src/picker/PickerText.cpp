@@ -14,10 +14,11 @@ QPaintDevice *measuringDevice() {
     return &device;
 }
 
-QStringList wrapped(const QString &text, const QFont &font, double maxWidth) {
+QStringList wrapped(const QString &text, const QFont &font, double maxWidth,
+                    QTextOption::WrapMode mode = QTextOption::WrapAtWordBoundaryOrAnywhere) {
     QTextLayout layout(text, font, measuringDevice());
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(mode);
     layout.setTextOption(option);
     QStringList lines;
     layout.beginLayout();
@@ -74,20 +75,34 @@ QStringList truncatedAtTail(const QString &text, const QFont &font, double maxWi
     return lines;
 }
 
-} // namespace
-
-FittedText fitText(const QString &text, const QFont &font, double maxWidth, int maxLines,
-                   double minimumScale, Qt::TextElideMode truncation) {
+// The largest size, down to `minimumScale`, at which the text wraps into `maxLines` within the
+// width; no lines when there is none.
+FittedText shrunkToFit(const QString &text, const QFont &font, double maxWidth, int maxLines,
+                       double minimumScale, QTextOption::WrapMode mode) {
     FittedText result;
     constexpr double step = 0.05;
     for (double factor = 1; factor >= minimumScale - 1e-9; factor -= step) {
         result.font = scaled(font, std::max(factor, minimumScale));
-        result.lines = wrapped(text, result.font, maxWidth);
+        result.lines = wrapped(text, result.font, maxWidth, mode);
         const QFontMetricsF metrics(result.font, measuringDevice());
         if (result.lines.size() <= maxLines && widest(result.lines, metrics) <= maxWidth + 0.01)
-            break;
-        result.lines.clear();
+            return result;
     }
+    result.lines.clear();
+    return result;
+}
+
+} // namespace
+
+FittedText fitText(const QString &text, const QFont &font, double maxWidth, int maxLines,
+                   double minimumScale, Qt::TextElideMode truncation) {
+    // A word is split only when no size lets the text wrap between words: "example.org" shrinks
+    // onto one line before it becomes "example.or" over "g".
+    FittedText result =
+        shrunkToFit(text, font, maxWidth, maxLines, minimumScale, QTextOption::WordWrap);
+    if (result.lines.isEmpty())
+        result = shrunkToFit(text, font, maxWidth, maxLines, minimumScale,
+                             QTextOption::WrapAtWordBoundaryOrAnywhere);
     if (result.lines.isEmpty()) {
         result.font = scaled(font, minimumScale);
         result.lines = truncation == Qt::ElideMiddle

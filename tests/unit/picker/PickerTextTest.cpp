@@ -45,6 +45,15 @@ TEST(PickerTextTest, ALongHostWrapsOntoTwoLinesAndIsShortenedInTheMiddle) {
     EXPECT_LE(fitted.width, 64);
 }
 
+TEST(PickerTextTest, AHostShrinksOntoOneLineBeforeAWordIsSplit) {
+    const QString host = "copied.example";
+    const double natural = fitText(host, hostFont, 1000, 2, 1, Qt::ElideMiddle).width;
+    const FittedText fitted = fitText(host, hostFont, natural * 0.85, 2, 0.75, Qt::ElideMiddle);
+    EXPECT_EQ(fitted.lines, QStringList{host});
+    EXPECT_LT(fitted.font.pointSizeF(), hostFont.pointSizeF());
+    EXPECT_LE(fitted.width, natural * 0.85);
+}
+
 TEST(PickerTextTest, ANameUsesUpToThreeLinesBeforeShortening) {
     const FittedText fitted = fitText("Google Chrome Work Profile", corvelFont(10, QFont::Bold), 64,
                                       3, 0.8, Qt::ElideRight);
