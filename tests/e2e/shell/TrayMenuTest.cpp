@@ -163,6 +163,19 @@ TEST_F(TrayMenuTest, TheSettingsWindowOpensCentredThenWhereItWasLeft) {
         }
         return at;
     };
+    const auto moveSettingsWindow = [&](QPoint to) {
+        vorlotap->run(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--name"),
+                       QStringLiteral("^Vorlotap Settings$"), QStringLiteral("windowmove"),
+                       QString::number(to.x()), QString::number(to.y())});
+        return waitUntil([&] { return settingsWindow() == to; });
+    };
+    // Starts vorlotap again and reopens the settings window, as a second launch does.
+    const auto restartAndReopen = [&] {
+        return vorlotap->start() && vorlotap->waitUntilReady() &&
+               vorlotap->send({}).exitCode == 0 &&
+               waitUntil([&] { return settingsWindow().has_value(); });
+    };
     const QString icon = startInTray(twoBrowsers());
     ASSERT_FALSE(icon.isEmpty()) << "Vorlotap never showed in the tray";
     ASSERT_TRUE(host->click(icon, QStringLiteral("Settings…")));
@@ -171,32 +184,17 @@ TEST_F(TrayMenuTest, TheSettingsWindowOpensCentredThenWhereItWasLeft) {
     EXPECT_NEAR(centred.x() + 450, 640, 60) << "900 wide on a 1280 wide screen";
 
     const QPoint moved(100, 60);
-    vorlotap->run(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--name"),
-                   QStringLiteral("^Vorlotap Settings$"), QStringLiteral("windowmove"),
-                   QString::number(moved.x()), QString::number(moved.y())});
-    ASSERT_TRUE(waitUntil([&] { return settingsWindow() == moved; }));
+    ASSERT_TRUE(moveSettingsWindow(moved));
     ASSERT_TRUE(host->click(icon, QStringLiteral("Quit Vorlotap")));
     ASSERT_EQ(vorlotap->stop(), 0);
-
-    ASSERT_TRUE(vorlotap->start());
-    ASSERT_TRUE(vorlotap->waitUntilReady());
-    vorlotap->send({});
-    ASSERT_TRUE(waitUntil([&] { return settingsWindow().has_value(); }));
+    ASSERT_TRUE(restartAndReopen());
     EXPECT_EQ(*settingsWindow(), moved);
 
     // The session ends by a signal while the window is open, as at logout.
     const QPoint movedAgain(200, 120);
-    vorlotap->run(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--name"),
-                   QStringLiteral("^Vorlotap Settings$"), QStringLiteral("windowmove"),
-                   QString::number(movedAgain.x()), QString::number(movedAgain.y())});
-    ASSERT_TRUE(waitUntil([&] { return settingsWindow() == movedAgain; }));
+    ASSERT_TRUE(moveSettingsWindow(movedAgain));
     ASSERT_EQ(vorlotap->stop(), 0);
-    ASSERT_TRUE(vorlotap->start());
-    ASSERT_TRUE(vorlotap->waitUntilReady());
-    vorlotap->send({});
-    ASSERT_TRUE(waitUntil([&] { return settingsWindow().has_value(); }));
+    ASSERT_TRUE(restartAndReopen());
     EXPECT_EQ(*settingsWindow(), movedAgain);
 }
 
