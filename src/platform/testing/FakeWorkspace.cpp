@@ -30,10 +30,8 @@ void FakeWorkspace::setDefaultApplication(const QString &scheme,
 
 QList<ApplicationInfo> FakeWorkspace::applicationsForScheme(const QString &scheme) const {
     QList<ApplicationInfo> applications;
-    if (const std::optional<ApplicationInfo> preferred = defaultApplication(scheme))
-        applications.append(*preferred);
     for (const auto &[handledScheme, application] : m_registered) {
-        if (handledScheme == scheme && !applications.contains(application))
+        if (handledScheme == scheme)
             applications.append(application);
     }
     return applications;
