@@ -1,7 +1,7 @@
 #include "picker/PickerMotion.h"
 
 #include "picker/RadialPickerView.h"
-#include "shell/theme/CorvelMotion.h"
+#include "theme/CorvelMotion.h"
 
 #include <QElapsedTimer>
 #include <algorithm>

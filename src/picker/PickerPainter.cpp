@@ -3,9 +3,9 @@
 #include "picker/PickerScene.h"
 #include "picker/PickerText.h"
 #include "platform/SymbolImages.h"
-#include "shell/theme/CorvelFonts.h"
-#include "shell/theme/CorvelPalette.h"
-#include "shell/theme/CorvelShadow.h"
+#include "theme/CorvelFonts.h"
+#include "theme/CorvelPalette.h"
+#include "theme/CorvelShadow.h"
 
 #include <QDeadlineTimer>
 #include <QHash>

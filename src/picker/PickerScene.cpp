@@ -2,7 +2,7 @@
 
 #include "picker/PickerMotion.h"
 #include "picker/RadialPickerView.h"
-#include "shell/theme/CorvelPalette.h"
+#include "theme/CorvelPalette.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "picker/PickerText.h"
 
-#include "shell/theme/CorvelFonts.h"
+#include "theme/CorvelFonts.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>

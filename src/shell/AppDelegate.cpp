@@ -17,14 +17,14 @@
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "platform/linux/X11Compositor.h"
-#include "shell/DefaultBrowserService.h"
+#include "shell/services/DefaultBrowserService.h"
 #include "shell/DesktopServices.h"
-#include "shell/LaunchAtLoginService.h"
+#include "shell/services/LaunchAtLoginService.h"
 #include "shell/MenuBarController.h"
 #include "shell/ShellWindow.h"
 #include "shell/StoreLiveConfig.h"
-#include "shell/theme/CorvelChrome.h"
-#include "shell/theme/CorvelHud.h"
+#include "theme/CorvelChrome.h"
+#include "theme/CorvelHud.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "platform/AlertPresenter.h"
 #include "platform/FileRevealer.h"
 #include "platform/SymbolImages.h"
-#include "shell/DefaultBrowserService.h"
+#include "shell/services/DefaultBrowserService.h"
 
 #include <QApplication>
 #include <QFontDatabase>

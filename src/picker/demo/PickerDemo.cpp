@@ -4,7 +4,7 @@
 #include "picker/PickerPainter.h"
 #include "picker/PickerScene.h"
 #include "picker/RadialPickerView.h"
-#include "shell/theme/CorvelPalette.h"
+#include "theme/CorvelPalette.h"
 
 #include <QApplication>
 #include <QDir>

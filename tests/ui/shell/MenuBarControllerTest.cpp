@@ -4,7 +4,7 @@
 #include "platform/FileRevealer.h"
 #include "platform/testing/FakeSchemeHandlers.h"
 #include "platform/testing/FakeSettingsPages.h"
-#include "shell/DefaultBrowserService.h"
+#include "shell/services/DefaultBrowserService.h"
 
 #include <QCoreApplication>
 #include <QFile>

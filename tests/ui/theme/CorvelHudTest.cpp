@@ -1,5 +1,5 @@
-#include "shell/theme/CorvelHud.h"
-#include "shell/theme/CorvelHudPanel.h"
+#include "theme/CorvelHud.h"
+#include "theme/CorvelHudPanel.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

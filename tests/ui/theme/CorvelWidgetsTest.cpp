@@ -1,6 +1,6 @@
-#include "shell/theme/CorvelButtons.h"
-#include "shell/theme/CorvelSectionHeader.h"
-#include "shell/theme/CorvelStatusPill.h"
+#include "theme/CorvelButtons.h"
+#include "theme/CorvelSectionHeader.h"
+#include "theme/CorvelStatusPill.h"
 #include "support/WaitUntil.h"
 
 #include <QSignalSpy>

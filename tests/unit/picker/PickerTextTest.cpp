@@ -1,5 +1,5 @@
 #include "picker/PickerText.h"
-#include "shell/theme/CorvelFonts.h"
+#include "theme/CorvelFonts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/LaunchAtLoginService.h"
+#include "shell/services/LaunchAtLoginService.h"
 #include "support/LogCapture.h"
 #include "support/WaitUntil.h"
 

@@ -1,7 +1,7 @@
-#include "shell/theme/CorvelBrandMark.h"
-#include "shell/theme/CorvelButtons.h"
-#include "shell/theme/CorvelHud.h"
-#include "shell/theme/CorvelPalette.h"
+#include "theme/CorvelBrandMark.h"
+#include "theme/CorvelButtons.h"
+#include "theme/CorvelHud.h"
+#include "theme/CorvelPalette.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

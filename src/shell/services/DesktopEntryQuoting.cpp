@@ -1,4 +1,4 @@
-#include "shell/DesktopEntryQuoting.h"
+#include "shell/services/DesktopEntryQuoting.h"
 
 namespace DesktopEntryQuoting {
 

@@ -1,4 +1,4 @@
-#include "shell/theme/CorvelShadow.h"
+#include "theme/CorvelShadow.h"
 
 #include <QPainter>
 #include <algorithm>

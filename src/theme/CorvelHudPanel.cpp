@@ -1,9 +1,9 @@
-#include "shell/theme/CorvelHudPanel.h"
+#include "theme/CorvelHudPanel.h"
 
 #include "platform/SymbolImages.h"
-#include "shell/theme/CorvelFonts.h"
-#include "shell/theme/CorvelPalette.h"
-#include "shell/theme/CorvelShadow.h"
+#include "theme/CorvelFonts.h"
+#include "theme/CorvelPalette.h"
+#include "theme/CorvelShadow.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "shell/theme/CorvelButtons.h"
+#include "theme/CorvelButtons.h"
 
-#include "shell/theme/CorvelFonts.h"
-#include "shell/theme/CorvelMotion.h"
-#include "shell/theme/CorvelPalette.h"
-#include "shell/theme/CorvelShadow.h"
+#include "theme/CorvelFonts.h"
+#include "theme/CorvelMotion.h"
+#include "theme/CorvelPalette.h"
+#include "theme/CorvelShadow.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

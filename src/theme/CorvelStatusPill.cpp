@@ -1,8 +1,8 @@
-#include "shell/theme/CorvelStatusPill.h"
+#include "theme/CorvelStatusPill.h"
 
-#include "shell/theme/CorvelFonts.h"
-#include "shell/theme/CorvelPalette.h"
-#include "shell/theme/CorvelShadow.h"
+#include "theme/CorvelFonts.h"
+#include "theme/CorvelPalette.h"
+#include "theme/CorvelShadow.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

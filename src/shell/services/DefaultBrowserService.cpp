@@ -1,4 +1,4 @@
-#include "shell/DefaultBrowserService.h"
+#include "shell/services/DefaultBrowserService.h"
 
 #include "platform/Log.h"
 #include "platform/SchemeHandlers.h"

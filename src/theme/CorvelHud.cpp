@@ -1,6 +1,6 @@
-#include "shell/theme/CorvelHud.h"
+#include "theme/CorvelHud.h"
 
-#include "shell/theme/CorvelHudPanel.h"
+#include "theme/CorvelHudPanel.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "shell/theme/CorvelCard.h"
+#include "theme/CorvelCard.h"
 
-#include "shell/theme/CorvelPalette.h"
+#include "theme/CorvelPalette.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

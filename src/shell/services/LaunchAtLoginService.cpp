@@ -1,7 +1,7 @@
-#include "shell/LaunchAtLoginService.h"
+#include "shell/services/LaunchAtLoginService.h"
 
 #include "platform/Log.h"
-#include "shell/DesktopEntryQuoting.h"
+#include "shell/services/DesktopEntryQuoting.h"
 
 #include <QCoreApplication>
 #include <QDir>

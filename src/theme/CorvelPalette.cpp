@@ -1,4 +1,4 @@
-#include "shell/theme/CorvelPalette.h"
+#include "theme/CorvelPalette.h"
 
 namespace CorvelPalette {
 

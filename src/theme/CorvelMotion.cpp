@@ -1,4 +1,4 @@
-#include "shell/theme/CorvelMotion.h"
+#include "theme/CorvelMotion.h"
 
 #include <algorithm>
 #include <cmath>

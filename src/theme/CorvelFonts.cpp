@@ -1,4 +1,4 @@
-#include "shell/theme/CorvelFonts.h"
+#include "theme/CorvelFonts.h"
 
 #include <QStringList>
 #include <QtMath>

@@ -1,7 +1,7 @@
-#include "shell/theme/CorvelBrandMark.h"
+#include "theme/CorvelBrandMark.h"
 
-#include "shell/theme/CorvelPalette.h"
-#include "shell/theme/CorvelShadow.h"
+#include "theme/CorvelPalette.h"
+#include "theme/CorvelShadow.h"
 
 #include <QPainter>
 #include <QtMath>

@@ -1,6 +1,6 @@
-#include "shell/theme/CorvelPanelBackground.h"
+#include "theme/CorvelPanelBackground.h"
 
-#include "shell/theme/CorvelPalette.h"
+#include "theme/CorvelPalette.h"
 
 #include <QLinearGradient>
 #include <QPainter>

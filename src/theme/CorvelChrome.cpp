@@ -1,6 +1,6 @@
-#include "shell/theme/CorvelChrome.h"
+#include "theme/CorvelChrome.h"
 
-#include "shell/theme/CorvelPalette.h"
+#include "theme/CorvelPalette.h"
 
 #include <QMouseEvent>
 #include <QObject>

@@ -1,8 +1,8 @@
-#include "shell/theme/CorvelSectionHeader.h"
+#include "theme/CorvelSectionHeader.h"
 
 #include "platform/SymbolImages.h"
-#include "shell/theme/CorvelFonts.h"
-#include "shell/theme/CorvelPalette.h"
+#include "theme/CorvelFonts.h"
+#include "theme/CorvelPalette.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,0 +1,31 @@
+#pragma once
+
+class AccessibilityAccess;
+class AlertPresenter;
+class ApplicationDirectory;
+class BrowserCatalog;
+class ConfigStore;
+class DefaultBrowserService;
+class FileRevealer;
+class LaunchAtLoginService;
+class PlainTextHotkeyMonitor;
+class RadialPickerController;
+class SettingsPages;
+class Workspace;
+
+// The long-lived services that the settings and welcome windows read and drive. The application
+// delegate owns every one of them; a window and its panes only borrow them while they exist.
+struct SettingsServices {
+    ConfigStore &store;
+    BrowserCatalog &catalog;
+    ApplicationDirectory &applications;
+    Workspace &workspace;
+    DefaultBrowserService &defaultBrowser;
+    LaunchAtLoginService &loginItem;
+    PlainTextHotkeyMonitor &hotkey;
+    RadialPickerController &picker;
+    AlertPresenter &alerts;
+    FileRevealer &revealer;
+    SettingsPages &settingsPages;
+    AccessibilityAccess &accessibility;
+};
