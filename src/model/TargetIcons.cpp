@@ -1,5 +1,6 @@
 #include "model/TargetIcons.h"
 
+#include "model/ScalableIcon.h"
 #include "platform/SymbolImages.h"
 
 #include <QBuffer>
@@ -122,7 +123,7 @@ std::optional<QByteArray> TargetIcons::pngData(const QImage &image, int maxSide)
         const qreal scale = std::min(side / size.height(), side / size.width());
         const QSizeF drawn = size * scale;
         const QPointF origin((side - drawn.width()) / 2, (side - drawn.height()) / 2);
-        painter.drawImage(QRectF(origin, drawn), image);
+        painter.drawImage(QRectF(origin, drawn), scalableIcon(image));
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -167,11 +168,11 @@ QImage TargetIcons::icon(const BrowserTarget &target) {
 QImage TargetIcons::baseIcon(const BrowserTarget &target) const {
     if (const std::optional<QString> path = customIconPath(target.customIconPath)) {
         if (QImage custom = readImage(*path); !custom.isNull())
-            return custom;
+            return scalableIcon(std::move(custom));
     }
     if (applicationIcon_) {
         if (QImage application = applicationIcon_(target.browserBundleID); !application.isNull())
-            return application;
+            return scalableIcon(std::move(application));
     }
     QImage empty(importedMinSide, importedMinSide, QImage::Format_ARGB32_Premultiplied);
     empty.fill(Qt::transparent);

@@ -1,5 +1,6 @@
 #include "picker/PickerPainter.h"
 
+#include "model/ScalableIcon.h"
 #include "picker/PickerScene.h"
 #include "picker/PickerText.h"
 #include "platform/SymbolImages.h"
@@ -320,7 +321,7 @@ QImage reducedIcon(const QImage &icon, QSizeF shown, double dpr) {
     const QSize pixels = (shown * dpr).toSize();
     if (pixels.isEmpty() || (icon.width() <= pixels.width() && icon.height() <= pixels.height()))
         return icon;
-    return icon.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return scalableIcon(icon).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void drawBubbleIcon(QPainter &p, const PickerScene::Bubble &bubble, bool active, double s,

@@ -1,4 +1,5 @@
 #include "ConfigStoreFixture.h"
+#include "support/IconImages.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -168,6 +169,23 @@ TEST_F(ConfigStoreIconsTest, IconsAreCachedByTheirSettingsUntilAReload) {
 
     store->reload();
     EXPECT_EQ(colourAt(store->icon(iconTarget("A", custom, false)), 0.5, 0.5), QColor(Qt::yellow));
+}
+
+// A custom icon keeps the pixel format of its file. Whoever shows it reduces it: in every format
+// its fine detail must blend into an even tone, never into a dot pattern.
+TEST_F(ConfigStoreIconsTest, CustomIconsOfEveryPixelFormatReduceSmoothly) {
+    for (const QImage::Format format : iconFileFormats) {
+        SCOPED_TRACE(format);
+        const QImage striped = stripedIcon(QSize(200, 100), format);
+        const QString path = root.path() + QStringLiteral("/striped-%1.png").arg(format);
+        ASSERT_TRUE(striped.save(path, "PNG"));
+        const QImage icon = store->icon(iconTarget("S", path, false));
+        ASSERT_EQ(icon.size(), QSize(200, 100));
+
+        const QImage reduced = icon.scaled(50, 25, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        for (const int x : {10, 11, 12, 25, 26})
+            EXPECT_NEAR(reduced.pixelColor(x, 12).red(), 128, 24) << "at " << x;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "picker/PickerPainter.h"
 #include "picker/PickerScene.h"
 #include "picker/RadialPickerView.h"
+#include "support/IconImages.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -90,6 +91,27 @@ TEST(PickerPainterTest, LargeIconsAreReducedWithoutAliasing) {
     for (double dx = -reach; dx <= reach; dx += 1) {
         const QColor shown = image.pixelColor(pixelAt(scene, iconMiddle + QPointF(dx, 0), 1.0));
         EXPECT_NEAR(shown.red(), 128, 24) << "at " << dx;
+    }
+}
+
+// Icon files are read in the pixel format they were saved in (a palette, one bit per pixel, grey
+// levels): a large one shows blended on its bubble in every format, never dithered into dots.
+TEST(PickerPainterTest, LargeIconsInEveryPixelFormatAreReducedWithoutDots) {
+    for (const QImage::Format format : iconFileFormats) {
+        const QImage icon = stripedIcon(QSize(200, 100), format);
+        ASSERT_EQ(icon.format(), format);
+        RadialPickerView view = twelveTargets(1.0);
+        view.targets = view.targets.mid(0, 1);
+        view.icon = [icon](const BrowserTarget &) { return icon; };
+        const PickerScene scene = PickerScene::of(view);
+        const PickerScene::Bubble &bubble = scene.bubbles.first();
+        const QImage image = paintedFresh(scene, 1.0);
+        const QPointF iconMiddle = bubble.offset - QPointF(0, 0.06 * bubble.size);
+        for (const QPointF step : {QPointF(-2, -1), QPointF(-1, 0), QPointF(0, 0), QPointF(1, 1),
+                                   QPointF(2, 0), QPointF(3, -1)}) {
+            const QColor shown = image.pixelColor(pixelAt(scene, iconMiddle + step, 1.0));
+            EXPECT_NEAR(shown.red(), 128, 24) << "format " << format << " at " << step.x();
+        }
     }
 }
 
