@@ -13,7 +13,13 @@ PickerLayout CirclePreview::referenceLayout() const {
 
 double CirclePreview::factor() const {
     const PickerLayout reference = referenceLayout();
-    return side / (2 * reference.discRadius + 60 * reference.scale);
+    return side / reference.panelSide();
+}
+
+double CirclePreview::drawingFit() const {
+    const int slices =
+        static_cast<int>(targets.size()) + (copyLinkControl == CopyLinkControl::wheelSlice ? 1 : 0);
+    return PickerLayout(slices, pickerScale).fitFactor(QSizeF(4 * side, 4 * side));
 }
 
 std::optional<int> CirclePreview::highlightedIndex() const {
@@ -37,6 +43,7 @@ RadialPickerView CirclePreview::pickerView() const {
     view.showsNumbers = true;
     view.pickerScale = pickerScale;
     view.copyLinkControl = copyLinkControl;
+    view.fitFactor = drawingFit();
     return view;
 }
 
@@ -53,7 +60,7 @@ void CirclePreviewView::setPreview(CirclePreview preview) {
     const int side = qCeil(current.side);
     setFixedSize(side, side);
     picker->setGeometry(0, 0, side, side);
-    picker->setContentScale(current.factor());
+    picker->setContentScale(current.drawingZoom());
     picker->setView(current.pickerView());
     updateGeometry();
 }

@@ -26,6 +26,12 @@ struct CirclePreview {
     PickerLayout referenceLayout() const;
     // side / the panel side of the reference layout.
     double factor() const;
+    // The drawing is made at its own size and then reduced by the factor. A picker of very many
+    // slices is first shrunk by this so that it is never made larger than four times the side:
+    // its images would take far more memory than the preview shows.
+    double drawingFit() const;
+    // What is left of the factor once the drawing is made shrunk by drawingFit().
+    double drawingZoom() const { return factor() / drawingFit(); }
     // The first target with highlightedID, if any.
     std::optional<int> highlightedIndex() const;
     // The drawing's values.

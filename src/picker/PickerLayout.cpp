@@ -57,6 +57,30 @@ double PickerLayout::clampedScale(double scale) {
     return std::clamp(scale, minimumScale, maximumScale);
 }
 
+PickerLayout PickerLayout::reduced(double factor) const {
+    PickerLayout result = *this;
+    result.scale *= factor;
+    result.itemSize *= factor;
+    result.ringRadius *= factor;
+    result.centerSize *= factor;
+    result.discRadius *= factor;
+    return result;
+}
+
+double PickerLayout::fitFactor(QSizeF area) const {
+    const double available = std::min(area.width(), area.height());
+    if (!(available > 0))
+        return 1;
+    if (panelSide() <= available)
+        return 1;
+    double factor = available / panelSide();
+    // Rounding may leave the reduced side a hair too long: a whole-pixel window would then be a
+    // pixel larger than the area.
+    while (factor > 0 && reduced(factor).panelSide() > available)
+        factor = std::nextafter(factor, 0.0);
+    return factor;
+}
+
 std::optional<int> PickerLayout::sliceIndexForAngle(double angle) const {
     if (count == 0 || !std::isfinite(angle))
         return std::nullopt;

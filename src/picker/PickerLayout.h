@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <optional>
 
 // The picker's geometry: every length follows from the slice count and the user's scale. A plain
@@ -28,7 +29,7 @@ struct PickerLayout {
     static constexpr double maximumScale = 1.6;
 
     int count = 0;
-    double scale = 1.0;
+    double scale = 1.0;    // the clamped user scale, times the reduction of a reduced layout
     double itemSize = 0;   // diameter of one slice bubble
     double ringRadius = 0; // radius of the circle through the bubble centres
     double centerSize = 0; // diameter of the centre circle
@@ -38,6 +39,15 @@ struct PickerLayout {
     explicit PickerLayout(int count = 0, double scale = 1.0);
 
     static double clampedScale(double scale);
+
+    // The side of the square panel that holds the disc with a clear margin of 30 × scale.
+    double panelSide() const { return 2 * discRadius + 60 * scale; }
+    // The same picker drawn smaller by `factor` (above 0, at most 1): every length and the scale
+    // shrink by it. A picker too large for its screen is shown reduced.
+    PickerLayout reduced(double factor) const;
+    // How far this picker must shrink for its panel to fit in an area of this size: at most 1
+    // (a picker that fits keeps its size); 1 for an empty area.
+    double fitFactor(QSizeF area) const;
 
     // The slice whose sector holds the angle (any number of turns, negative allowed); none with
     // no slices or a non-finite angle. A border belongs to the later slice clockwise.

@@ -12,5 +12,6 @@ RadialPickerView PickerModel::view() const {
     view.showsNumbers = true;
     view.pickerScale = pickerScale;
     view.copyLinkControl = copyLinkControl;
+    view.fitFactor = fitFactor;
     return view;
 }

@@ -22,6 +22,7 @@ struct PickerModel {
     bool revealed = false;          // drives the show and hide animations
     double pickerScale = 1.0;       // clamped
     CopyLinkControl copyLinkControl = CopyLinkControl::centerButton;
+    double fitFactor = 1.0; // the drawing shrunk by this to fit on its screen
 
     // The drawing's values: slice numbers shown, and a null image for a target without icon.
     RadialPickerView view() const;

@@ -14,8 +14,15 @@ const CorvelAnimation &centerEaseOut() {
     return value;
 }
 
-// Each bubble follows the one before it by 12 ms when the picker appears.
+// Each bubble follows the one before it by 12 ms when the picker appears; with very many slices
+// the steps shorten so that the last bubble still sets out within 0.3 s.
 constexpr double revealStagger = 0.012;
+constexpr double longestRevealStagger = 0.3;
+
+double revealStep(int sliceCount) {
+    return sliceCount > 0 ? std::min(revealStagger, longestRevealStagger / sliceCount)
+                          : revealStagger;
+}
 
 struct Track {
     double from = 0;
@@ -140,9 +147,9 @@ struct PickerMotion::Impl {
             const CorvelAnimation &curve =
                 next.revealed ? CorvelMotion::softSpring() : CorvelMotion::quickEaseIn();
             reveal.moveTo(revealTarget(next), t, curve);
+            const double step = revealStep(int(bubbleReveal.size()));
             for (int i = 0; i < bubbleReveal.size(); ++i)
-                bubbleReveal[i].moveTo(revealTarget(next), t, curve,
-                                       next.revealed ? i * revealStagger : 0);
+                bubbleReveal[i].moveTo(revealTarget(next), t, curve, next.revealed ? i * step : 0);
         }
         const CorvelAnimation &snappy = CorvelMotion::snappySpring();
         for (int i = 0; i < next.sliceCount(); ++i) {

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSet>
 #include <QThread>
 #include <QThreadPool>
 #include <QtMath>
@@ -32,8 +33,9 @@ using CorvelPalette::withOpacity;
 // Below this opacity a bubble not drawn before may wait for a later frame.
 constexpr double faintOpacity = 0.03;
 
-// Beyond this many cached images (targets come and go over a long session) start afresh.
-constexpr int cacheLimit = 256;
+// Beyond this many bytes of cached images (targets come and go over a long session, a highlight
+// crosses many slices) the images the next frame does not use are let go.
+constexpr qsizetype cacheBudget = 64 * 1024 * 1024;
 
 QColor blend(const QColor &from, const QColor &to, double amount) {
     const double t = std::clamp(amount, 0.0, 1.0);
@@ -88,16 +90,6 @@ struct Layer {
     }
     void draw(QPainter &painter, QPointF anchor) const { drawAt(painter, image, anchor + offset); }
 };
-
-// The part of a canvas that has anything drawn, as a layer around the canvas's middle.
-Layer trimmed(const QImage &image, const QRectF &used, double side) {
-    const double dpr = image.devicePixelRatio();
-    const QRect pixels =
-        QRectF(used.topLeft() * dpr, used.size() * dpr).toAlignedRect().intersected(image.rect());
-    QImage part = image.copy(pixels);
-    part.setDevicePixelRatio(dpr);
-    return {part, QPointF(pixels.topLeft()) / dpr - QPointF(side / 2, side / 2)};
-}
 
 // Draws `content` with a blurred shadow of its shape underneath.
 void drawWithShadow(QPainter &painter, const QImage &content, const QColor &shadowColor,
@@ -278,34 +270,50 @@ SplitWork discWork(const PickerScene &scene, double dpr) {
 
 // ---- the glow behind a slice -----------------------------------------------------------------
 
+// Only the part of the panel that the wedge and its glow reach is drawn: with many slices a
+// wedge is a thin sliver of the panel.
 Layer makeGlow(const PickerScene &scene, const PickerScene::Glow &glow, double dpr) {
     const double s = scene.layout.scale;
-    Canvas canvas(scene.panelSide, dpr);
-    const QPointF c = canvas.middle();
-    QPainter p(&canvas.image);
+    const QPointF c(scene.panelSide / 2, scene.panelSide / 2);
+    const double glowReach = 3 * 6 * s;
+    const QRectF reached =
+        glow.body.path(c).boundingRect().adjusted(-glowReach, -glowReach, glowReach, glowReach);
+    const int panelPixels = qCeil(scene.panelSide * dpr);
+    const QRect pixels = QRectF(reached.topLeft() * dpr, reached.size() * dpr)
+                             .toAlignedRect()
+                             .intersected(QRect(0, 0, panelPixels, panelPixels));
+    const QPointF origin = QPointF(pixels.topLeft()) / dpr;
+    const auto canvas = [&] {
+        QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        image.setDevicePixelRatio(dpr);
+        return image;
+    };
+
+    QImage body = canvas();
+    QPainter p(&body);
     prepared(p).setPen(Qt::NoPen);
-
-    QRadialGradient body(c, scene.layout.discRadius);
-    body.setColorAt(scene.layout.centerSize / 2 / scene.layout.discRadius,
+    p.save();
+    p.translate(-origin);
+    QRadialGradient fill(c, scene.layout.discRadius);
+    fill.setColorAt(scene.layout.centerSize / 2 / scene.layout.discRadius,
                     withOpacity(CorvelPalette::cyan(), 0.02));
-    body.setColorAt(1, withOpacity(CorvelPalette::cyan(), 0.2));
-    p.setBrush(body);
+    fill.setColorAt(1, withOpacity(CorvelPalette::cyan(), 0.2));
+    p.setBrush(fill);
     p.drawPath(glow.body.path(c));
+    p.restore();
 
-    Canvas edge(scene.panelSide, dpr);
+    QImage edge = canvas();
     {
-        QPainter e(&edge.image);
+        QPainter e(&edge);
         prepared(e).setPen(Qt::NoPen);
+        e.translate(-origin);
         e.setBrush(withOpacity(CorvelPalette::cyan(), 0.9));
         e.drawPath(glow.edge.path(c));
     }
-    drawWithShadow(p, edge.image, CorvelPalette::cyan(), 6 * s);
+    drawWithShadow(p, edge, CorvelPalette::cyan(), 6 * s);
     p.end();
-    const double glowReach = 3 * 6 * s;
-    return trimmed(
-        canvas.image,
-        glow.body.path(c).boundingRect().adjusted(-glowReach, -glowReach, glowReach, glowReach),
-        canvas.side);
+    return {body, origin - c};
 }
 
 // ---- a bubble --------------------------------------------------------------------------------
@@ -541,29 +549,52 @@ struct PendingLayer {
 
 struct PickerPainter::Caches {
     QHash<QString, Layer> layers;
+    qsizetype bytes = 0;
 
-    // Called before a frame looks anything up, so that no layer it uses goes away mid-frame.
-    void makeRoom() {
-        if (layers.size() >= cacheLimit)
-            layers.clear();
+    static qsizetype sizeOf(const QString &key, const Layer &layer) {
+        return layer.image.sizeInBytes() + key.size() * qsizetype(sizeof(QChar));
+    }
+    void insert(const QString &key, Layer layer) {
+        bytes += sizeOf(key, layer);
+        layers.insert(key, std::move(layer));
+    }
+
+    // Called before a frame makes what it lacks: over the budget, the layers this frame does not
+    // use go, so that none it uses goes away mid-frame.
+    void makeRoom(const QList<const PendingLayer *> &wanted) {
+        if (bytes <= cacheBudget)
+            return;
+        QSet<QString> kept;
+        for (const PendingLayer *layer : wanted)
+            kept.insert(layer->key);
+        for (auto layer = layers.begin(); layer != layers.end();) {
+            if (kept.contains(layer.key())) {
+                ++layer;
+                continue;
+            }
+            bytes -= sizeOf(layer.key(), *layer);
+            layer = layers.erase(layer);
+        }
     }
     bool holds(const QString &key) const { return layers.contains(key); }
     const Layer &get(const PendingLayer &layer) {
         auto found = layers.constFind(layer.key);
         if (found != layers.constEnd())
             return *found;
-        return *layers.insert(layer.key, layer.make());
+        insert(layer.key, layer.make());
+        return *layers.constFind(layer.key);
     }
 
     // Makes the missing layers of a frame side by side: a new picker needs a dozen of them at
-    // once, and each is drawn on its own canvas.
+    // once (hundreds with many slices), and each is drawn on its own canvas.
     void makeMissing(const QList<const PendingLayer *> &wanted) {
         std::vector<const PendingLayer *> pending;
+        QSet<QString> seen;
         for (const PendingLayer *layer : wanted) {
-            const bool known = std::any_of(pending.begin(), pending.end(),
-                                           [&](auto *other) { return other->key == layer->key; });
-            if (!known && !holds(layer->key))
+            if (!holds(layer->key) && !seen.contains(layer->key)) {
+                seen.insert(layer->key);
                 pending.push_back(layer);
+            }
         }
         std::vector<Layer> made(pending.size());
         std::vector<std::function<void()>> jobs;
@@ -592,7 +623,7 @@ struct PickerPainter::Caches {
         }
         batch.wait();
         for (size_t i = 0; i < pending.size(); ++i)
-            layers.insert(pending[i]->key, std::move(made[i]));
+            insert(pending[i]->key, std::move(made[i]));
     }
 };
 
@@ -780,10 +811,11 @@ void PickerPainter::paint(QPainter &painter, const PickerScene &scene, QPointF c
         return;
     // QPainter does not scale for ratios below 1: a reduced drawing uses full-size images.
     const double dpr = std::max(devicePixelRatio, 1.0);
-    caches->makeRoom();
     const FramePlan plan =
         planFrame(scene, dpr, [this](const QString &key) { return caches->holds(key); });
-    caches->makeMissing(plan.layers());
+    const QList<const PendingLayer *> wanted = plan.layers();
+    caches->makeRoom(wanted);
+    caches->makeMissing(wanted);
 
     painter.save();
     prepared(painter);

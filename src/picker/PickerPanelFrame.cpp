@@ -11,7 +11,9 @@ bool holds(const QRectF &frame, QPointF point) {
            point.y() < frame.bottom();
 }
 
-QRectF areaFor(QPointF pointer, const ScreenGeometry &screens) {
+} // namespace
+
+QRectF pickerWorkArea(QPointF pointer, const ScreenGeometry &screens) {
     for (const ScreenArea &screen : screens.screens()) {
         if (holds(screen.frame, pointer))
             return screen.workArea;
@@ -21,13 +23,11 @@ QRectF areaFor(QPointF pointer, const ScreenGeometry &screens) {
     return QRectF(pointer - QPointF(500, 500), QSizeF(1000, 1000));
 }
 
-} // namespace
-
 QRectF pickerPanelFrame(QPointF pointer, const PickerLayout &layout,
                         const ScreenGeometry &screens) {
-    const QRectF area = areaFor(pointer, screens);
+    const QRectF area = pickerWorkArea(pointer, screens);
     const QPointF center = PickerLayout::clampedCenter(pointer, layout.discRadius, area);
-    const double side = 2 * (layout.discRadius + 30 * layout.scale);
+    const double side = layout.panelSide();
     const QPointF origin(std::round(center.x() - side / 2), std::round(center.y() - side / 2));
     return QRectF(origin, QSizeF(side, side));
 }

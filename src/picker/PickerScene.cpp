@@ -1,6 +1,7 @@
 #include "picker/PickerScene.h"
 
 #include "picker/PickerMotion.h"
+#include "picker/PickerText.h"
 #include "picker/RadialPickerView.h"
 #include "theme/CorvelPalette.h"
 
@@ -87,7 +88,8 @@ PickerScene::Bubble bubbleOf(const RadialPickerView &view, const PickerLayout &l
     } else {
         const BrowserTarget &target = view.targets[index];
         bubble.targetID = target.id;
-        bubble.label = target.label();
+        // Cut before anything lays it out or keys a cached image by it.
+        bubble.label = elidedToShownLength(target.label(), Qt::ElideRight);
         bubble.accessibleName = target.name;
         bubble.labelMinimumScale = 0.85;
         if (view.icon)

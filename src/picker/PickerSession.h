@@ -15,12 +15,16 @@ struct PickerSession {
     QList<BrowserTarget> targets;
     AppConfig config;
     bool isPreview = false;
+    double fitFactor = 1; // the picker shrunk by this to fit on the screen it shows on
 
     bool hasCopySlice() const { return config.copyLinkControl == CopyLinkControl::wheelSlice; }
     // The copy slice comes after the targets.
     int copySliceIndex() const { return static_cast<int>(targets.size()); }
     int sliceCount() const { return copySliceIndex() + (hasCopySlice() ? 1 : 0); }
-    PickerLayout layout() const { return PickerLayout(sliceCount(), config.pickerScale); }
+    // The layout at the configured scale, shrunk by fitFactor.
+    PickerLayout layout() const {
+        return PickerLayout(sliceCount(), config.pickerScale).reduced(fitFactor);
+    }
 
     bool operator==(const PickerSession &) const = default;
 };

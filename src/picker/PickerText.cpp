@@ -92,10 +92,32 @@ FittedText shrunkToFit(const QString &text, const QFont &font, double maxWidth, 
     return result;
 }
 
+// Never splits a surrogate pair: a cut at `length` moves before a high surrogate left alone.
+qsizetype headLength(const QString &text, qsizetype length) {
+    return length > 0 && text.at(length - 1).isHighSurrogate() ? length - 1 : length;
+}
+
+qsizetype tailStart(const QString &text, qsizetype start) {
+    return start < text.size() && text.at(start).isLowSurrogate() ? start + 1 : start;
+}
+
 } // namespace
 
-FittedText fitText(const QString &text, const QFont &font, double maxWidth, int maxLines,
+QString elidedToShownLength(const QString &text, Qt::TextElideMode truncation) {
+    if (text.size() <= longestShownText)
+        return text;
+    const QString ellipsis = QStringLiteral("…");
+    if (truncation == Qt::ElideMiddle) {
+        const qsizetype half = (longestShownText - 1) / 2;
+        return text.left(headLength(text, half)) + ellipsis +
+               text.mid(tailStart(text, text.size() - half));
+    }
+    return text.left(headLength(text, longestShownText - 1)) + ellipsis;
+}
+
+FittedText fitText(const QString &fullText, const QFont &font, double maxWidth, int maxLines,
                    double minimumScale, Qt::TextElideMode truncation) {
+    const QString text = elidedToShownLength(fullText, truncation);
     // A word is split only when no size lets the text wrap between words: "example.org" shrinks
     // onto one line before it becomes "example.or" over "g".
     FittedText result =

@@ -16,5 +16,13 @@ struct FittedText {
     QSizeF size() const { return {width, lineHeight * lines.size()}; }
 };
 
+// The picker never shows more than a few dozen characters of a text: this many is far more than
+// its widest line holds at its smallest size.
+inline constexpr qsizetype longestShownText = 256;
+
+// A text cut to at most longestShownText characters, with an ellipsis at its end or in its
+// middle where it is cut, so that whatever measures it next does not pay for its full length.
+QString elidedToShownLength(const QString &text, Qt::TextElideMode truncation);
+
 FittedText fitText(const QString &text, const QFont &font, double maxWidth, int maxLines,
                    double minimumScale, Qt::TextElideMode truncation);

@@ -58,6 +58,10 @@ void RadialPickerController::present(const Link &link, const QList<BrowserTarget
     }
 
     session_ = PickerSession{QUuid::createUuid(), link, targets, snapshot, preview};
+    // However many slices there are, the picker fits on the screen under the pointer.
+    const QPointF pointer = services_.screens.pointerPosition();
+    session_->fitFactor = PickerLayout(session_->sliceCount(), snapshot.pickerScale)
+                              .fitFactor(pickerWorkArea(pointer, services_.screens).size());
 
     QHash<QString, QImage> images;
     for (const BrowserTarget &target : targets)
@@ -72,14 +76,14 @@ void RadialPickerController::present(const Link &link, const QList<BrowserTarget
         false,
         PickerLayout::clampedScale(snapshot.pickerScale),
         snapshot.copyLinkControl,
+        session_->fitFactor,
     };
     publish();
 
     const PickerLayout layout = session_->layout();
     services_.surface.prepareInput(layout, preview ? PickerSurface::TimePoint::min()
                                                    : services_.clock.now() + centerClickGuard);
-    const QRectF frame =
-        pickerPanelFrame(services_.screens.pointerPosition(), layout, services_.screens);
+    const QRectF frame = pickerPanelFrame(pointer, layout, services_.screens);
     panelCenter_ = frame.center();
     services_.surface.setFrame(frame);
     services_.surface.orderFront();

@@ -1,13 +1,14 @@
 #include "picker/RadialPickerView.h"
 
 #include "picker/PickerLayout.h"
+#include "picker/PickerText.h"
 
 int RadialPickerView::sliceCount() const {
     return static_cast<int>(targets.size()) + (hasCopySlice() ? 1 : 0);
 }
 
 PickerLayout RadialPickerView::layout() const {
-    return PickerLayout(sliceCount(), pickerScale);
+    return PickerLayout(sliceCount(), pickerScale).reduced(fitFactor);
 }
 
 std::optional<QString> RadialPickerView::highlightedName() const {
@@ -21,10 +22,19 @@ std::optional<QString> RadialPickerView::highlightedName() const {
     return std::nullopt;
 }
 
+// The texts are cut to what the centre can show before anything lays them out, compares them or
+// keys a cached image by them: a name of millions of characters costs no more than a short one.
 CenterReadout RadialPickerView::centerReadout() const {
     const PickerLayout geometry = layout();
-    return {geometry.centerSize, geometry.scale, host,
-            highlightedName(),   centerHovered,  centerActionMode(copyLinkControl)};
+    std::optional<QString> name = highlightedName();
+    if (name)
+        name = elidedToShownLength(*name, Qt::ElideRight);
+    return {geometry.centerSize,
+            geometry.scale,
+            elidedToShownLength(host, Qt::ElideMiddle),
+            name,
+            centerHovered,
+            centerActionMode(copyLinkControl)};
 }
 
 std::optional<QString> RadialPickerView::numberLabel(int index) {
@@ -38,5 +48,5 @@ bool RadialPickerView::sameValues(const RadialPickerView &other) const {
            highlightedIndex == other.highlightedIndex && centerHovered == other.centerHovered &&
            chosenIndex == other.chosenIndex && revealed == other.revealed &&
            showsNumbers == other.showsNumbers && pickerScale == other.pickerScale &&
-           copyLinkControl == other.copyLinkControl;
+           copyLinkControl == other.copyLinkControl && fitFactor == other.fitFactor;
 }

@@ -28,11 +28,14 @@ struct RadialPickerView {
     bool showsNumbers = true;
     double pickerScale = 1.0;
     CopyLinkControl copyLinkControl = CopyLinkControl::centerButton;
+    // The whole drawing shrunk by this factor (1: its own size), so that a picker of very many
+    // slices still fits on its screen.
+    double fitFactor = 1.0;
 
     // Targets plus the copy slice when the copy control is a wheel slice.
     int sliceCount() const;
     bool hasCopySlice() const { return copyLinkControl == CopyLinkControl::wheelSlice; }
-    // The layout of this drawing: sliceCount() slices at pickerScale.
+    // The layout of this drawing: sliceCount() slices at pickerScale, reduced by fitFactor.
     PickerLayout layout() const;
     // The name the centre shows for the highlight: "Copy Link" for the copy slice, a target's
     // full name for a target slice, none otherwise.

@@ -42,6 +42,35 @@ TEST(CirclePreviewTest, ScalesSoThatTheLargestPickerFillsTheSquare) {
     }
 }
 
+// The drawing is made at its own size and reduced onto the preview; a picker of very many slices
+// is made smaller first, so its images never grow far beyond the preview. On screen it is the
+// same size either way.
+TEST(CirclePreviewTest, AHugePickerIsMadeNoLargerThanFourTimesThePreview) {
+    const struct {
+        int targets;
+        double scale;
+        double fit;
+    } rows[] = {
+        {12, 1.6, 1},
+        {20, 1.6, 1},
+        {1000, 1.0, 1200.0 / 24344},
+        {1000, 1.6, 1200.0 / (24344 * 1.6)},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.targets);
+        CirclePreview preview;
+        for (int i = 0; i < row.targets; ++i)
+            preview.targets += targets({"x"});
+        preview.pickerScale = row.scale;
+        preview.side = 300;
+        const RadialPickerView view = preview.pickerView();
+        EXPECT_NEAR(view.fitFactor, row.fit, 1e-12);
+        EXPECT_LE(view.layout().panelSide(), 1200 + 1e-9);
+        EXPECT_NEAR(view.layout().panelSide() * preview.drawingZoom(),
+                    PickerLayout(row.targets, row.scale).panelSide() * preview.factor(), 1e-9);
+    }
+}
+
 TEST(CirclePreviewTest, HighlightsTheFirstTargetWithTheSelectedIdentifier) {
     CirclePreview preview;
     preview.targets = targets({"A", "B", "C", "B"});

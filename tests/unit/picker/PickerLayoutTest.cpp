@@ -49,6 +49,44 @@ TEST(PickerLayoutTest, EveryLengthScales) {
     EXPECT_NE(layout, PickerLayout(12, 1.5));
 }
 
+// A picker larger than its area is shown reduced as a whole; one that fits keeps its size.
+TEST(PickerLayoutTest, APickerTooLargeForItsAreaShrinksToFitIt) {
+    struct Row {
+        int count;
+        double scale;
+        QSizeF area;
+        double fit;
+    };
+    // 12 slices at scale 1 have a panel of 446; 1,000 slices one of 24,344.
+    const Row rows[] = {
+        {12, 1.0, {1440, 875}, 1},
+        {12, 1.0, {446, 446}, 1},
+        {12, 1.0, {1440, 223}, 0.5},
+        {12, 1.6, {300, 900}, 300 / (446 * 1.6)},
+        {1000, 1.0, {1920, 1050}, 1050.0 / 24344},
+        {1000, 1.0, {0, 0}, 1}, // no area to fit in: left as it is
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.count << " at " << row.scale << " in "
+                                        << row.area.width() << "x" << row.area.height());
+        const PickerLayout natural(row.count, row.scale);
+        const double fit = natural.fitFactor(row.area);
+        EXPECT_NEAR(fit, row.fit, 1e-12);
+
+        const PickerLayout reduced = natural.reduced(fit);
+        EXPECT_EQ(reduced.count, row.count);
+        EXPECT_NEAR(reduced.scale, natural.scale * fit, 1e-12);
+        EXPECT_NEAR(reduced.itemSize, natural.itemSize * fit, 1e-9);
+        EXPECT_NEAR(reduced.ringRadius, natural.ringRadius * fit, 1e-9);
+        EXPECT_NEAR(reduced.centerSize, natural.centerSize * fit, 1e-9);
+        EXPECT_NEAR(reduced.discRadius, natural.discRadius * fit, 1e-9);
+        if (row.area.width() > 0) {
+            EXPECT_LE(reduced.panelSide(), std::min(row.area.width(), row.area.height()));
+        }
+    }
+    EXPECT_EQ(PickerLayout(12, 1.3).reduced(1), PickerLayout(12, 1.3));
+}
+
 TEST(PickerLayoutTest, ScaleIsClampedAndNonFiniteScalesAreOne) {
     const std::pair<double, double> rows[] = {
         {0.2, 0.6}, {0.6, 0.6},      {1.6, 1.6},       {3.0, 1.6},  {1.25, 1.25},

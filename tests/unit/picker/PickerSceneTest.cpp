@@ -1,5 +1,6 @@
 #include "picker/PickerScene.h"
 #include "picker/PickerMotion.h"
+#include "picker/PickerText.h"
 #include "picker/RadialPickerView.h"
 
 #include <gtest/gtest.h>
@@ -346,6 +347,74 @@ TEST(PickerSceneTest, ShowingGrowsTheDiscAndSendsTheBubblesOutOneAfterAnother) {
     clock.advance(1.0);
     EXPECT_FALSE(motion.isRunning());
     EXPECT_EQ(PickerScene::of(shown, motion.state()), PickerScene::of(shown));
+}
+
+// With very many slices the bubbles still come out one after another, but in quicker steps: the
+// showing is over as soon as that of a dozen slices.
+TEST(PickerSceneTest, ManySlicesShowWithinTheTimeOfAFew) {
+    for (const int count : {30, 1000}) {
+        SCOPED_TRACE(count);
+        RadialPickerView hidden = shownView(count);
+        hidden.revealed = false;
+        RadialPickerView shown = hidden;
+        shown.revealed = true;
+        const ManualClock clock;
+        PickerMotion motion(clock.function());
+        motion.retarget(hidden, hidden, true);
+        motion.retarget(hidden, shown, false);
+
+        clock.advance(0.15);
+        const PickerMotionState early = motion.state();
+        EXPECT_GT(early.bubbleReveal[count / 4], 0);
+        EXPECT_EQ(early.bubbleReveal[count - 1], 0);
+        clock.advance(1.0);
+        EXPECT_FALSE(motion.isRunning());
+    }
+}
+
+TEST(PickerSceneTest, AReducedPickerIsDrawnSmallerAsAWhole) {
+    RadialPickerView view = shownView(12);
+    view.highlightedIndex = 3;
+    const PickerScene natural = PickerScene::of(view);
+    view.fitFactor = 0.25;
+    const PickerScene reduced = PickerScene::of(view);
+
+    EXPECT_EQ(reduced.layout, natural.layout.reduced(0.25));
+    EXPECT_NEAR(reduced.panelSide, natural.panelSide / 4, 1e-9);
+    EXPECT_NEAR(reduced.disc.radius, natural.disc.radius / 4, 1e-9);
+    EXPECT_NEAR(reduced.center.readout.size, natural.center.readout.size / 4, 1e-9);
+    EXPECT_NEAR(reduced.glows[3].edge.outer, natural.glows[3].edge.outer / 4, 1e-9);
+    for (int i = 0; i < 12; ++i) {
+        expectPoint(reduced.bubbles[i].offset, natural.bubbles[i].offset / 4);
+        EXPECT_NEAR(reduced.bubbles[i].size, natural.bubbles[i].size / 4, 1e-9);
+    }
+}
+
+// A name, label or host of any length is cut to what the picker can show before anything lays
+// it out, compares it or keys a cached image by it.
+TEST(PickerSceneTest, HugeTextsAreCutBeforeTheyAreLaidOut) {
+    const QString huge = QStringLiteral("verylongname").repeated(200000);
+    RadialPickerView view = shownView(3);
+    view.targets[0].name = huge;
+    view.targets[0].shortLabel.reset();
+    view.targets[1].shortLabel = huge;
+    view.host = QStringLiteral("a.") + huge + QStringLiteral(".example.org");
+    view.highlightedIndex = 0;
+    const PickerScene scene = PickerScene::of(view);
+
+    for (const QString &label : {scene.bubbles[0].label, scene.bubbles[1].label}) {
+        EXPECT_LE(label.size(), longestShownText);
+        EXPECT_TRUE(label.startsWith(QStringLiteral("verylongname")));
+        EXPECT_TRUE(label.endsWith(QChar(0x2026)));
+    }
+    const CenterReadout &readout = scene.center.readout;
+    ASSERT_TRUE(readout.highlightedName);
+    EXPECT_LE(readout.highlightedName->size(), longestShownText);
+    EXPECT_LE(readout.host.size(), longestShownText);
+    EXPECT_TRUE(readout.host.startsWith(QStringLiteral("a.very")));
+    EXPECT_TRUE(readout.host.endsWith(QStringLiteral(".example.org")));
+    EXPECT_EQ(scene.bubbles[0].accessibleName, huge);
+    EXPECT_EQ(view.highlightedName(), huge);
 }
 
 TEST(PickerSceneTest, HidingFadesEverythingTogetherWithoutStagger) {

@@ -63,4 +63,38 @@ TEST(PickerTextTest, ANameUsesUpToThreeLinesBeforeShortening) {
     EXPECT_DOUBLE_EQ(fitted.size().height(), fitted.lineHeight * fitted.lines.size());
 }
 
+TEST(PickerTextTest, ATextLongerThanThePickerCanShowIsCutAtItsEndOrMiddle) {
+    const QString emoji = QStringLiteral("\U0001F600"); // two UTF-16 units
+    const QString ellipsis = QStringLiteral("…");
+    const struct {
+        const char *name;
+        QString text;
+        Qt::TextElideMode mode;
+        QString head;
+        QString tail;
+        bool cut;
+    } cases[] = {
+        {"short", "example.org", Qt::ElideMiddle, "example.org", "example.org", false},
+        {"exactly the longest", QString(longestShownText, 'x'), Qt::ElideRight,
+         QString(longestShownText, 'x'), "x", false},
+        {"cut at the end", QString(1000, 'a') + "z", Qt::ElideRight, "aaa", "a" + ellipsis, true},
+        {"cut in the middle", "head" + QString(1000, 'm') + "tail", Qt::ElideMiddle, "headm",
+         "mtail", true},
+        {"a pair of surrogates stays whole", emoji.repeated(500), Qt::ElideRight, emoji,
+         emoji + ellipsis, true},
+        {"a pair of surrogates stays whole in the middle", emoji.repeated(500), Qt::ElideMiddle,
+         emoji, emoji, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString cut = elidedToShownLength(c.text, c.mode);
+        EXPECT_LE(cut.size(), longestShownText);
+        EXPECT_TRUE(cut.startsWith(c.head)) << cut.left(20).toStdString();
+        EXPECT_TRUE(cut.endsWith(c.tail)) << cut.right(20).toStdString();
+        EXPECT_EQ(cut.contains(ellipsis), c.cut);
+        EXPECT_EQ(cut == c.text, !c.cut);
+        EXPECT_TRUE(cut.isValidUtf16());
+    }
+}
+
 } // namespace

@@ -105,6 +105,49 @@ TEST_F(RadialPickerControllerTest, PresentShowsTheSessionAtThePointer) {
     EXPECT_TRUE(surface.lastModel().revealed);
 }
 
+// However many targets there are, the panel fits in the work area of the screen under the
+// pointer (0, 25, 1440 × 875 here): the drawing, the input and the clicks elsewhere all follow
+// the same reduced picker.
+TEST_F(RadialPickerControllerTest, APickerTooLargeForTheScreenIsShownReducedToFit) {
+    // The origin is on whole pixels: the disc may stand half a pixel off.
+    const QRectF workArea = screens.screenList.first().workArea.adjusted(-0.5, -0.5, 0.5, 0.5);
+    const struct {
+        int targets;
+        double scale;
+        QPointF pointer;
+        double side;
+    } cases[] = {
+        {12, 1.0, {700, 400}, 446}, // fits: its own size
+        {20, 1.6, {700, 400}, 875},  {20, 1.6, {5, 890}, 875},
+        {400, 1.0, {700, 400}, 875}, {1000, 1.0, {1430, 30}, 875},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.targets << " targets at " << c.scale);
+        config.targets.clear();
+        for (int i = 0; i < c.targets; ++i)
+            config.targets.append(target(QStringLiteral("t%1").arg(i)));
+        config.pickerScale = c.scale;
+        screens.pointer = c.pointer;
+        present();
+
+        ASSERT_TRUE(surface.frame && surface.layout);
+        const QRectF frame = *surface.frame;
+        EXPECT_NEAR(frame.width(), c.side, 1e-9);
+        EXPECT_NEAR(frame.height(), c.side, 1e-9);
+        const PickerModel &model = surface.lastModel();
+        EXPECT_EQ(*surface.layout, PickerLayout(c.targets, c.scale).reduced(model.fitFactor));
+        EXPECT_EQ(model.view().layout(), *surface.layout);
+        const double radius = surface.layout->discRadius;
+        EXPECT_TRUE(workArea.contains(
+            QRectF(frame.center() - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius))));
+
+        globalClicks.press(frame.center() + QPointF(radius - 1, 0));
+        EXPECT_TRUE(controller.hasSession()) << "a press on the reduced disc";
+        globalClicks.press(frame.center() + QPointF(radius + 1, 0));
+        EXPECT_FALSE(controller.hasSession()) << "a press beside the reduced disc";
+    }
+}
+
 TEST_F(RadialPickerControllerTest, PreviewShowsPreviewAndTakesCentreClicksAtOnce) {
     present(QStringLiteral("https://example.org/"), true);
 
