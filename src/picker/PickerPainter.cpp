@@ -697,10 +697,11 @@ FramePlan planFrame(const PickerScene &scene, double dpr,
     const double opacity = scene.stackOpacity;
     const QString layoutID = layoutKey(scene, dpr);
 
-    plan.below.append({{QStringLiteral("disc|") + layoutID,
-                        [scene, dpr] { return discWork(scene, dpr).runHere(); }, false,
-                        [scene, dpr] { return discWork(scene, dpr); }},
-                       opacity});
+    plan.below.append(
+        {{QStringLiteral("disc|") + layoutID + QLatin1Char('|') + numberText(scene.ring.width),
+          [scene, dpr] { return discWork(scene, dpr).runHere(); }, false,
+          [scene, dpr] { return discWork(scene, dpr); }},
+         opacity});
 
     for (const PickerScene::Glow &glow : scene.glows) {
         if (glow.opacity <= 0.001)

@@ -38,8 +38,15 @@ PickerScene::Disc discOf(const PickerLayout &layout) {
     return disc;
 }
 
+// Thin lines stay at least one point wide at the picker's own size. A picker reduced to fit its
+// screen is that picture made smaller, thin lines included: a thousand separators of a whole
+// pixel would flood its middle.
+double thinLineWidth(const RadialPickerView &view) {
+    return std::max(PickerLayout::clampedScale(view.pickerScale), 1.0) * view.fitFactor;
+}
+
 // One per border between neighbouring slices; a single slice has no border.
-QList<PickerScene::Separator> separatorsOf(const PickerLayout &layout) {
+QList<PickerScene::Separator> separatorsOf(const PickerLayout &layout, double lineWidth) {
     QList<PickerScene::Separator> result;
     const int n = layout.count;
     if (n < 2)
@@ -49,16 +56,14 @@ QList<PickerScene::Separator> separatorsOf(const PickerLayout &layout) {
     const double middle = (layout.centerSize / 2 + layout.discRadius - 2 * s) / 2;
     for (int i = 0; i < n; ++i) {
         result.append({std::numbers::pi / n + i * twoPi / n, middle - length / 2,
-                       middle + length / 2, std::max(s, 1.0),
-                       withOpacity(CorvelPalette::cyan(), 0.07)});
+                       middle + length / 2, lineWidth, withOpacity(CorvelPalette::cyan(), 0.07)});
     }
     return result;
 }
 
-PickerScene::DashedRing ringOf(const PickerLayout &layout) {
+PickerScene::DashedRing ringOf(const PickerLayout &layout, double lineWidth) {
     const double s = layout.scale;
-    return {layout.ringRadius, std::max(s, 1.0), 2 * s, 5 * s,
-            withOpacity(CorvelPalette::cyan(), 0.08)};
+    return {layout.ringRadius, lineWidth, 2 * s, 5 * s, withOpacity(CorvelPalette::cyan(), 0.08)};
 }
 
 PickerScene::Glow glowOf(const PickerLayout &layout, int index, double opacity) {
@@ -122,8 +127,8 @@ PickerScene PickerScene::of(const RadialPickerView &view, const PickerMotionStat
     scene.stackScale = 0.9 + 0.1 * motion.reveal;
     scene.stackOpacity = unitClamped(motion.reveal);
     scene.disc = discOf(layout);
-    scene.separators = separatorsOf(layout);
-    scene.ring = ringOf(layout);
+    scene.separators = separatorsOf(layout, thinLineWidth(view));
+    scene.ring = ringOf(layout, thinLineWidth(view));
     for (int i = 0; i < layout.count; ++i)
         scene.glows.append(glowOf(layout, i, unitClamped(valueAt(motion.glowOpacity, i, 0))));
     for (int i = 0; i < layout.count; ++i)

@@ -384,6 +384,9 @@ TEST(PickerSceneTest, AReducedPickerIsDrawnSmallerAsAWhole) {
     EXPECT_NEAR(reduced.disc.radius, natural.disc.radius / 4, 1e-9);
     EXPECT_NEAR(reduced.center.readout.size, natural.center.readout.size / 4, 1e-9);
     EXPECT_NEAR(reduced.glows[3].edge.outer, natural.glows[3].edge.outer / 4, 1e-9);
+    // Thin lines too: the one-point minimum holds at the picker's own size.
+    EXPECT_NEAR(reduced.separators[0].width, natural.separators[0].width / 4, 1e-9);
+    EXPECT_NEAR(reduced.ring.width, natural.ring.width / 4, 1e-9);
     for (int i = 0; i < 12; ++i) {
         expectPoint(reduced.bubbles[i].offset, natural.bubbles[i].offset / 4);
         EXPECT_NEAR(reduced.bubbles[i].size, natural.bubbles[i].size / 4, 1e-9);
