@@ -3,6 +3,7 @@
 #include "platform/linux/CorvelCarbonHotKey.h"
 #include "platform/linux/DBusFileRevealer.h"
 #include "platform/linux/DesktopAccessibilityAccess.h"
+#include "platform/linux/DesktopGlobalHotKey.h"
 #include "platform/linux/DesktopSettingsPages.h"
 #include "platform/linux/GLibProcessLauncher.h"
 #include "platform/linux/GioApplicationDirectory.h"
@@ -14,6 +15,7 @@
 #include "platform/linux/QtClock.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/QtScreenGeometry.h"
+#include "platform/linux/SessionPlatform.h"
 #include "platform/linux/UnavailableScriptRunner.h"
 #include "platform/linux/X11DesktopSwitchMonitor.h"
 #include "platform/linux/X11UserTime.h"
@@ -37,7 +39,9 @@ struct DesktopServices {
     QtScreenGeometry screens;
     XInputGlobalClickMonitor globalClicks;
     X11DesktopSwitchMonitor desktopSwitches;
-    CorvelCarbonHotKey hotKey{{}, &userTime};
+    CorvelCarbonHotKey x11HotKey{{}, &userTime};
+    DesktopGlobalHotKey hotKey{x11HotKey, SessionPlatform::isWaylandSession(),
+                               QDBusConnection::sessionBus()};
     PrimarySelectionSource selection;
     QtPasteboard pasteboard;
     XTestCopyKeystroke copyKeystroke;
