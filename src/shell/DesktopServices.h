@@ -44,5 +44,5 @@ struct DesktopServices {
                                QDBusConnection::sessionBus()};
     PrimarySelectionSource selection;
     QtPasteboard pasteboard;
-    XTestCopyKeystroke copyKeystroke;
+    XTestCopyKeystroke copyKeystroke{{}, SessionPlatform::isWaylandSession()};
 };
