@@ -21,6 +21,7 @@
 #include "platform/linux/X11UserTime.h"
 #include "platform/linux/XInputGlobalClickMonitor.h"
 #include "platform/linux/XTestCopyKeystroke.h"
+#include "platform/linux/XWaylandPointerShield.h"
 
 // The real desktop behind every platform interface, one instance each for the whole process.
 struct DesktopServices {
@@ -36,8 +37,16 @@ struct DesktopServices {
     DBusFileRevealer revealer;
     QtClipboardWriter clipboard;
     QtClock clock;
-    QtScreenGeometry screens;
-    XInputGlobalClickMonitor globalClicks;
+    // On a Wayland session XWayland sees neither the pointer over Wayland windows nor their
+    // clicks: the shield asks the compositor for both while the picker is up.
+    XWaylandPointerShield pointerShield;
+    XWaylandPointerShield *shield =
+        SessionPlatform::isWaylandSession() && pointerShield.isAvailable() ? &pointerShield
+                                                                           : nullptr;
+    QtScreenGeometry screens{shield};
+    XInputGlobalClickMonitor x11Clicks;
+    GlobalClickMonitor &globalClicks =
+        shield ? static_cast<GlobalClickMonitor &>(pointerShield) : x11Clicks;
     X11DesktopSwitchMonitor desktopSwitches;
     CorvelCarbonHotKey x11HotKey{{}, &userTime};
     DesktopGlobalHotKey hotKey{x11HotKey, SessionPlatform::isWaylandSession(),
