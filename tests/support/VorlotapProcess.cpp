@@ -100,6 +100,10 @@ void VorlotapProcess::setEnvironmentValue(const QString &name, const QString &va
     environment_.insert(name, value);
 }
 
+void VorlotapProcess::unsetEnvironmentValue(const QString &name) {
+    environment_.remove(name);
+}
+
 void VorlotapProcess::installDesktopEntry(bool makeDefaultBrowser) {
     // The same script a user's installation runs.
     const Result installed =
