@@ -86,12 +86,15 @@ QPointF XWaylandPointerShield::pointerPosition() {
     const std::optional<QPointF> known = queryPointer(&overAnX11Window);
     const bool alreadyCovering = covering_;
     cover();
-    if ((known && overAnX11Window) || alreadyCovering)
+    // Over an X11 window, or over the cover itself, XWayland knows where the pointer is.
+    if (known && (overAnX11Window || alreadyCovering))
         return *known;
     if (const std::optional<QPointF> told = awaitPointer(pointerAnswerMs))
         return *told;
-    qCInfo(lcLinks, "The compositor did not tell where the pointer is; using where XWayland "
-                    "last saw it");
+    if (!toldUnanswered_)
+        qCInfo(lcLinks, "The compositor does not tell where a resting pointer is; the picker "
+                        "opens where XWayland last saw the pointer");
+    toldUnanswered_ = true;
     return known.value_or(QCursor::pos());
 }
 

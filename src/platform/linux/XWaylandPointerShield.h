@@ -50,5 +50,6 @@ private:
     unsigned long window_ = 0;
     bool covering_ = false;
     bool watching_ = false;
+    bool toldUnanswered_ = false; // the log says it once
     PressHandler onPress_;
 };

@@ -12,11 +12,12 @@ const QString pickerLink = QStringLiteral("https://picker.example/page");
 // Away from the screen's edges, so the disc needs no pushing inwards.
 const QPoint pointer(700, 430);
 
-// An X11 application in front: a full-screen window the desktop gives the keyboard to.
+// An X11 application in front: a maximized window the desktop gives the keyboard to (Weston
+// would stack a full-screen one above the picker).
 TEST(WaylandSessionClient, DISABLED_ShowsAFocusedX11Window) {
     QWidget window;
     window.setWindowTitle(QStringLiteral("X11 application"));
-    window.showFullScreen();
+    window.showMaximized();
     ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
     QTextStream(stdout) << "presented" << Qt::endl;
     waitUntil([] { return false; }, 4 * patientTimeoutMs);
