@@ -72,6 +72,13 @@ bool DesktopGlobalHotKey::registerNow() {
             if (self)
                 self->pressed();
         });
+        if (x11Registered_ && waylandSession_ && !noticeGiven_) {
+            noticeGiven_ = true;
+            const QString why = portalRefused_ ? QString()
+                                               : QStringLiteral("No desktop portal offers global "
+                                                                "shortcuts. ");
+            qCWarning(lcHotkey).noquote() << why + HotKeyBinding::x11OnlyNotice();
+        }
         return x11Registered_;
     }
     }
@@ -103,14 +110,9 @@ void DesktopGlobalHotKey::usePortal(bool offered) {
 
 void DesktopGlobalHotKey::fallBackToX11(bool portalWasAsked) {
     backend_ = Backend::x11;
+    portalRefused_ = portalWasAsked;
     if (portal_)
         portal_.release()->deleteLater(); // its own signal may be running
-    if (waylandSession_) {
-        const QString why = portalWasAsked ? QString()
-                                           : QStringLiteral("No desktop portal offers global "
-                                                            "shortcuts. ");
-        qCWarning(lcHotkey).noquote() << why + HotKeyBinding::x11OnlyNotice();
-    }
     if (callback_ && !registerNow())
         qCWarning(lcHotkey, "Couldn't grab the plain-text hotkey on X11");
     publish();

@@ -54,6 +54,8 @@ private:
     std::uint32_t modifiers_ = 0;
     std::function<void()> callback_; // set while registered
     bool x11Registered_ = false;
+    bool portalRefused_ = false;
+    bool noticeGiven_ = false; // the log says it once, at the first X11 grab on Wayland
     HotKeyBinding published_;
     std::function<void()> onBindingChanged_;
 };
