@@ -14,7 +14,17 @@ PlainTextHotkeyMonitor::PlainTextHotkeyMonitor(GlobalHotKey &carbon, LiveConfig 
                                                PickerPresenter &picker, SelectionReader &reader,
                                                URLEventHandler &handler, QObject *parent)
     : QObject(parent), carbon_(carbon), config_(config), picker_(picker), reader_(reader),
-      handler_(handler) {}
+      handler_(handler) {
+    const QPointer<PlainTextHotkeyMonitor> self(this);
+    carbon_.setOnBindingChanged([self] {
+        if (self)
+            Q_EMIT self->bindingChanged();
+    });
+}
+
+PlainTextHotkeyMonitor::~PlainTextHotkeyMonitor() {
+    carbon_.setOnBindingChanged({});
+}
 
 void PlainTextHotkeyMonitor::start() {
     if (observer_)

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/GlobalHotKey.h"
+
 #include <QMetaObject>
 #include <QObject>
 
-class GlobalHotKey;
 class LiveConfig;
 class PickerPresenter;
 class SelectionReader;
@@ -18,6 +19,7 @@ public:
     PlainTextHotkeyMonitor(GlobalHotKey &carbon, LiveConfig &config, PickerPresenter &picker,
                            SelectionReader &reader, URLEventHandler &handler,
                            QObject *parent = nullptr);
+    ~PlainTextHotkeyMonitor() override;
 
     // At launch: observes configuration changes and registers.
     void start();
@@ -31,6 +33,14 @@ public:
 
     bool isSuspended() const { return suspended_; }
     bool isRegistered() const { return registered_; }
+    // How the shortcut reaches Vorlotap on this desktop, for wherever the shortcut is shown: the
+    // binding the desktop's portal reports (its trigger text), or an X11 grab that on a Wayland
+    // session works only while an X11 window has the focus (HotKeyBinding::x11OnlyNotice()).
+    HotKeyBinding binding() const { return carbon_.binding(); }
+
+Q_SIGNALS:
+    // binding() changed, also when the desktop answers later.
+    void bindingChanged();
 
 private:
     void hotkeyPressed();

@@ -1,9 +1,36 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <functional>
 
-// One system-wide hot key. The real one grabs the key on the X server; tests use a double.
+// How the registered hot key reaches Vorlotap, for the settings to show.
+struct HotKeyBinding {
+    enum class Route { none, x11Grab, desktopPortal };
+
+    Route route = Route::none;
+    // The desktop's own text for the trigger its portal bound (such as "Ctrl+Alt+Space"): the
+    // binding in force, which the user may have chosen in the desktop's dialog. Empty until the
+    // desktop answered, and for an X11 grab.
+    QString desktopTrigger;
+    // An X11 grab on a Wayland session: the key reaches Vorlotap only while an X11 window has
+    // the focus.
+    bool onlyWhileX11WindowFocused = false;
+
+    // What to tell the user when `onlyWhileX11WindowFocused`.
+    static QString x11OnlyNotice() {
+        return QStringLiteral(
+            "The shortcut works only while an X11 window has the focus: this desktop offers no "
+            "global shortcuts to applications. To use it in every window, add a custom shortcut "
+            "in the desktop's keyboard settings that runs: sh -c 'wl-paste --primary | vorlotap "
+            "--text'");
+    }
+
+    bool operator==(const HotKeyBinding &) const = default;
+};
+
+// One system-wide hot key. The real one grabs the key on the X server or asks the desktop's
+// portal for it; tests use a double.
 class GlobalHotKey {
 public:
     virtual ~GlobalHotKey() = default;
@@ -16,4 +43,10 @@ public:
                                      std::function<void()> callback) = 0;
     // Drops the registration and its callback.
     virtual void unregister() = 0;
+
+    // How the key is bound now.
+    virtual HotKeyBinding binding() const { return {}; }
+    // `changed` runs on the main thread whenever binding() changes (also when a desktop answers
+    // later); empty stops it.
+    virtual void setOnBindingChanged(std::function<void()> changed) { (void)changed; }
 };

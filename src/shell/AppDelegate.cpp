@@ -16,7 +16,9 @@
 #include "platform/HudPresenter.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
+#include "platform/linux/SessionPlatform.h"
 #include "platform/linux/X11Compositor.h"
+#include "platform/linux/XWaylandKeyboardGrab.h"
 #include "shell/services/DefaultBrowserService.h"
 #include "shell/DesktopServices.h"
 #include "shell/services/LaunchAtLoginService.h"
@@ -108,6 +110,10 @@ void AppDelegate::createServices() {
 void AppDelegate::createPicker() {
     pickerSurface_ = std::make_unique<QtPickerSurface>(desktop_->clock);
     pickerSurface_->panel().setCompositorProbe(&x11CompositorRunning);
+    if (SessionPlatform::isWaylandSession()) {
+        pickerSurface_->panel().winId(); // the native window, for the keyboard grab's helper
+        new XWaylandKeyboardGrab(pickerSurface_->panel().windowHandle());
+    }
     QtPickerSurface &surface = *pickerSurface_;
     pickerInput_ = std::make_unique<QtApplicationInputMonitor>([&surface](const QWindow *window) {
         return window && window == surface.panel().windowHandle();

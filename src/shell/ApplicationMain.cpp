@@ -2,15 +2,44 @@
 
 #include "platform/Log.h"
 #include "platform/linux/LocalInstanceServer.h"
+#include "platform/linux/SessionPlatform.h"
 #include "shell/AppDelegate.h"
 #include "shell/TerminationSignals.h"
 
 #include <QApplication>
 #include <QTimer>
+#include <vector>
+
+namespace {
+
+// The command line Qt sees: the program's own, with the platform the session calls for.
+std::vector<char *> qtArguments(int argc, char **argv, QByteArray &platform) {
+    std::vector<char *> arguments(argv, argv + argc);
+    static char platformOption[] = "-platform";
+    if (!platform.isEmpty() && !arguments.empty())
+        arguments.insert(arguments.begin() + 1, {platformOption, platform.data()});
+    arguments.push_back(nullptr);
+    return arguments;
+}
+
+void logPlatformChoice(const SessionPlatform &platform) {
+    bool degraded = false;
+    const QString line = platform.description(QGuiApplication::platformName(), &degraded);
+    if (degraded)
+        qCWarning(lcLinks).noquote() << line;
+    else
+        qCInfo(lcLinks).noquote() << line;
+}
+
+} // namespace
 
 int runApplication(int argc, char **argv, const SingleInstance::Startup &startup,
                    const InstanceMessage &message) {
-    QApplication app(argc, argv);
+    SessionPlatform platform = SessionPlatform::fromEnvironment();
+    std::vector<char *> arguments = qtArguments(argc, argv, platform.qtPlatform);
+    int argumentCount = int(arguments.size()) - 1;
+    QApplication app(argumentCount, arguments.data());
+    logPlatformChoice(platform);
     QApplication::setApplicationName(QStringLiteral("Vorlotap"));
     QApplication::setDesktopFileName(QStringLiteral("vorlotap"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -3,6 +3,7 @@
 #include "platform/linux/CorvelCarbonHotKey.h"
 #include "platform/linux/DBusFileRevealer.h"
 #include "platform/linux/DesktopAccessibilityAccess.h"
+#include "platform/linux/DesktopGlobalHotKey.h"
 #include "platform/linux/DesktopSettingsPages.h"
 #include "platform/linux/GLibProcessLauncher.h"
 #include "platform/linux/GioApplicationDirectory.h"
@@ -14,11 +15,13 @@
 #include "platform/linux/QtClock.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/QtScreenGeometry.h"
+#include "platform/linux/SessionPlatform.h"
 #include "platform/linux/UnavailableScriptRunner.h"
 #include "platform/linux/X11DesktopSwitchMonitor.h"
 #include "platform/linux/X11UserTime.h"
 #include "platform/linux/XInputGlobalClickMonitor.h"
 #include "platform/linux/XTestCopyKeystroke.h"
+#include "platform/linux/XWaylandPointerShield.h"
 
 // The real desktop behind every platform interface, one instance each for the whole process.
 struct DesktopServices {
@@ -34,11 +37,21 @@ struct DesktopServices {
     DBusFileRevealer revealer;
     QtClipboardWriter clipboard;
     QtClock clock;
-    QtScreenGeometry screens;
-    XInputGlobalClickMonitor globalClicks;
+    // On a Wayland session XWayland sees neither the pointer over Wayland windows nor their
+    // clicks: the shield asks the compositor for both while the picker is up.
+    XWaylandPointerShield pointerShield;
+    XWaylandPointerShield *shield =
+        SessionPlatform::isWaylandSession() && pointerShield.isAvailable() ? &pointerShield
+                                                                           : nullptr;
+    QtScreenGeometry screens{shield};
+    XInputGlobalClickMonitor x11Clicks;
+    GlobalClickMonitor &globalClicks =
+        shield ? static_cast<GlobalClickMonitor &>(pointerShield) : x11Clicks;
     X11DesktopSwitchMonitor desktopSwitches;
-    CorvelCarbonHotKey hotKey{{}, &userTime};
+    CorvelCarbonHotKey x11HotKey{{}, &userTime};
+    DesktopGlobalHotKey hotKey{x11HotKey, SessionPlatform::isWaylandSession(),
+                               QDBusConnection::sessionBus()};
     PrimarySelectionSource selection;
     QtPasteboard pasteboard;
-    XTestCopyKeystroke copyKeystroke;
+    XTestCopyKeystroke copyKeystroke{{}, SessionPlatform::isWaylandSession()};
 };

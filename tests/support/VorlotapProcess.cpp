@@ -14,7 +14,7 @@ namespace {
 const char *const desktopVariables[] = {
     "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "GNOME_DESKTOP_SESSION_ID",
     "KDE_FULL_SESSION",    "KDE_SESSION_VERSION", "WAYLAND_DISPLAY", "BROWSER",
-    "QT_LOGGING_RULES",    "XAUTHORITY",          "SESSION_MANAGER",
+    "QT_LOGGING_RULES",    "XAUTHORITY",          "SESSION_MANAGER", "XDG_SESSION_TYPE",
 };
 
 bool writeFile(const QString &path, const QByteArray &data) {
@@ -98,6 +98,10 @@ QString VorlotapProcess::applicationsDir() const {
 
 void VorlotapProcess::setEnvironmentValue(const QString &name, const QString &value) {
     environment_.insert(name, value);
+}
+
+void VorlotapProcess::unsetEnvironmentValue(const QString &name) {
+    environment_.remove(name);
 }
 
 void VorlotapProcess::installDesktopEntry(bool makeDefaultBrowser) {

@@ -45,6 +45,7 @@ public:
     // The environment of the instance and of every command run beside it; extend it before start().
     QProcessEnvironment environment() const { return environment_; }
     void setEnvironmentValue(const QString &name, const QString &value);
+    void unsetEnvironmentValue(const QString &name);
 
     // Installs vorlotap.desktop (Exec = the executable under test) for xdg-open and, when asked,
     // makes it the default handler of http and https links in the temporary mimeapps.list.

@@ -59,6 +59,13 @@ void CorvelCarbonHotKey::unregister() {
     callback_ = {};
 }
 
+HotKeyBinding CorvelCarbonHotKey::binding() const {
+    HotKeyBinding binding;
+    if (isRegistered())
+        binding.route = HotKeyBinding::Route::x11Grab;
+    return binding;
+}
+
 int CorvelCarbonHotKey::handleHotKeyEvent(std::optional<HotKeyID> pressed) {
     if (!pressed || *pressed != hotKeyID_)
         return eventNotHandled;

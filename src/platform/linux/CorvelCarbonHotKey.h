@@ -38,6 +38,7 @@ public:
     bool registerWithKeyCode(std::uint32_t keyCode, std::uint32_t modifiers,
                              std::function<void()> callback) override;
     void unregister() override;
+    HotKeyBinding binding() const override;
 
     HotKeyID hotKeyID() const { return hotKeyID_; }
     bool isRegistered() const { return grabbedKeycode_ != 0; }

@@ -1,5 +1,7 @@
 #include "platform/linux/QtScreenGeometry.h"
 
+#include "platform/linux/XWaylandPointerShield.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,6 +15,8 @@ ScreenArea areaOf(const QScreen &screen) {
 } // namespace
 
 QPointF QtScreenGeometry::pointerPosition() const {
+    if (shield_)
+        return shield_->pointerPosition();
     return QCursor::pos();
 }
 

@@ -9,8 +9,30 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-XTestCopyKeystroke::XTestCopyKeystroke(QByteArray displayName, QObject *parent)
-    : QObject(parent), displayName_(std::move(displayName)) {}
+namespace {
+
+// A window that vanishes while it is looked at is no error worth ending the process for.
+int ignoreError(Display *, XErrorEvent *) {
+    return 0;
+}
+
+bool hasProperty(Display *display, Window window, Atom property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    const int status = XGetWindowProperty(display, window, property, 0, 0, False, AnyPropertyType,
+                                          &type, &format, &items, &after, &data);
+    if (data)
+        XFree(data);
+    return status == Success && type != None;
+}
+
+} // namespace
+
+XTestCopyKeystroke::XTestCopyKeystroke(QByteArray displayName, bool waylandSession, QObject *parent)
+    : QObject(parent), displayName_(std::move(displayName)), waylandSession_(waylandSession) {}
 
 XTestCopyKeystroke::~XTestCopyKeystroke() {
     if (display_)
@@ -50,7 +72,42 @@ bool XTestCopyKeystroke::keysHeld() const {
     return false;
 }
 
+// The window manager marks every application window it manages with WM_STATE; the focus rests on
+// such a window or inside it. On a Wayland session the focus is elsewhere (none, the root, or a
+// window of the window manager's own) while a Wayland window has the keyboard.
+bool XTestCopyKeystroke::focusIsOnAnX11Window() const {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    const Atom wmState = XInternAtom(display_, "WM_STATE", True);
+    if (focus == None || focus == PointerRoot || wmState == None)
+        return false;
+    const Window root = DefaultRootWindow(display_);
+    XErrorHandler previous = XSetErrorHandler(ignoreError);
+    bool found = false;
+    for (Window window = focus; window != None && window != root && !found;) {
+        found = hasProperty(display_, window, wmState);
+        Window rootReturn = None;
+        Window parent = None;
+        Window *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display_, window, &rootReturn, &parent, &children, &count))
+            parent = None;
+        if (children)
+            XFree(children);
+        window = parent;
+    }
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    return found;
+}
+
 void XTestCopyKeystroke::sendWhenReleased(int waitedMs, const std::function<void(bool)> &done) {
+    if (!keysHeld() && waylandSession_ && !focusIsOnAnX11Window()) {
+        qCInfo(lcSelection, "The focused window is no X11 window; no copy is sent");
+        QTimer::singleShot(0, this, [done] { done(true); });
+        return;
+    }
     if (!keysHeld()) {
         const bool made = send();
         QTimer::singleShot(0, this, [done, made] { done(made); });

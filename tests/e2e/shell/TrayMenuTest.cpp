@@ -1,5 +1,5 @@
 #include "RunningVorlotapTest.h"
-#include "SessionBus.h"
+#include "support/SessionBus.h"
 #include "StatusNotifierHost.h"
 
 #include <QFile>

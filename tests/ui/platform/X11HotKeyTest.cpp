@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 namespace {
 
 constexpr std::uint32_t space = 49;
@@ -145,4 +147,57 @@ TEST_F(X11HotKeyTest, TheCopyChordWaitsForTheHotkeysKeysToBeReleased) {
     EXPECT_FALSE(posted);
     xdotool({"keyup", "space"});
     ASSERT_TRUE(waitUntil([&] { return posted.has_value() && copies == 2; }));
+}
+
+// On a Wayland session XTest reaches only X11 windows, and the focus may be in a Wayland window:
+// the chord goes out only while the focus is in an X11 application's window (one the window
+// manager marked with WM_STATE).
+TEST_F(X11HotKeyTest, OnAWaylandSessionTheCopyChordGoesOnlyIntoAFocusedX11Window) {
+    CorvelCarbonHotKey application(display());
+    int copies = 0;
+    ASSERT_TRUE(application.registerWithKeyCode(insert, control, [&] { ++copies; }));
+    XTestCopyKeystroke copy(display(), true);
+    Display *x = XOpenDisplay(display().constData());
+    ASSERT_NE(x, nullptr);
+    const Window root = DefaultRootWindow(x);
+    const Window plain = XCreateSimpleWindow(x, root, 0, 0, 50, 50, 0, 0, 0);
+    const Window managed = XCreateSimpleWindow(x, root, 60, 0, 50, 50, 0, 0, 0);
+    const Window inside = XCreateSimpleWindow(x, managed, 0, 0, 10, 10, 0, 0, 0);
+    const Atom wmState = XInternAtom(x, "WM_STATE", False);
+    const long normalState[2] = {1, 0};
+    XChangeProperty(x, managed, wmState, wmState, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(normalState), 2);
+    for (const Window window : {plain, managed, inside})
+        XMapWindow(x, window);
+    XSync(x, False);
+
+    struct Case {
+        const char *focus;
+        Window window;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"nowhere (a Wayland window has the keyboard)", None, false},
+        {"the pointer's root", PointerRoot, false},
+        {"a window of the window manager's own", plain, false},
+        {"an X11 application", managed, true},
+        {"a child of an X11 application's window", inside, true},
+    };
+    int sent = 0;
+    for (const Case &c : cases) {
+        XSetInputFocus(x, c.window, RevertToNone, CurrentTime);
+        XSync(x, False);
+        std::optional<bool> done;
+        copy.postCopy([&](bool answered) { done = answered; });
+        ASSERT_TRUE(waitUntil([&] { return done.has_value(); })) << c.focus;
+        sent += c.sent;
+    }
+    // A last chord from the user: the application sees the chords in the order they were sent,
+    // so once it has counted this one, it has counted every chord sent before.
+    XSetInputFocus(x, PointerRoot, RevertToNone, CurrentTime);
+    XSync(x, False);
+    xdotool({"key", "ctrl+Insert"});
+    ASSERT_TRUE(waitUntil([&] { return copies > sent; }));
+    EXPECT_EQ(copies, sent + 1);
+    XCloseDisplay(x);
 }

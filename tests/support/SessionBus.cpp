@@ -1,7 +1,7 @@
 #include "SessionBus.h"
 
-#include "support/EndsWithTheTest.h"
-#include "support/WaitUntil.h"
+#include "EndsWithTheTest.h"
+#include "WaitUntil.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,0 +1,119 @@
+#include "WestonSession.h"
+
+#include "EndsWithTheTest.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+const QString socketName = QStringLiteral("wayland-test");
+
+} // namespace
+
+bool WestonSession::isInstalled() {
+    return !QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("Xwayland")).isEmpty();
+}
+
+WestonSession::~WestonSession() {
+    stop();
+}
+
+bool WestonSession::start(QString *error, int timeoutMs) {
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why + QStringLiteral("\nWeston's log:\n") + log();
+        stop();
+        return false;
+    };
+    if (!runtimeDir_.isValid())
+        return fail(QStringLiteral("no runtime folder"));
+    QFile::setPermissions(runtimeDir_.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QString outerError;
+    if (!outer_.start(&outerError, timeoutMs))
+        return fail(outerError);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("DISPLAY"), outer_.display());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_.path());
+    weston_.setProcessEnvironment(environment);
+    weston_.setProgram(QStringLiteral("weston"));
+    weston_.setArguments({
+        QStringLiteral("--backend=x11-backend.so"),
+        QStringLiteral("--xwayland"),
+        QStringLiteral("--no-config"),
+        QStringLiteral("--use-pixman"),
+        QStringLiteral("--idle-time=0"),
+        QStringLiteral("--socket=") + socketName,
+        QStringLiteral("--width=%1").arg(width),
+        QStringLiteral("--height=%1").arg(height),
+        QStringLiteral("--log=") + runtimeDir_.filePath(QStringLiteral("weston.log")),
+    });
+    weston_.setProcessChannelMode(QProcess::MergedChannels);
+    weston_.setStandardOutputFile(runtimeDir_.filePath(QStringLiteral("weston.out")));
+    endWithTheTest(weston_);
+    weston_.start();
+    if (!weston_.waitForStarted(timeoutMs))
+        return fail(QStringLiteral("weston did not start: ") + weston_.errorString());
+
+    // XWayland's display is known once Weston listens for X clients.
+    static const QRegularExpression listening(
+        QStringLiteral("xserver listening on display (:\\d+)"));
+    const bool ready = waitUntil(
+        [&] { return weston_.state() != QProcess::Running || listening.match(log()).hasMatch(); },
+        timeoutMs);
+    const QRegularExpressionMatch match = listening.match(log());
+    if (!ready || !match.hasMatch())
+        return fail(QStringLiteral("Weston offered no XWayland display"));
+    xwaylandDisplay_ = match.captured(1);
+    return true;
+}
+
+void WestonSession::stop() {
+    if (weston_.state() != QProcess::NotRunning) {
+        weston_.terminate();
+        if (!weston_.waitForFinished(5000)) {
+            weston_.kill();
+            weston_.waitForFinished(2000);
+        }
+    }
+    outer_.stop();
+    xwaylandDisplay_.clear();
+}
+
+QString WestonSession::waylandDisplay() const {
+    return runtimeDir_.filePath(socketName);
+}
+
+QString WestonSession::log() const {
+    QFile file(runtimeDir_.filePath(QStringLiteral("weston.log")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool WestonSession::movePointer(QPoint position) {
+    return xdotool({QStringLiteral("mousemove"), QString::number(position.x()),
+                    QString::number(position.y())});
+}
+
+bool WestonSession::key(const QString &keys) {
+    return xdotool({QStringLiteral("key"), keys});
+}
+
+bool WestonSession::click(int button) {
+    return xdotool({QStringLiteral("click"), QString::number(button)});
+}
+
+bool WestonSession::xdotool(const QStringList &arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), outer_.display());
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("xdotool"), arguments);
+    return process.waitForFinished(patientTimeoutMs) &&
+           process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
