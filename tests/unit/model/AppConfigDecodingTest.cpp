@@ -19,9 +19,14 @@ bool isNewIdentifier(const QString &id) {
 
 struct FailingFile {
     const char *what;
-    const char *json;
+    QByteArray json;
     const char *message;
 };
+
+// A file that holds a zero byte, which a C string cannot.
+QByteArray withZeroByte(const char *before, const char *after) {
+    return QByteArray(before) + '\0' + QByteArray(after);
+}
 
 void PrintTo(const FailingFile &file, std::ostream *out) {
     *out << file.what;
@@ -30,7 +35,7 @@ void PrintTo(const FailingFile &file, std::ostream *out) {
 class AppConfigDecodingErrors : public testing::TestWithParam<FailingFile> {};
 
 TEST_P(AppConfigDecodingErrors, RejectTheFileWithOneLocatedMessage) {
-    const AppConfig::Decoded result = AppConfig::decode(QByteArray(GetParam().json));
+    const AppConfig::Decoded result = AppConfig::decode(GetParam().json);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error.message.toStdString(), GetParam().message);
     EXPECT_EQ(result.error.errorDescription(), result.error.message);
@@ -72,6 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "The file is not valid JSON"},
         FailingFile{"empty file", "", "The file is not valid JSON"},
         FailingFile{"comment", "{} // note", "The file is not valid JSON"},
+        FailingFile{"zero byte and text after a good file",
+                    withZeroByte(R"({"alwaysAsk": false})", " not json }}}"),
+                    "The file is not valid JSON"},
+        FailingFile{"zero byte at the end", withZeroByte("{}", ""), "The file is not valid JSON"},
+        FailingFile{"zero byte between members",
+                    withZeroByte(R"({"alwaysAsk": false,)", R"( "pickerPaused": true})"),
+                    "The file is not valid JSON"},
+        FailingFile{"zero byte inside a text",
+                    withZeroByte(R"({"targets": [{"browserBundleID": "a)", R"("}]})"),
+                    "The file is not valid JSON"},
         FailingFile{"syntax fault after a type fault", R"({"alwaysAsk": "no", "x": [})",
                     "The file is not valid JSON"},
         FailingFile{"top level list", "[]", "(top level): expected Object"},
