@@ -156,16 +156,34 @@ TEST_F(ConfigStoreWatchTest, SavesMakeNoBackupWhenNothingOnDiskWouldBeLost) {
     EXPECT_TRUE(backups().isEmpty());
 }
 
-TEST_F(ConfigStoreWatchTest, IdentifiersMadeUpForAHandEditAreWrittenBack) {
-    writeInPlace(R"({"targets": [{"browserBundleID": "org.mozilla.firefox"}]})");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store->config().targets.size() == 1; }, waitMs));
-    const QString id = store->config().targets.first().id;
-    QTest::qWait(settleMs);
-
+TEST_F(ConfigStoreWatchTest, HandEditWithoutIdsIsReadButNeverRewritten) {
+    const QByteArray handEdit =
+        R"({"_note":"keep me","version":2,)"
+        R"("targets":[{"id":"FF","browserBundleID":"org.mozilla.firefox"},)"
+        R"({"browserBundleID":"org.mozilla.firefox","opensPrivately":true}],)"
+        R"("rules":[{"pattern":"a.test","targetID":"FF"}]})";
     QSignalSpy changes(store.get(), &ConfigStore::configDidChange);
+    writeInPlace(handEdit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->config().rules.size() == 1; }, waitMs));
+    const AppConfig loaded = store->config();
+    EXPECT_EQ(fileBytes(), handEdit) << "rewritten by the reload";
+    EXPECT_FALSE(store->hasPendingSave());
+    EXPECT_EQ(store->config().target(QStringLiteral("FF"))->opensPrivately, false);
+    ASSERT_TRUE(store->config().target(store->config().rules[0].targetID));
+    EXPECT_EQ(store->config().target(store->config().rules[0].targetID)->id, QStringLiteral("FF"));
+
+    // Reading the same file again gives the same ids, so nothing is announced.
+    QTest::qWait(settleMs);
     store->reload();
-    EXPECT_EQ(store->config().targets.first().id, id);
-    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(store->config(), loaded);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(fileBytes(), handEdit);
+
+    // An edit in the application writes the file, ids included.
+    store->update([](AppConfig &config) { config.alwaysAsk = false; });
+    store->flushPendingSave();
+    EXPECT_TRUE(fileBytes().contains(store->config().targets[1].id.toUtf8()));
+    EXPECT_TRUE(fileBytes().contains(store->config().rules[0].id.toUtf8()));
     EXPECT_EQ(fileConfig(), store->config());
 }
 
