@@ -1,5 +1,10 @@
 #include "ConfigStoreFixture.h"
+#include "model/FileStamp.h"
 #include "support/LogCapture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +25,29 @@ protected:
 
     bool waitForConfig(const AppConfig &expected) const {
         return QTest::qWaitFor([&] { return store->config() == expected; }, waitMs);
+    }
+
+    // Waits until the file-system clock has moved past the last change of config.json, so that
+    // the next change gives it a new status-change time. The clock ticks in steps of a few ms.
+    bool waitForNewFileTimes() const {
+        const auto statusChanged = [](const QString &path) {
+            struct stat info {};
+            ::stat(QFile::encodeName(path).constData(), &info);
+            return std::pair(info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
+        };
+        const auto last = statusChanged(configPath());
+        const QString probe = root.path() + QStringLiteral("/clock-probe");
+        return waitUntil([&] {
+            QFile(probe).open(QIODevice::WriteOnly | QIODevice::Truncate);
+            return statusChanged(probe) > last;
+        });
+    }
+
+    // Puts back a modification time, as `touch -r`, `cp -p` or an unpacked archive do.
+    void setModificationTime(const FileStamp &stamp) const {
+        const timespec times[2] = {
+            {0, UTIME_OMIT}, {time_t(stamp.modifiedSeconds), long(stamp.modifiedNanoseconds)}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(configPath()).constData(), times, 0), 0);
     }
 
     std::unique_ptr<ConfigStore> store;
@@ -121,6 +149,63 @@ TEST_F(ConfigStoreWatchTest, RemovedFileOrFolderIsWrittenAgainAndStillWatched) {
 
         const AppConfig edited = withScale(wholeFolder ? 1.5 : 1.25);
         writeInPlace(encoded(edited));
+        EXPECT_TRUE(waitForConfig(edited));
+    }
+}
+
+TEST_F(ConfigStoreWatchTest, FileMadeUnreadableAndReadableAgainIsReadEachTime) {
+    QSignalSpy reads(store.get(), &ConfigStore::loadIssuePublished);
+    const QByteArray path = QFile::encodeName(configPath());
+
+    ASSERT_TRUE(waitForNewFileTimes());
+    ASSERT_EQ(::chmod(path.constData(), 0), 0);
+    ASSERT_TRUE(reads.wait(waitMs)) << "not read after chmod 000";
+    // A process with the power to read any file (root) still reads it.
+    if (::access(path.constData(), R_OK) != 0)
+        EXPECT_EQ(store->loadIssue(), QStringLiteral("Permission denied"));
+    else
+        EXPECT_FALSE(store->loadIssue());
+
+    ASSERT_TRUE(waitForNewFileTimes());
+    ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+    ASSERT_TRUE(reads.wait(waitMs)) << "not read again after chmod 644";
+    EXPECT_FALSE(store->loadIssue());
+}
+
+struct EditUnderAnOldTime {
+    const char *what;
+    bool sameSize;
+    bool byRename;
+};
+
+TEST_F(ConfigStoreWatchTest, EditThatPutsBackTheModificationTimeIsSeen) {
+    const EditUnderAnOldTime edits[] = {
+        {"same size, in place", true, false},
+        {"other size, in place", false, false},
+        {"same size, by rename", true, true},
+    };
+    for (const EditUnderAnOldTime &edit : edits) {
+        SCOPED_TRACE(edit.what);
+        const std::optional<FileStamp> before = FileStamp::of(configPath());
+        ASSERT_TRUE(before);
+        ASSERT_EQ(fileBytes(), encoded(store->config()));
+        // A name one letter different keeps the size; a longer one does not.
+        AppConfig edited = store->config();
+        QString &name = edited.targets[0].name;
+        if (edit.sameSize)
+            name[0] = name[0] == QLatin1Char('X') ? QLatin1Char('Y') : QLatin1Char('X');
+        else
+            name += QStringLiteral(" renamed");
+        const QByteArray bytes = encoded(edited);
+        ASSERT_EQ(bytes.size() == before->size, edit.sameSize);
+
+        ASSERT_TRUE(waitForNewFileTimes());
+        if (edit.byRename)
+            writeByRename(bytes);
+        else
+            writeInPlace(bytes);
+        setModificationTime(*before);
+
         EXPECT_TRUE(waitForConfig(edited));
     }
 }
