@@ -210,6 +210,47 @@ TEST_F(ConfigStoreWatchTest, EditThatPutsBackTheModificationTimeIsSeen) {
     }
 }
 
+TEST_F(ConfigStoreWatchTest, ReplacedFolderIsWatchedAgain) {
+    const struct {
+        const char *what;
+        bool preparedFolderMovedIn; // else a new empty folder is made
+        double scaleOfALaterEdit;
+    } replacements[] = {
+        {"moved away, a new empty folder made", false, 1.25},
+        {"moved away, a prepared folder moved in", true, 0.75},
+    };
+    const QString prepared = root.path() + QStringLiteral("/prepared");
+    for (std::size_t round = 0; round < std::size(replacements); ++round) {
+        const auto &replacement = replacements[round];
+        SCOPED_TRACE(replacement.what);
+        const AppConfig live = store->config();
+        const AppConfig preparedConfig = withScale(1.5);
+        if (replacement.preparedFolderMovedIn) {
+            ASSERT_TRUE(QDir().mkpath(prepared));
+            QFile file(prepared + QStringLiteral("/config.json"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.write(encoded(preparedConfig)) > 0);
+        }
+
+        ASSERT_TRUE(QDir().rename(folder(), folder() + QStringLiteral(".old%1").arg(round)));
+        if (replacement.preparedFolderMovedIn)
+            ASSERT_TRUE(QDir().rename(prepared, folder()));
+        else
+            ASSERT_TRUE(QDir().mkpath(folder()));
+
+        // The new folder's file is read; a folder without one is given the live configuration.
+        if (replacement.preparedFolderMovedIn)
+            EXPECT_TRUE(waitForConfig(preparedConfig));
+        else
+            EXPECT_TRUE(QTest::qWaitFor([&] { return fileConfig() == live; }, waitMs));
+
+        // And a hand edit in the new folder is seen.
+        const AppConfig edited = withScale(replacement.scaleOfALaterEdit);
+        writeInPlace(encoded(edited));
+        EXPECT_TRUE(waitForConfig(edited));
+    }
+}
+
 TEST_F(ConfigStoreWatchTest, HandEditDuringAPendingSaveIsOverwrittenButKeptAsABackup) {
     QSignalSpy changes(store.get(), &ConfigStore::configDidChange);
     store->update([](AppConfig &config) { config.alwaysAsk = false; });
