@@ -294,9 +294,11 @@ TEST_F(ConfigStoreWatchTest, HandEditWithoutIdsIsReadButNeverRewritten) {
     const AppConfig loaded = store->config();
     EXPECT_EQ(fileBytes(), handEdit) << "rewritten by the reload";
     EXPECT_FALSE(store->hasPendingSave());
-    EXPECT_EQ(store->config().target(QStringLiteral("FF"))->opensPrivately, false);
-    ASSERT_TRUE(store->config().target(store->config().rules[0].targetID));
-    EXPECT_EQ(store->config().target(store->config().rules[0].targetID)->id, QStringLiteral("FF"));
+    // The rule still opens the target the file names, not the one that was given an id.
+    const std::optional<BrowserTarget> ruleTarget =
+        store->config().target(store->config().rules[0].targetID);
+    ASSERT_TRUE(ruleTarget);
+    EXPECT_FALSE(ruleTarget->opensPrivately);
 
     // Reading the same file again gives the same ids, so nothing is announced.
     QTest::qWait(settleMs);
