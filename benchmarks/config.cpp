@@ -55,6 +55,22 @@ void decodeThousandTargetsAndRules(benchmark::State &state) {
 }
 BENCHMARK(decodeThousandTargetsAndRules)->Unit(benchmark::kMillisecond);
 
+// The same file written by hand without ids: every read derives all 2,000 of them.
+void decodeThousandTargetsAndRulesWithoutIds(benchmark::State &state) {
+    AppConfig config = largeConfig();
+    for (BrowserTarget &target : config.targets)
+        target.id.clear();
+    for (RoutingRule &rule : config.rules)
+        rule.id.clear();
+    const QByteArray file = *config.encodedData();
+    for (auto _ : state) {
+        AppConfig::Decoded decoded = AppConfig::decode(file);
+        benchmark::DoNotOptimize(decoded);
+    }
+    state.SetBytesProcessed(state.iterations() * file.size());
+}
+BENCHMARK(decodeThousandTargetsAndRulesWithoutIds)->Unit(benchmark::kMillisecond);
+
 void encodeThousandTargetsAndRules(benchmark::State &state) {
     const AppConfig config = largeConfig();
     for (auto _ : state) {

@@ -66,9 +66,6 @@ struct AppConfig::RuleMatch {
 struct AppConfig::Decoded {
     std::optional<AppConfig> config; // set when the file was read
     ConfigDecodingError error;       // why it was not, when config is empty
-    // True when targets or rules lacked an id (or repeated one) and were given new ones, so the
-    // caller can write the file back once and later reads stay stable.
-    bool generatedIdentifiers = false;
     // True when the file gives no "version" or one below 2: it is in an older format, which the
     // caller writes back once in the current one.
     bool olderFormat = false;

@@ -1,9 +1,8 @@
 #include "model/AppConfig.h"
+#include "model/StableIdentifiers.h"
 #include "model/StrictJsonReader.h"
 
-#include <QSet>
 #include <QStringList>
-#include <QUuid>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -17,10 +16,6 @@
 // where it is. A large file never becomes a full JSON tree in memory.
 
 namespace {
-
-QString newIdentifier() {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
 
 // ---- Located messages ----------------------------------------------------------------------
 
@@ -414,21 +409,8 @@ public:
         return readConfig();
     }
 
-    bool generatedIdentifiers() const { return m_generatedIdentifiers; }
     // The "version" the file itself gives, before migration; none when absent or null.
     std::optional<std::int64_t> fileVersion() const { return m_fileVersion; }
-
-    // Gives every empty or repeated id a new one; the first holder of an id keeps it.
-    template <typename Record> void makeIdentifiersUnique(QList<Record> &records) {
-        QSet<QString> seen;
-        seen.reserve(records.size());
-        for (Record &record : records) {
-            if (record.id.isEmpty() || seen.contains(record.id)) {
-                record.id = generatedIdentifier();
-            }
-            seen.insert(record.id);
-        }
-    }
 
 private:
     // What an open container is to the reader.
@@ -622,11 +604,6 @@ private:
         return nullptr;
     }
 
-    QString generatedIdentifier() {
-        m_generatedIdentifiers = true;
-        return newIdentifier();
-    }
-
     HotkeyOutcome readHotkey(const Frame &frame) const {
         const FieldReader reader(frame.fields, {QStringLiteral("plainTextHotkey"), std::nullopt},
                                  hotkeyKeys.data());
@@ -666,8 +643,8 @@ private:
         const std::optional<TargetKind> kind =
             kindName ? targetKindNamed(*kindName) : std::optional<TargetKind>();
         target.kind = kind ? *kind : derivedKind(target);
-        const std::optional<QString> id = reader.optionalString(targetIDKey);
-        target.id = id ? *id : generatedIdentifier();
+        // An absent id stays empty until normalisation gives the target one.
+        target.id = reader.optionalString(targetIDKey).value_or(QString());
         target.name = reader.optionalString(nameKey).value_or(target.browserBundleID);
         target.customIconPath = nonEmpty(reader.optionalString(customIconPathKey));
         target.isEnabled = reader.optionalBool(targetEnabledKey).value_or(target.isEnabled);
@@ -679,8 +656,7 @@ private:
 
     RoutingRule readRule(const FieldReader &reader) {
         RoutingRule rule;
-        const std::optional<QString> id = reader.optionalString(ruleIDKey);
-        rule.id = id ? *id : generatedIdentifier();
+        rule.id = reader.optionalString(ruleIDKey).value_or(QString());
         rule.pattern = reader.requiredString(patternKey);
         rule.targetID = reader.requiredString(ruleTargetIDKey);
         rule.isEnabled = reader.optionalBool(ruleEnabledKey).value_or(rule.isEnabled);
@@ -741,7 +717,6 @@ private:
     HotkeyOutcome m_hotkey;
     ListOutcome<BrowserTarget> m_targets;
     ListOutcome<RoutingRule> m_rules;
-    bool m_generatedIdentifiers = false;
     std::optional<std::int64_t> m_fileVersion;
 };
 
@@ -757,7 +732,7 @@ double clampedPickerScale(double scale) {
 AppConfig::Decoded AppConfig::decode(const QByteArray &data) {
     ConfigStream stream;
     if (!readStrictJson(std::string_view(data.constData(), std::size_t(data.size())), stream)) {
-        return {std::nullopt, {QStringLiteral("The file is not valid JSON")}, false};
+        return {std::nullopt, {QStringLiteral("The file is not valid JSON")}};
     }
 
     AppConfig config;
@@ -769,8 +744,8 @@ AppConfig::Decoded AppConfig::decode(const QByteArray &data) {
 
     config.pickerScale = clampedPickerScale(config.pickerScale);
     config.plainTextHotkey.modifiers = normalized(config.plainTextHotkey.modifiers);
-    stream.makeIdentifiersUnique(config.targets);
-    stream.makeIdentifiersUnique(config.rules);
+    makeIdentifiersUnique(config.targets);
+    makeIdentifiersUnique(config.rules);
 
     if (config.version < 2) {
         config.openFallbackOnCancel = false;
@@ -778,5 +753,5 @@ AppConfig::Decoded AppConfig::decode(const QByteArray &data) {
     config.version = std::max<std::int64_t>(config.version, 2);
     const std::optional<std::int64_t> fileVersion = stream.fileVersion();
     const bool olderFormat = !fileVersion || *fileVersion < 2;
-    return {config, {}, stream.generatedIdentifiers(), olderFormat};
+    return {config, {}, olderFormat};
 }

@@ -96,7 +96,7 @@ void ConfigStore::load() {
         if (decoded) {
             config_ = *decoded.config;
             lastKnownStamp_ = stamp;
-            resaveIfNeeded(decoded);
+            resaveIfOldFormat(decoded);
             return;
         }
         error = decoded.error.errorDescription();
@@ -116,9 +116,10 @@ void ConfigStore::load() {
     lastKnownStamp_ = stamp;
 }
 
-void ConfigStore::resaveIfNeeded(const AppConfig::Decoded &decoded) {
-    // Identifiers made up while decoding would change on every reload unless written back.
-    if (decoded.generatedIdentifiers || decoded.olderFormat)
+void ConfigStore::resaveIfOldFormat(const AppConfig::Decoded &decoded) {
+    // Only a file in an older format is rewritten at start-up. Anything else stays as the user
+    // wrote it, unknown keys included, until an edit in the application saves.
+    if (decoded.olderFormat)
         saveNow();
 }
 
@@ -176,8 +177,8 @@ bool ConfigStore::keepUnreadHandEdit(const QByteArray &replacement) const {
     const std::optional<QString> backup = backupBrokenConfig(configPath_);
     if (backup)
         qCWarning(lcConfig,
-                   "config.json changed on disk while an edit was pending; it was saved as %s",
-                   qUtf8Printable(QFileInfo(*backup).fileName()));
+                  "config.json changed on disk while an edit was pending; it was saved as %s",
+                  qUtf8Printable(QFileInfo(*backup).fileName()));
     return backup.has_value();
 }
 
@@ -229,6 +230,8 @@ void ConfigStore::reload() {
         Q_EMIT configDidChange();
         return;
     }
+    // Nothing is saved: the file already holds this configuration, and ids it lacks read the same
+    // way every time.
     const bool hadIssue = loadIssue_.has_value();
     setLoadIssue(std::nullopt);
     icons_.clear();
@@ -236,8 +239,6 @@ void ConfigStore::reload() {
         setConfig(*decoded.config);
         Q_EMIT configDidChange();
     }
-    if (decoded.generatedIdentifiers)
-        saveNow();
 }
 
 void ConfigStore::update(const std::function<void(AppConfig &)> &change) {

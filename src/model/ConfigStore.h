@@ -86,7 +86,7 @@ Q_SIGNALS:
 
 private:
     void load();
-    void resaveIfNeeded(const AppConfig::Decoded &decoded);
+    void resaveIfOldFormat(const AppConfig::Decoded &decoded);
     AppConfig freshConfig() const;
     // Backs up a file on disk that changed since the last load or save, unless it already holds
     // `replacement`. False when such a file could not be backed up.

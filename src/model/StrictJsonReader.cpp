@@ -60,12 +60,7 @@ void appendUtf8(std::string &out, char32_t codePoint) {
 class Reader {
 public:
     Reader(std::string_view text, JsonEvents &events)
-        : m_position(text.data()), m_end(text.data() + text.size()), m_events(events) {
-        // A zero byte ends the text, as it does for nlohmann's reader.
-        if (const void *zero = std::memchr(text.data(), 0, text.size())) {
-            m_end = static_cast<const char *>(zero);
-        }
-    }
+        : m_position(text.data()), m_end(text.data() + text.size()), m_events(events) {}
 
     bool document() {
         if (!skipByteOrderMark()) {

@@ -25,8 +25,9 @@ public:
 // Reads one JSON value (RFC 8259, nothing more) and reports it to `events`. Returns false at the
 // first fault; events reported before it describe only the text read so far.
 //
-// It accepts exactly what nlohmann::json's strict parser accepts, with the same values: a
-// leading byte order mark is skipped, a zero byte ends the text, strings must be well-formed
-// UTF-8, a whole number that fits neither int64 nor uint64 becomes a double, and a number too
-// large for a double is a fault. Nesting depth is bounded by memory only.
+// It accepts what nlohmann::json's strict parser accepts, with the same values: a leading byte
+// order mark is skipped, strings must be well-formed UTF-8, a whole number that fits neither
+// int64 nor uint64 becomes a double, and a number too large for a double is a fault. Unlike
+// nlohmann, which stops at a zero byte as if the text ended there, it counts a zero byte anywhere
+// as a fault: what follows one is part of the file too. Nesting depth is bounded by memory only.
 bool readStrictJson(std::string_view text, JsonEvents &events);

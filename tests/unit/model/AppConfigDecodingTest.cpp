@@ -1,6 +1,7 @@
 #include "model/AppConfig.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,9 +20,14 @@ bool isNewIdentifier(const QString &id) {
 
 struct FailingFile {
     const char *what;
-    const char *json;
+    QByteArray json;
     const char *message;
 };
+
+// A file that holds a zero byte, which a C string cannot.
+QByteArray withZeroByte(const char *before, const char *after) {
+    return QByteArray(before) + '\0' + QByteArray(after);
+}
 
 void PrintTo(const FailingFile &file, std::ostream *out) {
     *out << file.what;
@@ -30,7 +36,7 @@ void PrintTo(const FailingFile &file, std::ostream *out) {
 class AppConfigDecodingErrors : public testing::TestWithParam<FailingFile> {};
 
 TEST_P(AppConfigDecodingErrors, RejectTheFileWithOneLocatedMessage) {
-    const AppConfig::Decoded result = AppConfig::decode(QByteArray(GetParam().json));
+    const AppConfig::Decoded result = AppConfig::decode(GetParam().json);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error.message.toStdString(), GetParam().message);
     EXPECT_EQ(result.error.errorDescription(), result.error.message);
@@ -72,6 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "The file is not valid JSON"},
         FailingFile{"empty file", "", "The file is not valid JSON"},
         FailingFile{"comment", "{} // note", "The file is not valid JSON"},
+        FailingFile{"zero byte and text after a good file",
+                    withZeroByte(R"({"alwaysAsk": false})", " not json }}}"),
+                    "The file is not valid JSON"},
+        FailingFile{"zero byte at the end", withZeroByte("{}", ""), "The file is not valid JSON"},
+        FailingFile{"zero byte between members",
+                    withZeroByte(R"({"alwaysAsk": false,)", R"( "pickerPaused": true})"),
+                    "The file is not valid JSON"},
+        FailingFile{"zero byte inside a text",
+                    withZeroByte(R"({"targets": [{"browserBundleID": "a)", R"("}]})"),
+                    "The file is not valid JSON"},
         FailingFile{"syntax fault after a type fault", R"({"alwaysAsk": "no", "x": [})",
                     "The file is not valid JSON"},
         FailingFile{"top level list", "[]", "(top level): expected Object"},
@@ -144,7 +160,6 @@ TEST(AppConfigDecoding, AnEmptyObjectOrNullValuesGiveTheDefaults) {
                           "fallbackTargetID": null, "targets": null, "rules": null,
                           "unknownKey": [1, 2, {"x": null}]})"),
               AppConfig::defaultConfig());
-    EXPECT_FALSE(AppConfig::decode("{}").generatedIdentifiers);
 }
 
 TEST(AppConfigDecoding, UnknownKeysAreIgnoredWhateverTheyHoldAndARepeatedKeyKeepsItsLastValue) {
@@ -275,7 +290,6 @@ TEST(AppConfigDecoding, EmptyOrRepeatedTargetIdsGetNewOnesAndTheFirstHolderKeeps
         "rules": [{"pattern": "p", "targetID": "a"}, {"pattern": "q", "targetID": "a"}]})");
     ASSERT_TRUE(result);
     const AppConfig &config = *result.config;
-    EXPECT_TRUE(result.generatedIdentifiers);
     EXPECT_EQ(config.targets[0].id, QStringLiteral("a"));
     EXPECT_TRUE(isNewIdentifier(config.targets[1].id));
     EXPECT_TRUE(isNewIdentifier(config.targets[2].id));
@@ -290,23 +304,83 @@ TEST(AppConfigDecoding, EmptyOrRepeatedTargetIdsGetNewOnesAndTheFirstHolderKeeps
     EXPECT_NE(config.rules[0].id, config.rules[1].id);
 }
 
-TEST(AppConfigDecoding, ReportsGeneratedIdentifiersSoTheFileCanBeWrittenBackOnce) {
-    const char *withoutIds = R"({"targets": [{"browserBundleID": "x"}],
-                                  "rules": [{"pattern": "p", "targetID": "t"}]})";
-    const AppConfig::Decoded first = AppConfig::decode(withoutIds);
-    ASSERT_TRUE(first);
-    EXPECT_TRUE(first.generatedIdentifiers);
-    EXPECT_NE(AppConfig::decode(withoutIds).config, first.config);
+// Every id of a decoded file: targets first, then rules.
+QStringList identifiers(const AppConfig &config) {
+    QStringList ids;
+    for (const BrowserTarget &target : config.targets)
+        ids.append(target.id);
+    for (const RoutingRule &rule : config.rules)
+        ids.append(rule.id);
+    return ids;
+}
 
-    const AppConfig::Decoded reread = AppConfig::decode(*first.config->encodedData());
-    ASSERT_TRUE(reread);
-    EXPECT_FALSE(reread.generatedIdentifiers);
-    EXPECT_EQ(reread.config, first.config);
+TEST(AppConfigDecoding, IdsAFileLacksAreTheSameOnEveryReadAndDifferForEveryRecord) {
+    const char *files[] = {
+        R"({"targets": [{"browserBundleID": "x"}], "rules": [{"pattern": "p", "targetID": "t"}]})",
+        // Identical records, and a record that only moved, still get ids of their own.
+        R"({"targets": [{"browserBundleID": "x"}, {"browserBundleID": "x"},
+                        {"id": "", "browserBundleID": "x"}],
+            "rules": [{"pattern": "p", "targetID": "t"}, {"pattern": "p", "targetID": "t"}]})",
+        // Empty and repeated ids are replaced the same way.
+        R"({"targets": [{"id": "a", "browserBundleID": "x"}, {"id": "a", "browserBundleID": "x"},
+                        {"id": "", "browserBundleID": "y"}],
+            "rules": [{"id": "r", "pattern": "p", "targetID": "a"},
+                      {"id": "r", "pattern": "q", "targetID": "a"}]})",
+    };
+    for (const char *file : files) {
+        SCOPED_TRACE(file);
+        const AppConfig first = decoded(file);
+        EXPECT_EQ(decoded(file), first);
+        const QStringList ids = identifiers(first);
+        for (const QString &id : ids) {
+            const bool given = id == QStringLiteral("a") || id == QStringLiteral("r");
+            EXPECT_TRUE(given || isNewIdentifier(id)) << id.toStdString();
+        }
+        EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << "an id repeats";
+    }
+}
 
-    const AppConfig::Decoded ruleOnly =
-        AppConfig::decode(R"({"rules": [{"id": "r", "pattern": "p", "targetID": "t"},
-                                        {"id": "r", "pattern": "q", "targetID": "t"}]})");
-    EXPECT_TRUE(ruleOnly.generatedIdentifiers);
+TEST(AppConfigDecoding, AnIdTheFileLacksDependsOnThePlaceAndContentOfItsRecord) {
+    const QString alone = decoded(R"({"targets": [{"browserBundleID": "x"}]})").targets[0].id;
+    const char *otherFiles[] = {
+        R"({"targets": [{"browserBundleID": "y"}]})",
+        R"({"targets": [{"browserBundleID": "x", "name": "X"}]})",
+        R"({"targets": [{"browserBundleID": "x", "isEnabled": false}]})",
+        R"({"targets": [{"browserBundleID": "x", "shortLabel": ""}]})",
+        R"({"targets": [{"browserBundleID": "x", "opensPrivately": true}]})",
+    };
+    for (const char *file : otherFiles)
+        EXPECT_NE(decoded(file).targets[0].id, alone) << file;
+    // Blanks, key order and defaults written out are no part of a record's content; its place
+    // in the list is.
+    EXPECT_EQ(
+        decoded(R"({ "targets" : [ {"isEnabled": true, "browserBundleID":"x"} ] })").targets[0].id,
+        alone);
+    const AppConfig moved = decoded(
+        R"({"targets": [{"id": "first", "browserBundleID": "w"}, {"browserBundleID": "x"}]})");
+    EXPECT_NE(moved.targets[1].id, alone);
+}
+
+TEST(AppConfigDecoding, AnIdMadeForOneRecordIsNeverOneThatAnotherRecordHolds) {
+    // The id a lone target without one gets, written by hand on a later target and rule.
+    const QString madeUp = decoded(R"({"targets": [{"browserBundleID": "x"}]})").targets[0].id;
+    const QString madeUpRule =
+        decoded(R"({"rules": [{"pattern": "p", "targetID": "t"}]})").rules[0].id;
+    const QString file = QStringLiteral(R"({"fallbackTargetID": "%1",
+                           "targets": [{"browserBundleID": "x"}, {"id": "%1", "browserBundleID": "y"}],
+                           "rules": [{"pattern": "p", "targetID": "t"},
+                                     {"id": "%2", "pattern": "q", "targetID": "%1"}]})")
+                             .arg(madeUp, madeUpRule);
+    const AppConfig config = decoded(file.toUtf8().constData());
+
+    ASSERT_EQ(config.targets.size(), 2);
+    EXPECT_NE(config.targets[0].id, madeUp);
+    EXPECT_EQ(config.targets[1].id, madeUp);
+    EXPECT_NE(config.rules[0].id, madeUpRule);
+    EXPECT_EQ(config.rules[1].id, madeUpRule);
+    // So the rule and the fallback still name the target the file says.
+    EXPECT_EQ(config.target(config.rules[1].targetID)->browserBundleID, QStringLiteral("y"));
+    EXPECT_EQ(config.fallbackTarget()->browserBundleID, QStringLiteral("y"));
 }
 
 TEST(AppConfigDecoding, OldVersionsLoseFallbackOnCancelAndAreRaisedToTwo) {

@@ -53,7 +53,6 @@ TEST(AppConfigEncoding, AFullConfigurationRoundTripsByteForByte) {
     const AppConfig::Decoded reread = AppConfig::decode(*written);
     ASSERT_TRUE(reread) << reread.error.message.toStdString();
     EXPECT_EQ(*reread.config, fullConfig());
-    EXPECT_FALSE(reread.generatedIdentifiers);
     EXPECT_EQ(reread.config->encodedData(), written);
 }
 

@@ -90,7 +90,20 @@ INSTANTIATE_TEST_SUITE_P(
         ExistingFileCase{"laterVersion", R"({"version": 7})", false},
         ExistingFileCase{"targetWithoutIdentifier",
                          R"({"version": 2, "targets": [{"browserBundleID": "com.apple.Safari"}]})",
-                         true}),
+                         false},
+        ExistingFileCase{"unknownKeyAndRuleWithoutIdentifier",
+                         R"({"_note": "keep me", "version": 2,
+                             "targets": [{"id": "S", "browserBundleID": "com.apple.Safari"}],
+                             "rules": [{"pattern": "a.test", "targetID": "S"}]})",
+                         false},
+        ExistingFileCase{"repeatedIdentifiers",
+                         R"({"version": 2,
+                             "targets": [{"id": "S", "browserBundleID": "com.apple.Safari"},
+                                         {"id": "S", "browserBundleID": "org.mozilla.firefox"}]})",
+                         false},
+        ExistingFileCase{
+            "oldFormatWithoutIdentifiers",
+            R"({"_note": "gone", "targets": [{"browserBundleID": "com.apple.Safari"}]})", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ConfigStoreStartTest, OldFormatIsMigratedWhenRewritten) {

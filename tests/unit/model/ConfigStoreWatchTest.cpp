@@ -1,5 +1,10 @@
 #include "ConfigStoreFixture.h"
+#include "model/FileStamp.h"
 #include "support/LogCapture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +25,29 @@ protected:
 
     bool waitForConfig(const AppConfig &expected) const {
         return QTest::qWaitFor([&] { return store->config() == expected; }, waitMs);
+    }
+
+    // Waits until the file-system clock has moved past the last change of config.json, so that
+    // the next change gives it a new status-change time. The clock ticks in steps of a few ms.
+    bool waitForNewFileTimes() const {
+        const auto statusChanged = [](const QString &path) {
+            struct stat info {};
+            ::stat(QFile::encodeName(path).constData(), &info);
+            return std::pair(info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
+        };
+        const auto last = statusChanged(configPath());
+        const QString probe = root.path() + QStringLiteral("/clock-probe");
+        return waitUntil([&] {
+            QFile(probe).open(QIODevice::WriteOnly | QIODevice::Truncate);
+            return statusChanged(probe) > last;
+        });
+    }
+
+    // Puts back a modification time, as `touch -r`, `cp -p` or an unpacked archive do.
+    void setModificationTime(const FileStamp &stamp) const {
+        const timespec times[2] = {
+            {0, UTIME_OMIT}, {time_t(stamp.modifiedSeconds), long(stamp.modifiedNanoseconds)}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(configPath()).constData(), times, 0), 0);
     }
 
     std::unique_ptr<ConfigStore> store;
@@ -125,6 +153,104 @@ TEST_F(ConfigStoreWatchTest, RemovedFileOrFolderIsWrittenAgainAndStillWatched) {
     }
 }
 
+TEST_F(ConfigStoreWatchTest, FileMadeUnreadableAndReadableAgainIsReadEachTime) {
+    QSignalSpy reads(store.get(), &ConfigStore::loadIssuePublished);
+    const QByteArray path = QFile::encodeName(configPath());
+
+    ASSERT_TRUE(waitForNewFileTimes());
+    ASSERT_EQ(::chmod(path.constData(), 0), 0);
+    ASSERT_TRUE(reads.wait(waitMs)) << "not read after chmod 000";
+    // A process with the power to read any file (root) still reads it.
+    if (::access(path.constData(), R_OK) != 0)
+        EXPECT_EQ(store->loadIssue(), QStringLiteral("Permission denied"));
+    else
+        EXPECT_FALSE(store->loadIssue());
+
+    ASSERT_TRUE(waitForNewFileTimes());
+    ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+    ASSERT_TRUE(reads.wait(waitMs)) << "not read again after chmod 644";
+    EXPECT_FALSE(store->loadIssue());
+}
+
+struct EditUnderAnOldTime {
+    const char *what;
+    bool sameSize;
+    bool byRename;
+};
+
+TEST_F(ConfigStoreWatchTest, EditThatPutsBackTheModificationTimeIsSeen) {
+    const EditUnderAnOldTime edits[] = {
+        {"same size, in place", true, false},
+        {"other size, in place", false, false},
+        {"same size, by rename", true, true},
+    };
+    for (const EditUnderAnOldTime &edit : edits) {
+        SCOPED_TRACE(edit.what);
+        const std::optional<FileStamp> before = FileStamp::of(configPath());
+        ASSERT_TRUE(before);
+        ASSERT_EQ(fileBytes(), encoded(store->config()));
+        // A name one letter different keeps the size; a longer one does not.
+        AppConfig edited = store->config();
+        QString &name = edited.targets[0].name;
+        if (edit.sameSize)
+            name[0] = name[0] == QLatin1Char('X') ? QLatin1Char('Y') : QLatin1Char('X');
+        else
+            name += QStringLiteral(" renamed");
+        const QByteArray bytes = encoded(edited);
+        ASSERT_EQ(bytes.size() == before->size, edit.sameSize);
+
+        ASSERT_TRUE(waitForNewFileTimes());
+        if (edit.byRename)
+            writeByRename(bytes);
+        else
+            writeInPlace(bytes);
+        setModificationTime(*before);
+
+        EXPECT_TRUE(waitForConfig(edited));
+    }
+}
+
+TEST_F(ConfigStoreWatchTest, ReplacedFolderIsWatchedAgain) {
+    const struct {
+        const char *what;
+        bool preparedFolderMovedIn; // else a new empty folder is made
+        double scaleOfALaterEdit;
+    } replacements[] = {
+        {"moved away, a new empty folder made", false, 1.25},
+        {"moved away, a prepared folder moved in", true, 0.75},
+    };
+    const QString prepared = root.path() + QStringLiteral("/prepared");
+    for (std::size_t round = 0; round < std::size(replacements); ++round) {
+        const auto &replacement = replacements[round];
+        SCOPED_TRACE(replacement.what);
+        const AppConfig live = store->config();
+        const AppConfig preparedConfig = withScale(1.5);
+        if (replacement.preparedFolderMovedIn) {
+            ASSERT_TRUE(QDir().mkpath(prepared));
+            QFile file(prepared + QStringLiteral("/config.json"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.write(encoded(preparedConfig)) > 0);
+        }
+
+        ASSERT_TRUE(QDir().rename(folder(), folder() + QStringLiteral(".old%1").arg(round)));
+        if (replacement.preparedFolderMovedIn)
+            ASSERT_TRUE(QDir().rename(prepared, folder()));
+        else
+            ASSERT_TRUE(QDir().mkpath(folder()));
+
+        // The new folder's file is read; a folder without one is given the live configuration.
+        if (replacement.preparedFolderMovedIn)
+            EXPECT_TRUE(waitForConfig(preparedConfig));
+        else
+            EXPECT_TRUE(QTest::qWaitFor([&] { return fileConfig() == live; }, waitMs));
+
+        // And a hand edit in the new folder is seen.
+        const AppConfig edited = withScale(replacement.scaleOfALaterEdit);
+        writeInPlace(encoded(edited));
+        EXPECT_TRUE(waitForConfig(edited));
+    }
+}
+
 TEST_F(ConfigStoreWatchTest, HandEditDuringAPendingSaveIsOverwrittenButKeptAsABackup) {
     QSignalSpy changes(store.get(), &ConfigStore::configDidChange);
     store->update([](AppConfig &config) { config.alwaysAsk = false; });
@@ -156,16 +282,36 @@ TEST_F(ConfigStoreWatchTest, SavesMakeNoBackupWhenNothingOnDiskWouldBeLost) {
     EXPECT_TRUE(backups().isEmpty());
 }
 
-TEST_F(ConfigStoreWatchTest, IdentifiersMadeUpForAHandEditAreWrittenBack) {
-    writeInPlace(R"({"targets": [{"browserBundleID": "org.mozilla.firefox"}]})");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store->config().targets.size() == 1; }, waitMs));
-    const QString id = store->config().targets.first().id;
-    QTest::qWait(settleMs);
-
+TEST_F(ConfigStoreWatchTest, HandEditWithoutIdsIsReadButNeverRewritten) {
+    const QByteArray handEdit =
+        R"({"_note":"keep me","version":2,)"
+        R"("targets":[{"id":"FF","browserBundleID":"org.mozilla.firefox"},)"
+        R"({"browserBundleID":"org.mozilla.firefox","opensPrivately":true}],)"
+        R"("rules":[{"pattern":"a.test","targetID":"FF"}]})";
     QSignalSpy changes(store.get(), &ConfigStore::configDidChange);
+    writeInPlace(handEdit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->config().rules.size() == 1; }, waitMs));
+    const AppConfig loaded = store->config();
+    EXPECT_EQ(fileBytes(), handEdit) << "rewritten by the reload";
+    EXPECT_FALSE(store->hasPendingSave());
+    // The rule still opens the target the file names, not the one that was given an id.
+    const std::optional<BrowserTarget> ruleTarget =
+        store->config().target(store->config().rules[0].targetID);
+    ASSERT_TRUE(ruleTarget);
+    EXPECT_FALSE(ruleTarget->opensPrivately);
+
+    // Reading the same file again gives the same ids, so nothing is announced.
+    QTest::qWait(settleMs);
     store->reload();
-    EXPECT_EQ(store->config().targets.first().id, id);
-    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(store->config(), loaded);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(fileBytes(), handEdit);
+
+    // An edit in the application writes the file, ids included.
+    store->update([](AppConfig &config) { config.alwaysAsk = false; });
+    store->flushPendingSave();
+    EXPECT_TRUE(fileBytes().contains(store->config().targets[1].id.toUtf8()));
+    EXPECT_TRUE(fileBytes().contains(store->config().rules[0].id.toUtf8()));
     EXPECT_EQ(fileConfig(), store->config());
 }
 

@@ -11,7 +11,9 @@
 #include <vector>
 
 // The reader must accept exactly what nlohmann::json's strict parser accepts and report the same
-// values, so each verdict here is checked against nlohmann as well.
+// values, so each verdict here is checked against nlohmann as well. The one deliberate difference:
+// nlohmann stops at a zero byte as if the text ended there, which would let a file hide anything
+// after one; the reader refuses a text that holds a zero byte anywhere.
 
 namespace {
 
@@ -115,8 +117,16 @@ std::string printable(const std::string &text) {
     return shown;
 }
 
+// What the reader must give: nlohmann's reading, except that a zero byte anywhere is a fault.
+Reading reference(const std::string &text) {
+    if (text.find('\0') != std::string::npos) {
+        return {};
+    }
+    return nlohmanns(text);
+}
+
 void expectSameReading(const std::string &text) {
-    const Reading expected = nlohmanns(text);
+    const Reading expected = reference(text);
     const Reading actual = ours(text);
     EXPECT_EQ(actual.accepted, expected.accepted) << printable(text);
     EXPECT_EQ(actual.events, expected.events) << printable(text);
@@ -142,13 +152,20 @@ TEST(StrictJsonReader, AcceptsStrictJsonOnlyWithTheValuesNlohmannReads) {
         {"// note\n{}", false},
         {"[1 2]", false},
         {"{]", false},
-        // Byte order mark and the zero byte that ends the text.
+        // Byte order mark.
         {"\xEF\xBB\xBF{}", true},
         {"\xEF\xBB{}", false},
         {" \xEF\xBB\xBF{}", false},
-        {"{}\0trailing"s, true},
+        // A zero byte anywhere: after a whole value, between tokens, inside a string, first.
+        {"{}\0trailing"s, false},
+        {"{\"a\": 1}\0 not json }}}"s, false},
+        {"{\"a\": 1}\0"s, false},
+        {"{\"a\": 1}\n\0\n"s, false},
+        {"[1,\0 2]"s, false},
         {"{\"a\":\0}"s, false},
         {"[\"a\0\"]"s, false},
+        {"\0{}"s, false},
+        {"\xEF\xBB\xBF\0"s, false},
         // Numbers: integer kinds, the edges of their ranges, doubles and what is not a number.
         {"[0, -0, 7, -7, 9223372036854775807, -9223372036854775808]", true},
         {"[18446744073709551615, 18446744073709551616, -9223372036854775809]", true},
@@ -416,7 +433,7 @@ TEST(StrictJsonReader, AgreesWithNlohmannOnRandomlyDamagedDocuments) {
     int accepted = 0;
     for (int round = 0; round < 30000; ++round) {
         const std::string text = documents.next();
-        const Reading expected = nlohmanns(text);
+        const Reading expected = reference(text);
         const Reading actual = ours(text);
         ASSERT_EQ(actual.accepted, expected.accepted) << printable(text);
         ASSERT_EQ(actual.events, expected.events) << printable(text);
