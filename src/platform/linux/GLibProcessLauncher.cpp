@@ -36,22 +36,20 @@ void childExited(GPid pid, gint status, gpointer data) {
     delete watch;
 }
 
-} // namespace
+void reportCouldNotStart(ProcessLauncher::FailureHandler onFailure, const QString &reason) {
+    if (!onFailure)
+        return;
+    LaunchFailure failure{LaunchFailure::Reason::couldNotStart, 0, reason};
+    runOnMainThread([handler = std::move(onFailure), failure] { handler(failure); });
+}
 
-GLibProcessLauncher::GLibProcessLauncher(X11UserTime *userTime,
-                                         std::chrono::milliseconds failureWindow)
-    : m_userTime(userTime), m_failureWindow(failureWindow) {}
-
-void GLibProcessLauncher::start(const QStringList &command, FailureHandler onFailure) {
-    std::vector<QByteArray> encoded;
-    for (const QString &argument : command)
-        encoded.push_back(QFile::encodeName(argument));
+// On the launch thread.
+void spawn(std::vector<QByteArray> &arguments, const QByteArray &startupId, gint64 failureWindowUs,
+           ProcessLauncher::FailureHandler onFailure) {
     std::vector<char *> argv;
-    for (QByteArray &argument : encoded)
+    for (QByteArray &argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-
-    const QByteArray startupId = m_userTime ? m_userTime->startupId() : QByteArray();
     gchar **environment =
         startupId.isEmpty()
             ? nullptr
@@ -59,21 +57,44 @@ void GLibProcessLauncher::start(const QStringList &command, FailureHandler onFai
     GPid pid = 0;
     GError *error = nullptr;
     const auto flags = GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
-    const bool started =
-        !command.isEmpty() && g_spawn_async(nullptr, argv.data(), environment, flags,
-                                            startOwnSession, nullptr, &pid, &error);
+    const bool started = g_spawn_async(nullptr, argv.data(), environment, flags, startOwnSession,
+                                       nullptr, &pid, &error);
     g_strfreev(environment);
     if (!started) {
-        const QString reason = error ? QString::fromUtf8(error->message)
-                                     : QStringLiteral("There is no program to run.");
+        const QString reason = QString::fromUtf8(error->message);
         g_clear_error(&error);
-        if (onFailure) {
-            LaunchFailure failure{LaunchFailure::Reason::couldNotStart, 0, reason};
-            runOnMainThread([handler = std::move(onFailure), failure] { handler(failure); });
-        }
+        reportCouldNotStart(std::move(onFailure), reason);
         return;
     }
-    const gint64 window = std::chrono::microseconds(m_failureWindow).count();
+    // The watch belongs to the main context, so the exit is learnt on the main thread.
     g_child_watch_add(pid, childExited,
-                      new Watch{std::move(onFailure), g_get_monotonic_time() + window});
+                      new Watch{std::move(onFailure), g_get_monotonic_time() + failureWindowUs});
+}
+
+} // namespace
+
+GLibProcessLauncher::GLibProcessLauncher(X11UserTime *userTime,
+                                         std::chrono::milliseconds failureWindow,
+                                         LaunchThread *launchThread)
+    : m_userTime(userTime), m_failureWindow(failureWindow),
+      m_ownThread(launchThread ? nullptr : std::make_unique<LaunchThread>()),
+      m_launchThread(launchThread ? *launchThread : *m_ownThread) {}
+
+GLibProcessLauncher::~GLibProcessLauncher() = default;
+
+void GLibProcessLauncher::start(const QStringList &command, FailureHandler onFailure) {
+    if (command.isEmpty()) {
+        reportCouldNotStart(std::move(onFailure), QStringLiteral("There is no program to run."));
+        return;
+    }
+    // The startup id is taken now, in the order of the launches; only the spawn waits its turn.
+    const QByteArray startupId = m_userTime ? m_userTime->startupId() : QByteArray();
+    std::vector<QByteArray> arguments;
+    for (const QString &argument : command)
+        arguments.push_back(QFile::encodeName(argument));
+    const gint64 window = std::chrono::microseconds(m_failureWindow).count();
+    m_launchThread.post([arguments = std::move(arguments), startupId, window,
+                         onFailure = std::move(onFailure)]() mutable {
+        spawn(arguments, startupId, window, std::move(onFailure));
+    });
 }
