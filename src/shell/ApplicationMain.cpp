@@ -1,6 +1,7 @@
 #include "shell/ApplicationMain.h"
 
 #include "platform/Log.h"
+#include "platform/linux/InstanceSocketWatch.h"
 #include "platform/linux/LocalInstanceServer.h"
 #include "shell/AppDelegate.h"
 #include "shell/TerminationSignals.h"
@@ -20,6 +21,7 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
     QString listenError;
     if (!instanceServer.listen(startup.socketPath, &listenError))
         qCWarning(lcLinks).noquote() << "Later launches cannot reach this one:" << listenError;
+    InstanceSocketWatch socketWatch(instanceServer, startup.socketPath, startup.claimDescriptor);
     instanceServer.setMessageHandler([&delegate](const InstanceMessage &handedOver) {
         delegate.handleInstanceMessage(handedOver);
     });
@@ -27,6 +29,9 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
     TerminationSignals terminationSignals;
     // exit(), not quit(): an open alert cannot veto the end of the session.
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app,
+                     [] { QCoreApplication::exit(0); });
+    // One Vorlotap per user: the one that claimed the instance last takes the links.
+    QObject::connect(&socketWatch, &InstanceSocketWatch::claimLost, &app,
                      [] { QCoreApplication::exit(0); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      &AppDelegate::applicationWillTerminate);
