@@ -1,6 +1,7 @@
 #include "shell/ApplicationMain.h"
 
 #include "platform/Log.h"
+#include "platform/linux/DisplayCheck.h"
 #include "platform/linux/InstanceSocketWatch.h"
 #include "platform/linux/LocalInstanceServer.h"
 #include "shell/AppDelegate.h"
@@ -8,9 +9,14 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 
 int runApplication(int argc, char **argv, const SingleInstance::Startup &startup,
                    const InstanceMessage &message) {
+    if (const QString missing = missingDisplay(); !missing.isEmpty()) {
+        std::fprintf(stderr, "vorlotap: %s\n", qPrintable(missing));
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlotap"));
     QApplication::setDesktopFileName(QStringLiteral("vorlotap"));
