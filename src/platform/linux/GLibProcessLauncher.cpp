@@ -1,12 +1,12 @@
 #include "platform/linux/GLibProcessLauncher.h"
 
+#include "platform/linux/DetachedSpawn.h"
 #include "platform/linux/MainThread.h"
 #include "platform/linux/X11UserTime.h"
 
 #include <QFile>
 #include <gio/gio.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -15,10 +15,6 @@ struct Watch {
     ProcessLauncher::FailureHandler onFailure;
     gint64 deadline; // monotonic microseconds
 };
-
-void startOwnSession(gpointer) {
-    setsid();
-}
 
 void childExited(GPid pid, gint status, gpointer data) {
     Watch *watch = static_cast<Watch *>(data);
@@ -44,30 +40,18 @@ void reportCouldNotStart(ProcessLauncher::FailureHandler onFailure, const QStrin
 }
 
 // On the launch thread.
-void spawn(std::vector<QByteArray> &arguments, const QByteArray &startupId, gint64 failureWindowUs,
-           ProcessLauncher::FailureHandler onFailure) {
-    std::vector<char *> argv;
-    for (QByteArray &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    gchar **environment =
-        startupId.isEmpty()
-            ? nullptr
-            : g_environ_setenv(g_get_environ(), "DESKTOP_STARTUP_ID", startupId.constData(), TRUE);
-    GPid pid = 0;
-    GError *error = nullptr;
-    const auto flags = GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
-    const bool started = g_spawn_async(nullptr, argv.data(), environment, flags, startOwnSession,
-                                       nullptr, &pid, &error);
-    g_strfreev(environment);
-    if (!started) {
-        const QString reason = QString::fromUtf8(error->message);
-        g_clear_error(&error);
-        reportCouldNotStart(std::move(onFailure), reason);
+void spawn(const std::vector<QByteArray> &arguments, const QByteArray &startupId,
+           gint64 failureWindowUs, ProcessLauncher::FailureHandler onFailure) {
+    std::vector<QByteArray> environment;
+    if (!startupId.isEmpty())
+        environment.push_back("DESKTOP_STARTUP_ID=" + startupId);
+    const SpawnedProcess process = spawnDetached(arguments, environment);
+    if (process.pid < 0) {
+        reportCouldNotStart(std::move(onFailure), process.error);
         return;
     }
     // The watch belongs to the main context, so the exit is learnt on the main thread.
-    g_child_watch_add(pid, childExited,
+    g_child_watch_add(process.pid, childExited,
                       new Watch{std::move(onFailure), g_get_monotonic_time() + failureWindowUs});
 }
 

@@ -8,7 +8,7 @@
 
 class X11UserTime;
 
-// Spawns programs through GLib in a session of their own, so that they outlive Vorlotap and a
+// Spawns programs in a session of their own, so that they outlive Vorlotap and a
 // terminal's Ctrl+C never reaches them. The child is watched only to learn an early failure and
 // to be reaped; its exit after the failure window changes nothing. With `userTime`, each program
 // is started with a startup notification id, so that it may come to the front.

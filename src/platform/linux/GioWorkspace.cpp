@@ -1,5 +1,8 @@
 #include "platform/linux/GioWorkspace.h"
 
+#include "platform/DesktopExec.h"
+#include "platform/linux/DetachedSpawn.h"
+#include "platform/linux/LaunchRoad.h"
 #include "platform/linux/MainThread.h"
 #include "platform/linux/X11UserTime.h"
 
@@ -7,6 +10,7 @@
 #include <QFile>
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
+#include <vector>
 
 namespace {
 
@@ -19,15 +23,36 @@ void reportFailure(Workspace::FailureHandler onFailure, const QString &errorText
         runOnMainThread([handler = std::move(onFailure), errorText] { handler(errorText); });
 }
 
-// On the launch thread: GIO's launch spawns (or activates over D-Bus) before it returns.
-void launch(const QByteArray &desktopFile, const QByteArray &uri, const QByteArray &startupId,
-            Workspace::FailureHandler onFailure) {
-    GDesktopAppInfo *info = g_desktop_app_info_new_from_filename(desktopFile.constData());
-    if (!info) {
-        reportFailure(std::move(onFailure), QStringLiteral("The desktop entry %1 cannot be read.")
-                                                .arg(QFile::decodeName(desktopFile)));
+QString stringKey(GDesktopAppInfo *info, const char *key) {
+    char *value = g_desktop_app_info_get_string(info, key);
+    QString text = fromUtf8(value);
+    g_free(value);
+    return text;
+}
+
+void reapWhenDone(GPid pid, gint, gpointer) {
+    g_spawn_close_pid(pid);
+}
+
+// The direct road: the Exec line with the link, spawned without copying this process.
+void launchDirectly(const QStringList &command, const QByteArray &desktopFile,
+                    const QByteArray &startupId, Workspace::FailureHandler onFailure) {
+    std::vector<QByteArray> arguments;
+    for (const QString &argument : command)
+        arguments.push_back(QFile::encodeName(argument));
+    std::vector<QByteArray> environment{"GIO_LAUNCHED_DESKTOP_FILE=" + desktopFile};
+    if (!startupId.isEmpty())
+        environment.push_back("DESKTOP_STARTUP_ID=" + startupId);
+    const SpawnedProcess process = spawnDetached(arguments, environment);
+    if (process.pid < 0) {
+        reportFailure(std::move(onFailure), process.error);
         return;
     }
+    g_child_watch_add(process.pid, reapWhenDone, nullptr);
+}
+
+void launchWithGio(GDesktopAppInfo *info, const QByteArray &uri, const QByteArray &startupId,
+                   Workspace::FailureHandler onFailure) {
     GList uris{const_cast<char *>(uri.constData()), nullptr, nullptr};
     GAppLaunchContext *context = g_app_launch_context_new();
     if (!startupId.isEmpty())
@@ -38,6 +63,28 @@ void launch(const QByteArray &desktopFile, const QByteArray &uri, const QByteArr
         g_clear_error(&error);
     }
     g_object_unref(context);
+}
+
+// On the launch thread.
+void launch(const QByteArray &desktopFile, const QByteArray &uri, const QByteArray &startupId,
+            Workspace::FailureHandler onFailure) {
+    GDesktopAppInfo *info = g_desktop_app_info_new_from_filename(desktopFile.constData());
+    if (!info) {
+        reportFailure(std::move(onFailure), QStringLiteral("The desktop entry %1 cannot be read.")
+                                                .arg(QFile::decodeName(desktopFile)));
+        return;
+    }
+    const LaunchRoad::Entry entry{
+        stringKey(info, "Exec"), bool(g_desktop_app_info_get_boolean(info, "DBusActivatable")),
+        bool(g_desktop_app_info_get_boolean(info, "Terminal")), stringKey(info, "Path")};
+    const std::optional<QStringList> command =
+        LaunchRoad::forEntry(entry) == LaunchRoad::Road::direct
+            ? DesktopExec::command(entry.exec, {}, QString::fromUtf8(uri))
+            : std::nullopt;
+    if (command)
+        launchDirectly(*command, desktopFile, startupId, std::move(onFailure));
+    else
+        launchWithGio(info, uri, startupId, std::move(onFailure));
     g_object_unref(info);
 }
 

@@ -7,9 +7,10 @@
 
 class X11UserTime;
 
-// Opens links through GIO with the desktop entry of an application, and asks GIO for the
-// default handler of a scheme (what mimeapps.list says). With `userTime`, the application is
-// started with a startup notification id, so that it may come to the front.
+// Opens links with the desktop entry of an application (directly, or through GIO's launch where
+// the entry needs it: see LaunchRoad), and asks GIO for the default handler of a scheme (what
+// mimeapps.list says). With `userTime`, the application is started with a startup notification
+// id, so that it may come to the front.
 //
 // Launches run on `launchThread` (shared with the other launchers, so that launches keep their
 // order), or on a thread of this workspace's own; open() returns at once.
