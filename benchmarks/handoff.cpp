@@ -1,12 +1,14 @@
 #include "BenchmarkSupport.h"
 #include "model/AppConfig.h"
 #include "platform/UserDefaults.h"
+#include "platform/linux/SingleInstance.h"
 #include "support/ConfigRecords.h"
 #include "support/StandInBrowsers.h"
 #include "support/VorlotapProcess.h"
 #include "support/XvfbServer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryFile>
 #include <QThread>
@@ -20,8 +22,8 @@
 
 // A later `vorlotap LINK` beside a running instance: the hand-off client's own wall time and peak
 // memory, and the time until a rule-matched link reaches the stand-in browser (medians of 50
-// runs); and the time a hand-off takes while the instance is starting browsers for a burst of
-// 300 links (median and slowest of every hand-off made during three bursts).
+// runs); and the time the instance takes to answer a hand-off while it is starting browsers for a
+// burst of 300 links (median and slowest of every hand-off made during three bursts).
 
 namespace {
 
@@ -48,6 +50,9 @@ public:
     }
 
     bool isReady() const { return ready_; }
+    QString socketPath() const {
+        return vorlotap_->runtimeDir() + QStringLiteral("/vorlotap/instance");
+    }
     StandInBrowsers &browsers() { return browsers_; }
 
     struct Run {
@@ -201,18 +206,23 @@ void handOffDuringBurst(benchmark::State &state) {
             state.SkipWithError("the burst was not handed over");
             return;
         }
-        // Hand-offs one after another for as long as the burst's browsers are still starting.
+        // Hand-offs one after another for as long as the burst's browsers are still starting,
+        // each timed from its connection to the instance's answer (what a client waits for,
+        // without the client's own start-up, which a machine busy starting 300 browsers slows).
         QElapsedTimer sinceBurst;
         sinceBurst.start();
         int late = 0;
         while (running.browsers().launches().size() < burstSize && sinceBurst.elapsed() < 120000) {
-            const RunningInstance::Run run =
-                running.send({QStringLiteral("https://rule.example/late-%1").arg(++late)});
-            if (!run.succeeded) {
+            const InstanceMessage message = InstanceMessage::fromArguments(
+                {QStringLiteral("https://rule.example/late-%1").arg(++late)}, QDir::homePath(), {});
+            QElapsedTimer answer;
+            answer.start();
+            if (SingleInstance::deliver(running.socketPath(), message) !=
+                SingleInstance::Delivery::delivered) {
                 state.SkipWithError("a hand-off during the burst failed");
                 return;
             }
-            seconds.push_back(run.seconds);
+            seconds.push_back(answer.nsecsElapsed() / 1e9);
             QThread::msleep(20);
         }
         // The next burst starts once this one and its late links have all opened.
