@@ -4,17 +4,21 @@
 #include "platform/linux/LocalInstanceServer.h"
 #include "platform/linux/SingleInstance.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 InstanceSocketWatch::InstanceSocketWatch(LocalInstanceServer &server, const QString &socketPath,
                                          int claimDescriptor, QObject *parent)
     : QObject(parent), server_(server), socketPath_(socketPath),
-      directory_(QFileInfo(socketPath).path()), claimDescriptor_(claimDescriptor) {
+      directory_(QDir::cleanPath(QFileInfo(socketPath).path())), claimDescriptor_(claimDescriptor) {
     retry_.setSingleShot(true);
     retry_.setInterval(retryMs);
     connect(&retry_, &QTimer::timeout, this, &InstanceSocketWatch::check);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &InstanceSocketWatch::check);
-    watcher_.addPath(directory_);
+    watchFolder();
     // Listening failed at start: try again, as after any other loss of the socket.
     if (!server_.ownsSocketFile())
         retry_.start();
@@ -25,13 +29,11 @@ void InstanceSocketWatch::check() {
         return;
     QString problem;
     const QString directory = SingleInstance::runtimeDirectory(&problem);
-    if (directory != directory_) {
+    if (QDir::cleanPath(directory) != directory_) {
         retryLater(problem.isEmpty() ? QStringLiteral("%1 moved").arg(directory_) : problem);
         return;
     }
-    // A folder that was deleted is watched no more: watch the new one.
-    if (!watcher_.directories().contains(directory_))
-        watcher_.addPath(directory_);
+    watchFolder();
     claimDescriptor_ = SingleInstance::renewClaim(directory_, claimDescriptor_);
     if (claimDescriptor_ < 0) {
         qCWarning(lcLinks, "Another Vorlotap took over while this one's lock file was gone");
@@ -47,6 +49,20 @@ void InstanceSocketWatch::check() {
     }
     lastProblem_.clear();
     qCInfo(lcLinks, "The instance socket was deleted or replaced; listening again");
+}
+
+// A folder that was deleted is watched no more, and the watch of one that was moved away follows
+// it: watch the folder now at the path.
+void InstanceSocketWatch::watchFolder() {
+    struct stat info {};
+    if (lstat(QFile::encodeName(directory_).constData(), &info) != 0)
+        return;
+    const std::pair folder{info.st_dev, info.st_ino};
+    if (folder == watchedFolder_ && watcher_.directories().contains(directory_))
+        return;
+    watcher_.removePath(directory_);
+    watcher_.addPath(directory_);
+    watchedFolder_ = folder;
 }
 
 // Nothing may change in a folder that is gone or unusable, so no change would call again.

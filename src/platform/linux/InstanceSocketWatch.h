@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <sys/types.h>
+#include <utility>
 
 class LocalInstanceServer;
 
@@ -29,6 +31,7 @@ Q_SIGNALS:
 
 private:
     void check();
+    void watchFolder();
     void retryLater(const QString &why);
 
     LocalInstanceServer &server_;
@@ -36,6 +39,7 @@ private:
     QString directory_;
     int claimDescriptor_;
     QFileSystemWatcher watcher_;
+    std::pair<dev_t, ino_t> watchedFolder_{};
     QTimer retry_;
     QString lastProblem_;
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -31,6 +32,11 @@ TEST_F(IntakeTest, ALostSocketIsMadeAgainSoLaterLinksStillOpen) {
     start();
     const QString folder = vorlotap->runtimeDir() + QStringLiteral("/vorlotap");
     const QString socket = folder + QStringLiteral("/instance");
+    const QString replacement = folder + QStringLiteral("/replacement");
+    const QByteArray socketEncoded = QFile::encodeName(socket);
+    const QByteArray replacementEncoded = QFile::encodeName(replacement);
+    const char *socketPath = socketEncoded.constData();
+    const char *replacementPath = replacementEncoded.constData();
     const struct {
         const char *what;
         std::function<bool()> lose;
@@ -39,15 +45,32 @@ TEST_F(IntakeTest, ALostSocketIsMadeAgainSoLaterLinksStillOpen) {
         bool awaitTheSocket;
     } cases[] = {
         {"the socket is deleted", [&] { return QFile::remove(socket); }, false},
+        // Replaced in one step: the instance could listen again between a removal and a new file.
         {"a dead socket replaces it",
-         [&] { return QFile::remove(socket) && bindDeadSocket(socket); }, false},
-        {"a plain file replaces it",
          [&] {
-             QFile plain(socket);
-             return QFile::remove(socket) && plain.open(QIODevice::WriteOnly);
+             return bindDeadSocket(replacement) && std::rename(replacementPath, socketPath) == 0;
          },
          false},
-        {"its whole folder is deleted", [&] { return QDir(folder).removeRecursively(); }, true},
+        {"a plain file replaces it",
+         [&] {
+             QFile plain(replacement);
+             return plain.open(QIODevice::WriteOnly) &&
+                    std::rename(replacementPath, socketPath) == 0;
+         },
+         false},
+        // Moved away first, so that the instance making it again cannot get in the way.
+        {"its whole folder is deleted",
+         [&] {
+             const QString gone = folder + QStringLiteral(".gone");
+             return QDir().rename(folder, gone) && QDir(gone).removeRecursively();
+         },
+         true},
+        {"the new folder is deleted too",
+         [&] {
+             const QString gone = folder + QStringLiteral(".gone-again");
+             return QDir().rename(folder, gone) && QDir(gone).removeRecursively();
+         },
+         true},
     };
     int sent = 0;
     for (const auto &c : cases) {
