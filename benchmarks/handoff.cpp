@@ -1,12 +1,14 @@
 #include "BenchmarkSupport.h"
 #include "model/AppConfig.h"
 #include "platform/UserDefaults.h"
+#include "platform/linux/SingleInstance.h"
 #include "support/ConfigRecords.h"
 #include "support/StandInBrowsers.h"
 #include "support/VorlotapProcess.h"
 #include "support/XvfbServer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryFile>
 #include <QThread>
@@ -19,7 +21,9 @@
 #include <vector>
 
 // A later `vorlotap LINK` beside a running instance: the hand-off client's own wall time and peak
-// memory, and the time until a rule-matched link reaches the stand-in browser. Medians of 50 runs.
+// memory, and the time until a rule-matched link reaches the stand-in browser (medians of 50
+// runs); and the time the instance takes to answer a hand-off while it is starting browsers for a
+// burst of 300 links (median and slowest of every hand-off made during three bursts).
 
 namespace {
 
@@ -46,17 +50,23 @@ public:
     }
 
     bool isReady() const { return ready_; }
+    QString socketPath() const {
+        return vorlotap_->runtimeDir() + QStringLiteral("/vorlotap/instance");
+    }
     StandInBrowsers &browsers() { return browsers_; }
 
     struct Run {
         double seconds = 0;
         bool succeeded = false;
     };
-    // Starts `vorlotap argument`; with `started`, returns at once, else waits and times it.
-    Run send(const QString &argument, pid_t *started = nullptr) {
+    // Starts `vorlotap arguments`; with `started`, returns at once, else waits and times it.
+    Run send(const QStringList &arguments, pid_t *started = nullptr) {
+        std::vector<std::string> command{VORLOTAP_BINARY};
+        for (const QString &argument : arguments)
+            command.push_back(argument.toStdString());
         QElapsedTimer timer;
         timer.start();
-        pid_t pid = spawn({VORLOTAP_BINARY, argument.toStdString()});
+        pid_t pid = spawn(std::move(command));
         if (pid <= 0)
             return {};
         if (started) {
@@ -132,7 +142,7 @@ void handOffClient(benchmark::State &state) {
     std::vector<double> seconds;
     std::vector<double> megabytes;
     for (auto _ : state) {
-        const RunningInstance::Run run = running.send(link);
+        const RunningInstance::Run run = running.send({link});
         const double peak = running.peakMegabytes(link);
         if (!run.succeeded || peak <= 0) {
             state.SkipWithError("the hand-off failed");
@@ -160,7 +170,7 @@ void linkToStandInBrowser(benchmark::State &state) {
         QElapsedTimer timer;
         timer.start();
         pid_t client = 0;
-        running.send(QStringLiteral("https://rule.example/%1").arg(++sent), &client);
+        running.send({QStringLiteral("https://rule.example/%1").arg(++sent)}, &client);
         while (running.browsers().launches().isEmpty() && timer.elapsed() < 5000)
             QThread::usleep(200);
         const double elapsed = timer.nsecsElapsed() / 1e9;
@@ -176,6 +186,55 @@ void linkToStandInBrowser(benchmark::State &state) {
     state.counters["median_ms"] = median(seconds) * 1000;
 }
 BENCHMARK(linkToStandInBrowser)->UseManualTime()->Iterations(runs)->Unit(benchmark::kMillisecond);
+
+void handOffDuringBurst(benchmark::State &state) {
+    RunningInstance &running = instance();
+    if (!running.isReady()) {
+        state.SkipWithError("vorlotap did not start");
+        return;
+    }
+    constexpr int burstSize = 300;
+    std::vector<double> seconds;
+    int bursts = 0;
+    for (auto _ : state) {
+        running.browsers().clearLaunches();
+        QStringList burst;
+        for (int i = 1; i <= burstSize; ++i)
+            burst.append(QStringLiteral("https://rule.example/burst-%1/%2").arg(bursts).arg(i));
+        ++bursts;
+        if (!running.send(burst).succeeded) {
+            state.SkipWithError("the burst was not handed over");
+            return;
+        }
+        // Hand-offs one after another for as long as the burst's browsers are still starting,
+        // each timed from its connection to the instance's answer (what a client waits for,
+        // without the client's own start-up, which a machine busy starting 300 browsers slows).
+        QElapsedTimer sinceBurst;
+        sinceBurst.start();
+        int late = 0;
+        while (running.browsers().launches().size() < burstSize && sinceBurst.elapsed() < 120000) {
+            const InstanceMessage message = InstanceMessage::fromArguments(
+                {QStringLiteral("https://rule.example/late-%1").arg(++late)}, QDir::homePath(), {});
+            QElapsedTimer answer;
+            answer.start();
+            if (SingleInstance::deliver(running.socketPath(), message) !=
+                SingleInstance::Delivery::delivered) {
+                state.SkipWithError("a hand-off during the burst failed");
+                return;
+            }
+            seconds.push_back(answer.nsecsElapsed() / 1e9);
+            QThread::msleep(20);
+        }
+        // The next burst starts once this one and its late links have all opened.
+        running.browsers().waitForLaunches(burstSize + late, std::chrono::minutes(2));
+        state.SetIterationTime(sinceBurst.nsecsElapsed() / 1e9);
+    }
+    state.counters["hand_offs"] = double(seconds.size());
+    state.counters["median_ms"] = median(seconds) * 1000;
+    state.counters["slowest_ms"] =
+        seconds.empty() ? 0 : *std::max_element(seconds.begin(), seconds.end()) * 1000;
+}
+BENCHMARK(handOffDuringBurst)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -94,8 +95,16 @@ void URLEventHandler::drainPending() {
     if (draining_)
         return;
     draining_ = true;
-    while (ready_ && !picker_.hasSession() && !pending_.isEmpty())
+    while (ready_ && !picker_.hasSession() && !pending_.isEmpty() &&
+           routedThisTurn_ < linksPerTurn) {
+        // The rest of a burst is routed on later turns of the event loop.
+        if (routedThisTurn_++ == 0)
+            QTimer::singleShot(0, this, [this] {
+                routedThisTurn_ = 0;
+                drainPending();
+            });
         route(pending_.takeFirst());
+    }
     draining_ = false;
 }
 

@@ -17,10 +17,14 @@ class PickerPresenter;
 // The one door through which links enter: from the command line and the running instance's
 // socket, link files, the plain-text hotkey and the text entry. Accepted links wait in one
 // first-in-first-out queue that drains, one link at a time, once launching has finished and while
-// no picker is on screen. Each link is routed on a fresh configuration.
+// no picker is on screen. Each link is routed on a fresh configuration. A burst is routed a few
+// links per turn of the event loop, so that hand-offs and input are answered meanwhile.
 class URLEventHandler : public QObject {
     Q_OBJECT
 public:
+    // Links routed in one turn of the event loop, at most.
+    static constexpr int linksPerTurn = 8;
+
     URLEventHandler(LiveConfig &config, LinkOpener &opener, PickerPresenter &picker,
                     HudPresenter &hud, std::function<void()> beep, QObject *parent = nullptr);
 
@@ -54,4 +58,5 @@ private:
     QList<Link> pending_;
     bool ready_ = false;
     bool draining_ = false;
+    int routedThisTurn_ = 0;
 };

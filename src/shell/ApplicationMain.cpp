@@ -1,6 +1,8 @@
 #include "shell/ApplicationMain.h"
 
 #include "platform/Log.h"
+#include "platform/linux/DisplayCheck.h"
+#include "platform/linux/InstanceSocketWatch.h"
 #include "platform/linux/LocalInstanceServer.h"
 #include "platform/linux/SessionPlatform.h"
 #include "shell/AppDelegate.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -35,6 +38,10 @@ void logPlatformChoice(const SessionPlatform &platform) {
 
 int runApplication(int argc, char **argv, const SingleInstance::Startup &startup,
                    const InstanceMessage &message) {
+    if (const QString missing = missingDisplay(); !missing.isEmpty()) {
+        std::fprintf(stderr, "vorlotap: %s\n", qPrintable(missing));
+        return 1;
+    }
     SessionPlatform platform = SessionPlatform::fromEnvironment();
     std::vector<char *> arguments = qtArguments(argc, argv, platform.qtPlatform);
     int argumentCount = int(arguments.size()) - 1;
@@ -49,6 +56,7 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
     QString listenError;
     if (!instanceServer.listen(startup.socketPath, &listenError))
         qCWarning(lcLinks).noquote() << "Later launches cannot reach this one:" << listenError;
+    InstanceSocketWatch socketWatch(instanceServer, startup.socketPath, startup.claimDescriptor);
     instanceServer.setMessageHandler([&delegate](const InstanceMessage &handedOver) {
         delegate.handleInstanceMessage(handedOver);
     });
@@ -56,6 +64,9 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
     TerminationSignals terminationSignals;
     // exit(), not quit(): an open alert cannot veto the end of the session.
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app,
+                     [] { QCoreApplication::exit(0); });
+    // One Vorlotap per user: the one that claimed the instance last takes the links.
+    QObject::connect(&socketWatch, &InstanceSocketWatch::claimLost, &app,
                      [] { QCoreApplication::exit(0); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      &AppDelegate::applicationWillTerminate);

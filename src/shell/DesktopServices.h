@@ -9,6 +9,7 @@
 #include "platform/linux/GioApplicationDirectory.h"
 #include "platform/linux/GioSchemeHandlers.h"
 #include "platform/linux/GioWorkspace.h"
+#include "platform/linux/LaunchThread.h"
 #include "platform/linux/MessageBoxAlertPresenter.h"
 #include "platform/linux/PrimarySelectionSource.h"
 #include "platform/linux/QtClipboardWriter.h"
@@ -27,8 +28,10 @@
 struct DesktopServices {
     X11UserTime userTime;
     GioApplicationDirectory applications;
-    GioWorkspace workspace{&userTime};
-    GLibProcessLauncher processes{&userTime};
+    // Every browser launch, in the order the links were routed, away from the main thread.
+    LaunchThread launches;
+    GioWorkspace workspace{&userTime, &launches};
+    GLibProcessLauncher processes{&userTime, std::chrono::seconds(3), &launches};
     UnavailableScriptRunner scripts;
     DesktopAccessibilityAccess accessibility;
     MessageBoxAlertPresenter alerts;

@@ -1,12 +1,12 @@
 #include "platform/linux/GLibProcessLauncher.h"
 
+#include "platform/linux/DetachedSpawn.h"
 #include "platform/linux/MainThread.h"
 #include "platform/linux/X11UserTime.h"
 
 #include <QFile>
 #include <gio/gio.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -15,10 +15,6 @@ struct Watch {
     ProcessLauncher::FailureHandler onFailure;
     gint64 deadline; // monotonic microseconds
 };
-
-void startOwnSession(gpointer) {
-    setsid();
-}
 
 void childExited(GPid pid, gint status, gpointer data) {
     Watch *watch = static_cast<Watch *>(data);
@@ -36,44 +32,53 @@ void childExited(GPid pid, gint status, gpointer data) {
     delete watch;
 }
 
+void reportCouldNotStart(ProcessLauncher::FailureHandler onFailure, const QString &reason) {
+    if (!onFailure)
+        return;
+    LaunchFailure failure{LaunchFailure::Reason::couldNotStart, 0, reason};
+    runOnMainThread([handler = std::move(onFailure), failure] { handler(failure); });
+}
+
+// On the launch thread.
+void spawn(const std::vector<QByteArray> &arguments, const QByteArray &startupId,
+           gint64 failureWindowUs, ProcessLauncher::FailureHandler onFailure) {
+    std::vector<QByteArray> environment;
+    if (!startupId.isEmpty())
+        environment.push_back("DESKTOP_STARTUP_ID=" + startupId);
+    const SpawnedProcess process = spawnDetached(arguments, environment);
+    if (process.pid < 0) {
+        reportCouldNotStart(std::move(onFailure), process.error);
+        return;
+    }
+    // The watch belongs to the main context, so the exit is learnt on the main thread.
+    g_child_watch_add(process.pid, childExited,
+                      new Watch{std::move(onFailure), g_get_monotonic_time() + failureWindowUs});
+}
+
 } // namespace
 
 GLibProcessLauncher::GLibProcessLauncher(X11UserTime *userTime,
-                                         std::chrono::milliseconds failureWindow)
-    : m_userTime(userTime), m_failureWindow(failureWindow) {}
+                                         std::chrono::milliseconds failureWindow,
+                                         LaunchThread *launchThread)
+    : m_userTime(userTime), m_failureWindow(failureWindow),
+      m_ownThread(launchThread ? nullptr : std::make_unique<LaunchThread>()),
+      m_launchThread(launchThread ? *launchThread : *m_ownThread) {}
+
+GLibProcessLauncher::~GLibProcessLauncher() = default;
 
 void GLibProcessLauncher::start(const QStringList &command, FailureHandler onFailure) {
-    std::vector<QByteArray> encoded;
-    for (const QString &argument : command)
-        encoded.push_back(QFile::encodeName(argument));
-    std::vector<char *> argv;
-    for (QByteArray &argument : encoded)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    const QByteArray startupId = m_userTime ? m_userTime->startupId() : QByteArray();
-    gchar **environment =
-        startupId.isEmpty()
-            ? nullptr
-            : g_environ_setenv(g_get_environ(), "DESKTOP_STARTUP_ID", startupId.constData(), TRUE);
-    GPid pid = 0;
-    GError *error = nullptr;
-    const auto flags = GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
-    const bool started =
-        !command.isEmpty() && g_spawn_async(nullptr, argv.data(), environment, flags,
-                                            startOwnSession, nullptr, &pid, &error);
-    g_strfreev(environment);
-    if (!started) {
-        const QString reason = error ? QString::fromUtf8(error->message)
-                                     : QStringLiteral("There is no program to run.");
-        g_clear_error(&error);
-        if (onFailure) {
-            LaunchFailure failure{LaunchFailure::Reason::couldNotStart, 0, reason};
-            runOnMainThread([handler = std::move(onFailure), failure] { handler(failure); });
-        }
+    if (command.isEmpty()) {
+        reportCouldNotStart(std::move(onFailure), QStringLiteral("There is no program to run."));
         return;
     }
+    // The startup id is taken now, in the order of the launches; only the spawn waits its turn.
+    const QByteArray startupId = m_userTime ? m_userTime->startupId() : QByteArray();
+    std::vector<QByteArray> arguments;
+    for (const QString &argument : command)
+        arguments.push_back(QFile::encodeName(argument));
     const gint64 window = std::chrono::microseconds(m_failureWindow).count();
-    g_child_watch_add(pid, childExited,
-                      new Watch{std::move(onFailure), g_get_monotonic_time() + window});
+    m_launchThread.post([arguments = std::move(arguments), startupId, window,
+                         onFailure = std::move(onFailure)]() mutable {
+        spawn(arguments, startupId, window, std::move(onFailure));
+    });
 }

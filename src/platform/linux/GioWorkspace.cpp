@@ -1,5 +1,8 @@
 #include "platform/linux/GioWorkspace.h"
 
+#include "platform/DesktopExec.h"
+#include "platform/linux/DetachedSpawn.h"
+#include "platform/linux/LaunchRoad.h"
 #include "platform/linux/MainThread.h"
 #include "platform/linux/X11UserTime.h"
 
@@ -7,6 +10,7 @@
 #include <QFile>
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
+#include <vector>
 
 namespace {
 
@@ -19,14 +23,69 @@ void reportFailure(Workspace::FailureHandler onFailure, const QString &errorText
         runOnMainThread([handler = std::move(onFailure), errorText] { handler(errorText); });
 }
 
-void launchFinished(GObject *source, GAsyncResult *result, gpointer data) {
-    auto *onFailure = static_cast<Workspace::FailureHandler *>(data);
+QString stringKey(GDesktopAppInfo *info, const char *key) {
+    char *value = g_desktop_app_info_get_string(info, key);
+    QString text = fromUtf8(value);
+    g_free(value);
+    return text;
+}
+
+void reapWhenDone(GPid pid, gint, gpointer) {
+    g_spawn_close_pid(pid);
+}
+
+// The direct road: the Exec line with the link, spawned without copying this process.
+void launchDirectly(const QStringList &command, const QByteArray &desktopFile,
+                    const QByteArray &startupId, Workspace::FailureHandler onFailure) {
+    std::vector<QByteArray> arguments;
+    for (const QString &argument : command)
+        arguments.push_back(QFile::encodeName(argument));
+    std::vector<QByteArray> environment{"GIO_LAUNCHED_DESKTOP_FILE=" + desktopFile};
+    if (!startupId.isEmpty())
+        environment.push_back("DESKTOP_STARTUP_ID=" + startupId);
+    const SpawnedProcess process = spawnDetached(arguments, environment);
+    if (process.pid < 0) {
+        reportFailure(std::move(onFailure), process.error);
+        return;
+    }
+    g_child_watch_add(process.pid, reapWhenDone, nullptr);
+}
+
+void launchWithGio(GDesktopAppInfo *info, const QByteArray &uri, const QByteArray &startupId,
+                   Workspace::FailureHandler onFailure) {
+    GList uris{const_cast<char *>(uri.constData()), nullptr, nullptr};
+    GAppLaunchContext *context = g_app_launch_context_new();
+    if (!startupId.isEmpty())
+        g_app_launch_context_setenv(context, "DESKTOP_STARTUP_ID", startupId.constData());
     GError *error = nullptr;
-    if (!g_app_info_launch_uris_finish(G_APP_INFO(source), result, &error)) {
-        reportFailure(std::move(*onFailure), fromUtf8(error ? error->message : nullptr));
+    if (!g_app_info_launch_uris(G_APP_INFO(info), &uris, context, &error)) {
+        reportFailure(std::move(onFailure), fromUtf8(error ? error->message : nullptr));
         g_clear_error(&error);
     }
-    delete onFailure;
+    g_object_unref(context);
+}
+
+// On the launch thread.
+void launch(const QByteArray &desktopFile, const QByteArray &uri, const QByteArray &startupId,
+            Workspace::FailureHandler onFailure) {
+    GDesktopAppInfo *info = g_desktop_app_info_new_from_filename(desktopFile.constData());
+    if (!info) {
+        reportFailure(std::move(onFailure), QStringLiteral("The desktop entry %1 cannot be read.")
+                                                .arg(QFile::decodeName(desktopFile)));
+        return;
+    }
+    const LaunchRoad::Entry entry{
+        stringKey(info, "Exec"), bool(g_desktop_app_info_get_boolean(info, "DBusActivatable")),
+        bool(g_desktop_app_info_get_boolean(info, "Terminal")), stringKey(info, "Path")};
+    const std::optional<QStringList> command =
+        LaunchRoad::forEntry(entry) == LaunchRoad::Road::direct
+            ? DesktopExec::command(entry.exec, {}, QString::fromUtf8(uri))
+            : std::nullopt;
+    if (command)
+        launchDirectly(*command, desktopFile, startupId, std::move(onFailure));
+    else
+        launchWithGio(info, uri, startupId, std::move(onFailure));
+    g_object_unref(info);
 }
 
 ApplicationInfo applicationInfo(GDesktopAppInfo *info) {
@@ -43,25 +102,20 @@ ApplicationInfo applicationInfo(GDesktopAppInfo *info) {
 
 } // namespace
 
+GioWorkspace::GioWorkspace(X11UserTime *userTime, LaunchThread *launchThread)
+    : userTime_(userTime), ownThread_(launchThread ? nullptr : std::make_unique<LaunchThread>()),
+      launchThread_(launchThread ? *launchThread : *ownThread_) {}
+
+GioWorkspace::~GioWorkspace() = default;
+
 void GioWorkspace::open(const QString &link, const ApplicationInfo &application,
                         FailureHandler onFailure) {
-    GDesktopAppInfo *info =
-        g_desktop_app_info_new_from_filename(QFile::encodeName(application.path).constData());
-    if (!info) {
-        reportFailure(std::move(onFailure),
-                      QStringLiteral("The desktop entry %1 cannot be read.").arg(application.path));
-        return;
-    }
-    const QByteArray uri = link.toUtf8();
-    GList uris{const_cast<char *>(uri.constData()), nullptr, nullptr};
-    GAppLaunchContext *context = g_app_launch_context_new();
-    if (const QByteArray startupId = userTime_ ? userTime_->startupId() : QByteArray();
-        !startupId.isEmpty())
-        g_app_launch_context_setenv(context, "DESKTOP_STARTUP_ID", startupId.constData());
-    g_app_info_launch_uris_async(G_APP_INFO(info), &uris, context, nullptr, launchFinished,
-                                 new FailureHandler(std::move(onFailure)));
-    g_object_unref(context);
-    g_object_unref(info);
+    // The startup id is taken now, in the order of the launches; only the launch waits its turn.
+    const QByteArray startupId = userTime_ ? userTime_->startupId() : QByteArray();
+    launchThread_.post([desktopFile = QFile::encodeName(application.path), uri = link.toUtf8(),
+                        startupId, onFailure = std::move(onFailure)]() mutable {
+        launch(desktopFile, uri, startupId, std::move(onFailure));
+    });
 }
 
 std::optional<ApplicationInfo> GioWorkspace::defaultApplication(const QString &scheme) const {

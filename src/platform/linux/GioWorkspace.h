@@ -1,15 +1,23 @@
 #pragma once
 
 #include "platform/Workspace.h"
+#include "platform/linux/LaunchThread.h"
+
+#include <memory>
 
 class X11UserTime;
 
-// Opens links through GIO with the desktop entry of an application, and asks GIO for the
-// default handler of a scheme (what mimeapps.list says). With `userTime`, the application is
-// started with a startup notification id, so that it may come to the front.
+// Opens links with the desktop entry of an application (directly, or through GIO's launch where
+// the entry needs it: see LaunchRoad), and asks GIO for the default handler of a scheme (what
+// mimeapps.list says). With `userTime`, the application is started with a startup notification
+// id, so that it may come to the front.
+//
+// Launches run on `launchThread` (shared with the other launchers, so that launches keep their
+// order), or on a thread of this workspace's own; open() returns at once.
 class GioWorkspace final : public Workspace {
 public:
-    explicit GioWorkspace(X11UserTime *userTime = nullptr) : userTime_(userTime) {}
+    explicit GioWorkspace(X11UserTime *userTime = nullptr, LaunchThread *launchThread = nullptr);
+    ~GioWorkspace() override;
 
     void open(const QString &link, const ApplicationInfo &application,
               FailureHandler onFailure) override;
@@ -19,4 +27,6 @@ public:
 
 private:
     X11UserTime *userTime_;
+    std::unique_ptr<LaunchThread> ownThread_;
+    LaunchThread &launchThread_;
 };

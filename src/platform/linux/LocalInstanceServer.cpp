@@ -6,7 +6,10 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <QFile>
+
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,12 +32,27 @@ LocalInstanceServer::LocalInstanceServer(QObject *parent) : QObject(parent) {
 }
 
 bool LocalInstanceServer::listen(const QString &socketPath, QString *error) {
+    server_.close();
+    socketFile_.reset();
     QLocalServer::removeServer(socketPath);
-    if (server_.listen(socketPath))
-        return true;
-    if (error)
-        *error = server_.errorString();
-    return false;
+    if (!server_.listen(socketPath)) {
+        if (error)
+            *error = server_.errorString();
+        return false;
+    }
+    socketFile_ = fileAt(socketPath);
+    return true;
+}
+
+bool LocalInstanceServer::ownsSocketFile() const {
+    return server_.isListening() && socketFile_ && fileAt(server_.fullServerName()) == socketFile_;
+}
+
+std::optional<LocalInstanceServer::FileIdentity> LocalInstanceServer::fileAt(const QString &path) {
+    struct stat info {};
+    if (lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISSOCK(info.st_mode))
+        return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
 }
 
 void LocalInstanceServer::accept() {

@@ -5,6 +5,8 @@
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
+#include <optional>
+#include <sys/types.h>
 
 class QLocalSocket;
 
@@ -18,14 +20,26 @@ public:
     explicit LocalInstanceServer(QObject *parent = nullptr);
 
     // Replaces a socket left behind by an instance that crashed, then listens. Call only while
-    // holding the instance claim (SingleInstance::start gave the primary role).
+    // holding the instance claim (SingleInstance::start gave the primary role). Called again, it
+    // stops listening and listens afresh at the path.
     bool listen(const QString &socketPath, QString *error = nullptr);
+    // False once the socket file it listens on was deleted or replaced: later launches can no
+    // longer reach it there.
+    bool ownsSocketFile() const;
     void setMessageHandler(Handler handler) override { handler_ = std::move(handler); }
 
 private:
+    struct FileIdentity {
+        dev_t device;
+        ino_t inode;
+        bool operator==(const FileIdentity &) const = default;
+    };
+    static std::optional<FileIdentity> fileAt(const QString &path);
+
     void accept();
     void readFrom(QLocalSocket *peer);
 
     QLocalServer server_;
+    std::optional<FileIdentity> socketFile_; // the socket file made by the latest listen()
     Handler handler_;
 };

@@ -53,11 +53,15 @@ QString socketPathIn(const QString &directory) {
     return directory + QStringLiteral("/instance");
 }
 
+QString lockPathIn(const QString &directory) {
+    return directory + QStringLiteral("/instance.lock");
+}
+
 // The instance claim: a lock on an open file, or -1 when another process holds it. Closed on
 // exec, so launched browsers never inherit it; released by the kernel when the process ends,
 // crash or not.
 int claimInstance(const QString &directory) {
-    const QByteArray path = QFile::encodeName(directory + QStringLiteral("/instance.lock"));
+    const QByteArray path = QFile::encodeName(lockPathIn(directory));
     const int descriptor = open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) == 0)
         return descriptor;
@@ -78,6 +82,45 @@ bool writeAll(int descriptor, const QByteArray &bytes) {
         written += n;
     }
     return true;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// What a client says when its message went over but the instance never confirmed it: the
+// instance may be busy or stopped, and may still act on it later.
+QString handedOverWithoutAnswer(const InstanceMessage &message) {
+    const QString timedOut = QStringLiteral("The running Vorlotap did not answer in time; ");
+    switch (message.kind) {
+    case InstanceMessage::Kind::links:
+        return timedOut + (message.arguments.size() == 1
+                               ? QStringLiteral("the link was handed over and may still open")
+                               : QStringLiteral("the links were handed over and may still open"));
+    case InstanceMessage::Kind::text:
+        return timedOut + QStringLiteral("the text was handed over and its link may still open");
+    case InstanceMessage::Kind::reopen:
+        break;
+    }
+    return timedOut + QStringLiteral("its settings may still open");
+}
+
+// What a client says when the instance holds its claim but never took the message.
+QString notHandedOver(const InstanceMessage &message) {
+    const QString unreachable = QStringLiteral("The running Vorlotap cannot be reached, so ");
+    const QString advice = QStringLiteral("; try again, or quit Vorlotap and start it again");
+    switch (message.kind) {
+    case InstanceMessage::Kind::links:
+        return unreachable +
+               (message.arguments.size() == 1 ? QStringLiteral("the link was not opened")
+                                              : QStringLiteral("the links were not opened")) +
+               advice;
+    case InstanceMessage::Kind::text:
+        return unreachable + QStringLiteral("the text was not handed over") + advice;
+    case InstanceMessage::Kind::reopen:
+        break;
+    }
+    return unreachable + QStringLiteral("its settings were not opened") + advice;
 }
 
 bool awaitAcknowledgement(int descriptor, int timeoutMs) {
@@ -115,25 +158,27 @@ QString runtimeDirectory(QString *error) {
     return directory;
 }
 
-bool deliver(const QString &socketPath, const InstanceMessage &message, int timeoutMs) {
+Delivery deliver(const QString &socketPath, const InstanceMessage &message, int timeoutMs) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray path = QFile::encodeName(socketPath);
     if (path.size() >= qsizetype(sizeof address.sun_path))
-        return false;
+        return Delivery::unreachable;
     std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
     const int descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (descriptor < 0)
-        return false;
+        return Delivery::unreachable;
     // An instance that is frozen never accepts or reads: a full backlog would block the connect,
     // and a long text the send, for ever. The send timeout bounds both.
     const timeval sendTimeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
     setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
-    const bool delivered =
-        connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
-        writeAll(descriptor, message.encoded()) && awaitAcknowledgement(descriptor, timeoutMs);
+    Delivery delivery = Delivery::unreachable;
+    if (connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
+        writeAll(descriptor, message.encoded()))
+        delivery = awaitAcknowledgement(descriptor, timeoutMs) ? Delivery::delivered
+                                                               : Delivery::unanswered;
     close(descriptor);
-    return delivered;
+    return delivery;
 }
 
 Startup start(const InstanceMessage &message, int waitMs) {
@@ -144,22 +189,42 @@ Startup start(const InstanceMessage &message, int waitMs) {
     startup.socketPath = socketPathIn(directory);
     const qint64 deadline = nowMs() + waitMs;
     for (;;) {
-        if (deliver(startup.socketPath, message)) {
+        switch (deliver(startup.socketPath, message)) {
+        case Delivery::delivered:
             startup.role = Startup::Role::handedOff;
             return startup;
+        case Delivery::unanswered:
+            // The whole message went over: sending it again could open a link twice.
+            startup.error = handedOverWithoutAnswer(message);
+            return startup;
+        case Delivery::unreachable:
+            break;
         }
         startup.claimDescriptor = claimInstance(directory);
         if (startup.claimDescriptor >= 0) {
             startup.role = Startup::Role::primary;
             return startup;
         }
-        // Another launch holds the claim and is still starting: its socket comes soon.
+        // Another launch holds the claim and is still starting, or the running instance is
+        // making its socket again after it was deleted: its socket comes soon.
         if (nowMs() >= deadline)
             break;
         sleepMs(10);
     }
-    startup.error = QStringLiteral("The running Vorlotap did not answer");
+    startup.error = notHandedOver(message);
     return startup;
+}
+
+int renewClaim(const QString &directory, int claimDescriptor) {
+    struct stat held {};
+    struct stat atPath {};
+    if (fstat(claimDescriptor, &held) == 0 &&
+        lstat(QFile::encodeName(lockPathIn(directory)).constData(), &atPath) == 0 &&
+        sameFile(held, atPath))
+        return claimDescriptor;
+    // The old lock no longer keeps anyone out.
+    close(claimDescriptor);
+    return claimInstance(directory);
 }
 
 QString readStandardInput() {

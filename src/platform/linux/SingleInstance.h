@@ -27,11 +27,25 @@ struct Startup {
 QString runtimeDirectory(QString *error = nullptr);
 
 // Hands the message to the running instance, or claims the instance for this process. When
-// another launch holds the claim but does not listen yet, waits up to `waitMs` for it.
+// another process holds the claim but does not listen (yet, or again), waits up to `waitMs` for
+// it. A message that went over without an answer is never sent again; the error then says that
+// it may still take effect.
 Startup start(const InstanceMessage &message, int waitMs = 5000);
 
+enum class Delivery {
+    delivered,   // the instance confirmed the message
+    unreachable, // nothing listens, or the message could not be sent whole
+    unanswered,  // the whole message went over, but no confirmation came in time
+};
+
 // Sends one message to the instance listening at `socketPath` and waits for its answer.
-bool deliver(const QString &socketPath, const InstanceMessage &message, int timeoutMs = 5000);
+Delivery deliver(const QString &socketPath, const InstanceMessage &message, int timeoutMs = 5000);
+
+// The running instance's claim once more, after its lock file may have been deleted or replaced
+// (a temporary-file cleaner): `claimDescriptor` while it still locks the file at the lock's path,
+// else a lock on a new file there, and `claimDescriptor` is closed. -1 when another process holds
+// that new lock: a second instance started meanwhile.
+int renewClaim(const QString &directory, int claimDescriptor);
 
 // Standard input as UTF-8 text, at most a few megabytes.
 QString readStandardInput();

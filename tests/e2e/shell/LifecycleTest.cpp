@@ -35,6 +35,25 @@ TEST_F(LifecycleTest, QuitsCleanlyOnTerminationSignals) {
     }
 }
 
+TEST(LifecycleWithoutDisplay, ALinkWithNoDisplayEndsWithOneClearLine) {
+    const struct {
+        const char *what;
+        QString display;
+    } cases[] = {
+        {"no display named", QString()},
+        {"a display nobody serves", QStringLiteral(":64999")},
+    };
+    for (const auto &c : cases) {
+        VorlotapProcess vorlotap(c.display);
+        const auto launch = vorlotap.send({QStringLiteral("https://example.org/")});
+        ASSERT_TRUE(launch.finished) << c.what;
+        EXPECT_EQ(launch.exitCode, 1) << c.what << ": " << launch.output.toStdString();
+        EXPECT_TRUE(launch.output.startsWith("vorlotap: There is no display to show Vorlotap on"))
+            << c.what << ": " << launch.output.toStdString();
+        EXPECT_EQ(launch.output.count('\n'), 1) << c.what << ": " << launch.output.toStdString();
+    }
+}
+
 TEST_F(LifecycleTest, HelpIsPrintedWithoutStartingOrReachingAnInstance) {
     VorlotapProcess vorlotap(xvfb.display());
     for (const QString &option : {QStringLiteral("--help"), QStringLiteral("-h")}) {

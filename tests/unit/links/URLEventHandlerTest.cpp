@@ -2,6 +2,7 @@
 #include "LinkHandlingDoubles.h"
 #include "QtPrinters.h"
 #include "support/LogCapture.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -247,4 +248,22 @@ TEST_F(URLEventHandlerTest, LogsWhatItDropsWithoutTheLinkItself) {
         log.contains(QStringLiteral("links"), QStringLiteral("GURL event without a URL string")));
     for (const LogCapture::Message &message : log.all())
         EXPECT_FALSE(message.text.contains(QStringLiteral("secret"))) << message.text.toStdString();
+}
+
+TEST_F(URLEventHandlerTest, ABurstIsRoutedInOrderAFewLinksPerTurnOfTheEventLoop) {
+    launch();
+    QStringList burst;
+    QStringList expected;
+    for (int i = 1; i <= 3 * URLEventHandler::linksPerTurn + 1; ++i) {
+        burst.append(QStringLiteral("https://rule.example/%1").arg(i));
+        expected.append(QStringLiteral("B https://rule.example/%1").arg(i));
+    }
+    handler.openArguments(burst, QDir::tempPath());
+    // The rest waits, so that the event loop can take the next hand-off meanwhile.
+    EXPECT_EQ(opener.opened, expected.mid(0, URLEventHandler::linksPerTurn));
+
+    handler.enqueue(link("https://rule.example/late"));
+    expected.append(QStringLiteral("B https://rule.example/late"));
+    EXPECT_TRUE(waitUntil([&] { return opener.opened.size() >= expected.size(); }));
+    EXPECT_EQ(opener.opened, expected);
 }

@@ -1,4 +1,5 @@
 #include "platform/linux/SingleInstance.h"
+#include "platform/linux/InstanceSocketWatch.h"
 #include "platform/linux/LocalInstanceServer.h"
 #include "support/WaitUntil.h"
 
@@ -188,18 +189,51 @@ TEST_F(SingleInstanceTest, AnInstanceThatNeverReadsIsNotWaitedForeverEvenForALon
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
     ASSERT_EQ(bind(frozen, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(frozen, 1), 0);
+    ASSERT_EQ(listen(frozen, 4), 0);
     InstanceMessage longText;
     longText.kind = InstanceMessage::Kind::text;
     longText.text = QString(4 * 1024 * 1024, QLatin1Char('x'));
 
-    auto delivery = std::async(std::launch::async,
-                               [&] { return SingleInstance::deliver(socketPath, longText, 100); });
-    // Only a guard against hanging the test run: closing the socket frees a stuck sender.
-    const bool ended = delivery.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    const struct {
+        const char *what;
+        InstanceMessage message;
+        // A message that went over whole may still be read once the instance wakes up.
+        SingleInstance::Delivery delivery;
+    } cases[] = {
+        {"a link fits the socket's buffer", linksMessage({"https://a.example/"}),
+         SingleInstance::Delivery::unanswered},
+        {"a long text does not", longText, SingleInstance::Delivery::unreachable},
+    };
+    for (const auto &c : cases) {
+        auto delivery = std::async(std::launch::async, [&] {
+            return SingleInstance::deliver(socketPath, c.message, 100);
+        });
+        // Only a guard against hanging the test run: closing the socket frees a stuck sender.
+        const bool ended = delivery.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        if (!ended)
+            close(frozen);
+        ASSERT_TRUE(ended) << c.what;
+        EXPECT_EQ(delivery.get(), c.delivery) << c.what;
+    }
     close(frozen);
-    EXPECT_TRUE(ended);
-    EXPECT_FALSE(delivery.get());
+}
+
+TEST_F(SingleInstanceTest, AnInstanceWhoseLockFileWasReplacedAndClaimedGivesWay) {
+    const SingleInstance::Startup first = start(InstanceMessage{});
+    ASSERT_EQ(first.role, SingleInstance::Startup::Role::primary);
+    LocalInstanceServer server;
+    ASSERT_TRUE(server.listen(first.socketPath));
+    InstanceSocketWatch watch(server, first.socketPath, first.claimDescriptor);
+    claims_.removeOne(first.claimDescriptor); // the watch owns it now
+    bool lost = false;
+    QObject::connect(&watch, &InstanceSocketWatch::claimLost, [&] { lost = true; });
+
+    // A cleaner deletes the folder, and a launch claims a new lock file before the instance
+    // notices: that launch is the instance now.
+    ASSERT_TRUE(QDir(instanceFolder()).removeRecursively());
+    ASSERT_EQ(start(InstanceMessage{}, 100).role, SingleInstance::Startup::Role::primary);
+    EXPECT_TRUE(waitUntil([&] { return lost; }));
+    EXPECT_EQ(watch.claimDescriptor(), -1);
 }
 
 TEST(ReadStandardInput, BinaryInputStillFitsOneFrame) {

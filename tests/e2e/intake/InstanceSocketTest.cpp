@@ -1,0 +1,106 @@
+#include "IntakeFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// A socket file that nobody listens on, as another program could leave it at the path.
+bool bindDeadSocket(const QString &path) {
+    const QByteArray encoded = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    close(descriptor);
+    return bound;
+}
+
+} // namespace
+
+TEST_F(IntakeTest, ALostSocketIsMadeAgainSoLaterLinksStillOpen) {
+    start();
+    const QString folder = vorlotap->runtimeDir() + QStringLiteral("/vorlotap");
+    const QString socket = folder + QStringLiteral("/instance");
+    const QString replacement = folder + QStringLiteral("/replacement");
+    const QByteArray socketEncoded = QFile::encodeName(socket);
+    const QByteArray replacementEncoded = QFile::encodeName(replacement);
+    const char *socketPath = socketEncoded.constData();
+    const char *replacementPath = replacementEncoded.constData();
+    const struct {
+        const char *what;
+        std::function<bool()> lose;
+        // A launch that comes before the instance has made its folder again would claim a new
+        // lock of its own; the instance does that within moments.
+        bool awaitTheSocket;
+    } cases[] = {
+        {"the socket is deleted", [&] { return QFile::remove(socket); }, false},
+        // Replaced in one step: the instance could listen again between a removal and a new file.
+        {"a dead socket replaces it",
+         [&] {
+             return bindDeadSocket(replacement) && std::rename(replacementPath, socketPath) == 0;
+         },
+         false},
+        {"a plain file replaces it",
+         [&] {
+             QFile plain(replacement);
+             return plain.open(QIODevice::WriteOnly) &&
+                    std::rename(replacementPath, socketPath) == 0;
+         },
+         false},
+        // Moved away first, so that the instance making it again cannot get in the way.
+        {"its whole folder is deleted",
+         [&] {
+             const QString gone = folder + QStringLiteral(".gone");
+             return QDir().rename(folder, gone) && QDir(gone).removeRecursively();
+         },
+         true},
+        {"the new folder is deleted too",
+         [&] {
+             const QString gone = folder + QStringLiteral(".gone-again");
+             return QDir().rename(folder, gone) && QDir(gone).removeRecursively();
+         },
+         true},
+    };
+    int sent = 0;
+    for (const auto &c : cases) {
+        ASSERT_TRUE(c.lose()) << c.what;
+        if (c.awaitTheSocket) {
+            ASSERT_TRUE(waitUntil([&] { return QFileInfo(socket).exists(); })) << c.what;
+        }
+        const QString link = QStringLiteral("https://rule.example/%1").arg(++sent);
+        const auto handOff = vorlotap->send({link});
+        EXPECT_EQ(handOff.exitCode, 0) << c.what << ": " << handOff.output.toStdString();
+        EXPECT_EQ(browsers.waitForLaunches(sent).value(sent - 1), firefox(link)) << c.what;
+    }
+    EXPECT_TRUE(vorlotap->isRunning());
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(IntakeTest, AFrozenInstanceIsGivenUpOnWithAMessageThatTheLinkMayStillOpen) {
+    start();
+    const pid_t instance = pid_t(vorlotap->pid());
+    ASSERT_EQ(::kill(instance, SIGSTOP), 0);
+    const QString link = QStringLiteral("https://rule.example/frozen");
+    const auto handOff = vorlotap->send({link});
+    ::kill(instance, SIGCONT);
+
+    EXPECT_TRUE(handOff.finished) << "the launch waited for ever";
+    EXPECT_EQ(handOff.exitCode, 1);
+    EXPECT_TRUE(handOff.output.contains("the link was handed over and may still open"))
+        << handOff.output.toStdString();
+    // Once the instance runs again, it takes the link that was handed over.
+    EXPECT_EQ(browsers.waitForLaunches(1), QList<StandInLaunch>{firefox(link)});
+}

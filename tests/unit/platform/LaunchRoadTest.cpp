@@ -1,0 +1,36 @@
+#include "platform/linux/LaunchRoad.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using LaunchRoad::Road;
+
+TEST(LaunchRoad, OnlyWhatTheExecLineAloneCanDoTakesTheDirectRoad) {
+    const struct {
+        const char *what;
+        LaunchRoad::Entry entry;
+        Road road;
+    } cases[] = {
+        {"a browser with %u", {QStringLiteral("firefox %u")}, Road::direct},
+        {"a browser with %U and options", {QStringLiteral("chrome --new-window %U")},
+         Road::direct},
+        {"Flatpak's forwarding markers",
+         {QStringLiteral("flatpak run --file-forwarding org.example.B @@u %U @@")},
+         Road::direct},
+        {"a literal percent beside %u", {QStringLiteral("browser --zoom=100%% %u")}, Road::direct},
+        {"D-Bus activatable", {QStringLiteral("browser %u"), true}, Road::gio},
+        {"Terminal=true", {QStringLiteral("lynx %u"), false, true}, Road::gio},
+        {"a working folder", {QStringLiteral("browser %u"), false, false, QStringLiteral("/opt")},
+         Road::gio},
+        {"files only (%f)", {QStringLiteral("viewer %f")}, Road::gio},
+        {"an icon field code", {QStringLiteral("browser %i %u")}, Road::gio},
+        {"a name field code", {QStringLiteral("browser --class=%c %U")}, Road::gio},
+        {"the entry's own path", {QStringLiteral("browser %k %u")}, Road::gio},
+        {"no field code", {QStringLiteral("browser")}, Road::gio},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LaunchRoad::forEntry(c.entry), c.road) << c.what;
+}
+
+} // namespace
