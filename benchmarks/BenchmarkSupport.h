@@ -7,6 +7,8 @@
 #include <QString>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -31,6 +33,23 @@ inline BrowserTarget largeConfigTarget(int index) {
 inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Starts `arguments[0]` (a full path) with exactly `environment`, without a shell; 0 when it could
+// not be started.
+inline pid_t spawnProgram(std::vector<std::string> arguments, std::vector<std::string> environment) {
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char *> envp;
+    for (std::string &entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return 0;
+    return pid;
 }
 
 // Runs the benchmarks named on the command line inside an `Application` (QCoreApplication for

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -96,18 +95,7 @@ public:
 
 private:
     pid_t spawn(std::vector<std::string> arguments) {
-        std::vector<char *> argv;
-        for (std::string &argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        std::vector<char *> envp;
-        for (std::string &entry : environment_)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-            return 0;
-        return pid;
+        return spawnProgram(std::move(arguments), environment_);
     }
 
     static bool exitedCleanly(pid_t pid) {

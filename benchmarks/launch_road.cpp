@@ -14,7 +14,6 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -118,18 +117,7 @@ public:
 
 private:
     pid_t spawn(std::vector<std::string> arguments) {
-        std::vector<char *> argv;
-        for (std::string &argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        std::vector<char *> envp;
-        for (std::string &entry : environment_)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-            return 0;
-        return pid;
+        return spawnProgram(std::move(arguments), environment_);
     }
 
     PrivateSessionBus bus_;

@@ -5,9 +5,12 @@
 #include "support/VorlotapProcess.h"
 #include "support/XvfbServer.h"
 
+#include <QHash>
+#include <QRect>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 // The real vorlotap, past its first run, on a private X server beside stand-in Chrome and Firefox;
 // not started yet. Its log is printed when a test fails.
@@ -35,6 +38,22 @@ protected:
                                          QStringLiteral("--classname"),
                                          QStringLiteral("vorlotap")} +
                                  then);
+    }
+
+    // The frame of the one visible window of vorlotap, when there is exactly one.
+    std::optional<QRect> onlyWindowFrame() {
+        const auto found =
+            searchVisibleWindows({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")});
+        if (found.exitCode != 0 || found.output.count("WINDOW=") != 1)
+            return std::nullopt;
+        QHash<QByteArray, int> values;
+        for (const QByteArray &line : found.output.split('\n')) {
+            const qsizetype equals = line.indexOf('=');
+            if (equals > 0)
+                values.insert(line.left(equals), line.mid(equals + 1).toInt());
+        }
+        return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"),
+                     values.value("HEIGHT"));
     }
 
     // Runs xdotool on the private display; a failure fails the test.

@@ -30,24 +30,7 @@ AppConfig thousandTargets() {
     return config;
 }
 
-class PickerOfManyTargetsTest : public VorlotapOnDisplayTest {
-protected:
-    // The frame of the one visible window of vorlotap, when there is exactly one.
-    std::optional<QRect> onlyWindowFrame() {
-        const auto found =
-            searchVisibleWindows({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")});
-        if (found.exitCode != 0 || found.output.count("WINDOW=") != 1)
-            return std::nullopt;
-        QHash<QByteArray, int> values;
-        for (const QByteArray &line : found.output.split('\n')) {
-            const qsizetype equals = line.indexOf('=');
-            if (equals > 0)
-                values.insert(line.left(equals), line.mid(equals + 1).toInt());
-        }
-        return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"),
-                     values.value("HEIGHT"));
-    }
-};
+using PickerOfManyTargetsTest = VorlotapOnDisplayTest;
 
 TEST_F(PickerOfManyTargetsTest, AThousandTargetsFitOnTheScreenAndAKeyStillChooses) {
     vorlotap->writeConfig(*thousandTargets().encodedData());

@@ -54,21 +54,6 @@ protected:
                                     (found.output.trimmed().isEmpty() ? 1 : 0))
                               : 0;
     }
-    // The frame of the one visible window of vorlotap, when there is exactly one.
-    std::optional<QRect> onlyWindowFrame() {
-        const auto found =
-            searchVisibleWindows({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")});
-        if (found.exitCode != 0 || found.output.count("WINDOW=") != 1)
-            return std::nullopt;
-        QHash<QByteArray, int> values;
-        for (const QByteArray &line : found.output.split('\n')) {
-            const qsizetype equals = line.indexOf('=');
-            if (equals > 0)
-                values.insert(line.left(equals), line.mid(equals + 1).toInt());
-        }
-        return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"),
-                     values.value("HEIGHT"));
-    }
     // Where no other window of vorlotap is open: whether the picker is on screen.
     bool pickerShown() { return visibleWindows() > 0; }
 };
