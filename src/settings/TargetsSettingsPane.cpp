@@ -22,11 +22,11 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -174,14 +174,8 @@ QWidget *TargetsSettingsPane::makeLeftColumn() {
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(list->viewport()->mapToGlobal(at));
     });
-    for (const QKeySequence &key :
-         {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)}) {
-        auto *shortcut = new QShortcut(key, list, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] {
-            pane.removeSelectedTarget();
-            afterAction();
-        });
-    }
+    // Delete (or Backspace) removes the selected target.
+    list->installEventFilter(this);
     listOrEmpty->addWidget(list);
     listOrEmpty->addWidget(makeEmptyState());
     stack->addWidget(listOrEmpty, 1);
@@ -353,6 +347,18 @@ QWidget *TargetsSettingsPane::makePreviewCard() {
     stack->addWidget(new CopyLinkChoice(services));
     stack->addWidget(new CorvelSizeControls(services, true));
     return card;
+}
+
+bool TargetsSettingsPane::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+            pane.removeSelectedTarget();
+            afterAction();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TargetRowWidget *TargetsSettingsPane::rowWidget(int row) const {
