@@ -77,15 +77,19 @@ void switchTabs(benchmark::State &state) {
         state.SkipWithError("the window was never shown");
     PaintWatch watch;
     const SettingsTab to = SettingsTab(state.range(0));
+    double built = 0;
     for (auto _ : state) {
         view->selectTab(SettingsTab::targets == to ? SettingsTab::rules : SettingsTab::targets);
         waitForPaint(window, watch);
         QElapsedTimer clock;
         clock.start();
         view->selectTab(to);
+        built += clock.nsecsElapsed() / 1e6;
         waitForPaint(window, watch);
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
     }
+    // How much of it is building the pane, before any layout or painting.
+    state.counters["build_ms"] = built / double(state.iterations());
 }
 // 0: to Targets (the heaviest pane), 1: to Rules.
 BENCHMARK(switchTabs)
