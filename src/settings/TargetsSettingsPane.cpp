@@ -157,6 +157,7 @@ QWidget *TargetsSettingsPane::makeLeftColumn() {
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setItemDelegate(new RowSpacer(list));
     list->setContextMenuPolicy(Qt::CustomContextMenu);
+    setFocusProxy(list);
     rows = new TargetListModel(
         [this](QList<int> moved, int to) {
             pane.moveTargets(moved, to);
@@ -221,6 +222,7 @@ QWidget *TargetsSettingsPane::makeToolbar() {
     row->setSpacing(8);
     add = new AddMenuButton(bar);
     auto *menu = new QMenu(add);
+    menu->setAccessibleName(QStringLiteral("Add target"));
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillAddMenu(menu); });
     add->setMenu(menu);
     row->addWidget(add);
@@ -251,6 +253,8 @@ QWidget *TargetsSettingsPane::makeToolbar() {
 
 void TargetsSettingsPane::fillAddMenu(QMenu *menu) {
     menu->clear();
+    // Menus are windows of their own: they take the settings window's dark palette explicitly.
+    menu->setPalette(window()->palette());
     for (const TargetsPaneModel::AddMenuSection &section : pane.addMenuSections()) {
         menu->addSection(section.title);
         for (const TargetsPaneModel::AddMenuEntry &entry : section.entries) {
@@ -268,6 +272,7 @@ QMenu *TargetsSettingsPane::makeRowMenu(int row, QWidget *parent) {
     const TargetsPaneModel::RowMenu state = pane.rowMenu(row);
     const QString id = rows->targets().value(row).id;
     auto *menu = new QMenu(parent);
+    menu->setPalette(window()->palette());
     connect(menu->addAction(state.toggleTitle), &QAction::triggered, this, [this, id] {
         pane.toggleShown(id);
         afterAction();
