@@ -9,7 +9,7 @@ class DefaultBrowserService;
 class FileRevealer;
 class LaunchAtLoginService;
 class PlainTextHotkeyMonitor;
-class RadialPickerController;
+class PickerPresenter;
 class SettingsPages;
 class Workspace;
 
@@ -23,7 +23,7 @@ struct SettingsServices {
     DefaultBrowserService &defaultBrowser;
     LaunchAtLoginService &loginItem;
     PlainTextHotkeyMonitor &hotkey;
-    RadialPickerController &picker;
+    PickerPresenter &picker; // the real picker, for its preview
     AlertPresenter &alerts;
     FileRevealer &revealer;
     SettingsPages &settingsPages;
