@@ -19,7 +19,6 @@
 #include "platform/linux/SessionPlatform.h"
 #include "platform/linux/X11Compositor.h"
 #include "platform/linux/XWaylandKeyboardGrab.h"
-#include "shell/services/DefaultBrowserService.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsView.h"
 #include "settings/WelcomeView.h"
