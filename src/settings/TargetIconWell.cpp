@@ -101,9 +101,12 @@ void TargetIconWell::dropEvent(QDropEvent *event) {
     if (urls.isEmpty())
         return;
     event->acceptProposedAction();
-    // Only the first item counts; anything but a local file is ignored.
+    // Only the first item counts; anything but a local file is ignored. The file is handed on
+    // once the drop has ended, so that an alert about it never holds up the dragging application.
     if (urls.first().isLocalFile())
-        Q_EMIT fileDropped(urls.first().toLocalFile());
+        QMetaObject::invokeMethod(
+            this, [this, path = urls.first().toLocalFile()] { Q_EMIT fileDropped(path); },
+            Qt::QueuedConnection);
 }
 
 void TargetIconWell::setDropTargeted(bool targeted) {

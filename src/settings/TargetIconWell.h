@@ -22,7 +22,7 @@ public:
 
 Q_SIGNALS:
     void clicked();
-    // The first dropped item, when it is a local file.
+    // The first dropped item, when it is a local file; sent after the drop has ended.
     void fileDropped(const QString &path);
 
 protected:

@@ -83,6 +83,7 @@ protected:
         QApplication::sendEvent(well, &enter);
         QDropEvent dropped(centre, Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(well, &dropped);
+        QCoreApplication::processEvents(); // the dropped file is handed on after the drop
     }
 
     FakeAlertPresenter alerts;
