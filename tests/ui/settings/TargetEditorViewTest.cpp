@@ -265,3 +265,27 @@ TEST_F(TargetEditorViewTest, FieldsWriteEveryKeystrokeAndFollowChangesFromElsewh
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TargetEditorViewTest, HandedAnotherTargetTheEditorShowsItAndItsBrowsersProfiles) {
+    writeLocalState(QStringLiteral("google-chrome"),
+                    {{QStringLiteral("Work"), QStringLiteral("Profile 1")}});
+    store->update([](AppConfig &config) {
+        BrowserTarget other;
+        other.id = QStringLiteral("F");
+        other.name = QStringLiteral("Firefox");
+        other.browserBundleID = firefox;
+        config.targets.prepend(other);
+    });
+    const auto view = makeView(QStringLiteral("F"));
+    EXPECT_FALSE(view->profileMenu()->isVisible());
+
+    view->setTargetID(QStringLiteral("T"));
+    EXPECT_EQ(view->nameField()->text(), QStringLiteral("Google Chrome"));
+    EXPECT_EQ(view->browserMenu()->currentText(), QStringLiteral("Google Chrome"));
+    EXPECT_TRUE(view->profileMenu()->isVisible());
+    EXPECT_TRUE(entries(view->profileMenu()).contains(QStringLiteral("Work  (Profile 1)")));
+}
+
+} // namespace
