@@ -3,6 +3,7 @@
 #include "model/ConfigStore.h"
 #include "platform/AlertPresenter.h"
 #include "platform/SymbolImages.h"
+#include "settings/ApplicationChooser.h"
 #include "settings/SettingsServices.h"
 #include "settings/TargetIconWell.h"
 #include "theme/CorvelButtons.h"
@@ -125,7 +126,7 @@ void addEntry(QComboBox *menu, const QString &text, TargetEditorView::EntryKind 
     menu->setItemData(menu->count() - 1, value, TargetEditorView::entryValueRole);
 }
 
-TargetEditorView::Choosers dialogChoosers(QWidget *parent) {
+TargetEditorView::Choosers dialogChoosers(ApplicationDirectory &applications, QWidget *parent) {
     return {[parent](const QString &message) -> std::optional<QString> {
                 QFileDialog dialog(parent, message);
                 dialog.setFileMode(QFileDialog::ExistingFile);
@@ -135,7 +136,11 @@ TargetEditorView::Choosers dialogChoosers(QWidget *parent) {
                     return std::nullopt;
                 return dialog.selectedFiles().first();
             },
-            [] { return std::optional<QString>(); }};
+            [&applications, parent]() -> std::optional<QString> {
+                if (const auto chosen = chooseOtherApp(applications, parent))
+                    return chosen->bundleID;
+                return std::nullopt;
+            }};
 }
 
 } // namespace
@@ -145,7 +150,7 @@ TargetEditorView::TargetEditorView(SettingsServices &services, const QString &ta
     : TargetEditorView(Services{{services.store, services.catalog, services.applications,
                                  services.safeFallbackName},
                                 services.alerts},
-                       dialogChoosers(this), targetID, parent) {}
+                       dialogChoosers(services.applications, this), targetID, parent) {}
 
 TargetEditorView::TargetEditorView(Services services, Choosers choosers, const QString &targetID,
                                    QWidget *parent)
