@@ -192,14 +192,17 @@ QWidget *TargetEditorView::buildIdentityCard() {
     fields->setSpacing(8);
     nameField_ = new QLineEdit;
     nameField_->setPlaceholderText(QStringLiteral("Name"));
+    nameField_->setAccessibleName(QStringLiteral("Name"));
     connect(nameField_, &QLineEdit::textEdited, this,
             [this](const QString &text) { editor_.setName(text); });
     fields->addLayout(fieldRow(QStringLiteral("Name"), nameField_));
     labelField_ = new QLineEdit;
+    labelField_->setAccessibleName(QStringLiteral("Corvel label"));
     connect(labelField_, &QLineEdit::textEdited, this,
             [this](const QString &text) { editor_.setShortLabel(text); });
     fields->addLayout(fieldRow(QStringLiteral("Corvel label"), labelField_));
     shownSwitch_ = new QCheckBox(QStringLiteral("Show on the corvel"));
+    shownSwitch_->setAccessibleName(shownSwitch_->text());
     connect(shownSwitch_, &QCheckBox::clicked, this,
             [this](bool checked) { editor_.setShownOnCorvel(checked); });
     fields->addWidget(shownSwitch_);
@@ -211,11 +214,13 @@ QWidget *TargetEditorView::buildIdentityCard() {
     auto *chooseButton =
         new CorvelButton(QStringLiteral("Choose Icon\u2026"), CorvelButton::Kind::primary);
     chooseButton->setToolTip(QStringLiteral("Choose an image file for this target's icon"));
+    chooseButton->setAccessibleName(chooseButton->text());
     connect(chooseButton, &QPushButton::clicked, this, &TargetEditorView::chooseIcon);
     buttons->addWidget(chooseButton);
     useAppIconButton_ =
         new CorvelButton(QStringLiteral("Use App Icon"), CorvelButton::Kind::secondary, true);
     useAppIconButton_->setToolTip(QStringLiteral("Remove the custom icon and use the browser's"));
+    useAppIconButton_->setAccessibleName(useAppIconButton_->text());
     connect(useAppIconButton_, &QPushButton::clicked, this, [this] { editor_.useAppIcon(); });
     buttons->addWidget(useAppIconButton_);
     buttons->addStretch(1);
@@ -233,11 +238,13 @@ QWidget *TargetEditorView::buildOpensInCard() {
                                                QStringLiteral("arrow.up.forward.app")));
 
     browserMenu_ = new QComboBox;
+    browserMenu_->setAccessibleName(QStringLiteral("Browser"));
     connect(browserMenu_, &QComboBox::activated, this, &TargetEditorView::browserActivated);
     content->addLayout(fieldRow(QStringLiteral("Browser"), browserMenu_));
     notInstalledWarning_ = warningRow(content);
 
     privateSwitch_ = new QCheckBox(QStringLiteral("Open in private / incognito mode"));
+    privateSwitch_->setAccessibleName(privateSwitch_->text());
     connect(privateSwitch_, &QCheckBox::clicked, this,
             [this](bool checked) { editor_.setOpensPrivately(checked); });
     content->addWidget(privateSwitch_);
@@ -252,6 +259,7 @@ QWidget *TargetEditorView::buildOpensInCard() {
     profileLayout->setContentsMargins(0, 0, 0, 0);
     profileLayout->setSpacing(12);
     profileMenu_ = new QComboBox;
+    profileMenu_->setAccessibleName(QStringLiteral("Profile"));
     connect(profileMenu_, &QComboBox::activated, this, &TargetEditorView::profileActivated);
     profileLayout->addLayout(fieldRow(QStringLiteral("Profile"), profileMenu_));
     missingProfileWarning_ = warningRow(profileLayout);
@@ -259,6 +267,7 @@ QWidget *TargetEditorView::buildOpensInCard() {
 
     advancedToggle_ = new QToolButton;
     advancedToggle_->setText(QStringLiteral("Advanced"));
+    advancedToggle_->setAccessibleName(advancedToggle_->text());
     advancedToggle_->setCheckable(true);
     advancedToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     advancedToggle_->setArrowType(Qt::RightArrow);
@@ -272,10 +281,12 @@ QWidget *TargetEditorView::buildOpensInCard() {
     advanced->setContentsMargins(0, 6, 0, 0);
     advanced->setSpacing(8);
     bundleIDField_ = codeField(QStringLiteral("org.example.Browser"));
+    bundleIDField_->setAccessibleName(QStringLiteral("Bundle ID"));
     connect(bundleIDField_, &QLineEdit::textEdited, this,
             [this](const QString &text) { editor_.setBundleIDText(text); });
     advanced->addLayout(fieldRow(QStringLiteral("Bundle ID"), bundleIDField_));
     profileDirectoryField_ = codeField(QStringLiteral("e.g. Profile 1"));
+    profileDirectoryField_->setAccessibleName(QStringLiteral("Profile dir"));
     connect(profileDirectoryField_, &QLineEdit::textEdited, this,
             [this](const QString &text) { editor_.setProfileDirectoryText(text); });
     advanced->addLayout(fieldRow(QStringLiteral("Profile dir"), profileDirectoryField_));
