@@ -3,7 +3,12 @@
 #include "model/ConfigStore.h"
 #include "platform/testing/FakeAlertPresenter.h"
 #include "platform/testing/FakeApplicationDirectory.h"
+#include "settings/SettingsView.h"
 #include "settings/TargetEditorView.h"
+#include "settings/TargetsSettingsPane.h"
+#include "unit/settings/SettingsFixture.h"
+
+#include <QListView>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,9 +16,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-// From choosing another target for the editor to its first frame painted: the wait between a
-// click in the Targets pane's list and the editor showing that target, for Chrome targets whose
-// "Local State" lists 100 profiles (read afresh for each target).
+// From choosing another target to the editor's first frame painted, for Chrome targets whose
+// "Local State" lists 100 profiles (read afresh for each target): the editor on its own, and the
+// whole settings window with a click in the Targets pane's list (target: under 50 ms).
 
 namespace {
 
@@ -99,6 +104,67 @@ BENCHMARK(selectTargetToFirstPaintedFrame)
     ->UseManualTime()
     ->Iterations(100)
     ->Unit(benchmark::kMillisecond);
+
+// Every service of the settings, over 40 Chrome profile targets.
+class ChromeTargets : public SettingsFixture {
+public:
+    ChromeTargets() {
+        applications.setHomeDirectory(root.path() + QStringLiteral("/home"));
+        writeHundredProfiles(applications.homeDirectory());
+        applications.install(QStringLiteral("com.google.Chrome"));
+        AppConfig config;
+        for (int index = 0; index < 40; ++index) {
+            BrowserTarget target = largeConfigTarget(index);
+            target.browserBundleID = QStringLiteral("com.google.Chrome");
+            target.kind = TargetKind::chromeProfile;
+            target.profileDirectory = QStringLiteral("Profile %1").arg(index + 1);
+            config.targets.append(target);
+        }
+        makeStore(config);
+    }
+    void TestBody() override {}
+    using SettingsFixture::services;
+};
+
+void selectInTheTargetsPane(benchmark::State &state) {
+    ChromeTargets fixture;
+    QWidget window;
+    window.resize(900, 620);
+    auto *view = new SettingsView(fixture.services(), true, SettingsTab::targets, &window);
+    view->resize(900, 620);
+    window.show();
+    auto *pane = qobject_cast<TargetsSettingsPane *>(view->pane());
+    if (!pane) {
+        state.SkipWithError("the Targets pane is not shown");
+        return;
+    }
+    PaintWatcher watcher;
+    int selection = 0;
+    double slowest = 0;
+    double synced = 0;
+    std::vector<double> times;
+    for (auto _ : state) {
+        for (QWidget *child : window.findChildren<QWidget *>())
+            child->installEventFilter(&watcher);
+        watcher.painted = false;
+        const QModelIndex row = pane->listView()->model()->index(++selection % 40, 0);
+        QElapsedTimer timer;
+        timer.start();
+        pane->listView()->setCurrentIndex(row);
+        synced += timer.nsecsElapsed() / 1e6;
+        while (!watcher.painted || !pane->editorView() || !pane->editorView()->isVisible())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        slowest = std::max(slowest, seconds);
+        times.push_back(seconds * 1000);
+    }
+    state.counters["slowest_ms"] = slowest * 1000;
+    state.counters["median_ms"] = median(times);
+    // How much of it is the pane and the editor taking the new selection, before painting.
+    state.counters["sync_ms"] = synced / double(state.iterations());
+}
+BENCHMARK(selectInTheTargetsPane)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
