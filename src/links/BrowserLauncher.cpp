@@ -91,10 +91,8 @@ void BrowserLauncher::launchWithOpen(const Link &link, const QString &bundleID,
         return;
     }
 
-    const QStringList arguments =
-        BrowserTarget::openArguments(application->path, profileDirectory, privateFlag, link.text);
     const std::optional<QStringList> command =
-        DesktopExec::command(application->exec, browserOptions(arguments), link.text);
+        launchCommand(*application, profileDirectory, privateFlag, link.text);
     const bool hasFlag = privateFlag.has_value();
     const auto fallBack = [this, link, bundleID, hasFlag] {
         if (FallbackChain::afterLaunchFailure(hasFlag) == FallbackChain::LaunchFailureStep::beep)
@@ -121,6 +119,15 @@ void BrowserLauncher::launchWithOpen(const Link &link, const QString &bundleID,
                           qUtf8Printable(QFileInfo(program).fileName()), failure.exitStatus);
             fallBack();
         });
+}
+
+std::optional<QStringList>
+BrowserLauncher::launchCommand(const ApplicationInfo &application,
+                               const std::optional<QString> &profileDirectory,
+                               const std::optional<QString> &privateFlag, const QString &link) {
+    const QStringList arguments =
+        BrowserTarget::openArguments(application.path, profileDirectory, privateFlag, link);
+    return DesktopExec::command(application.exec, browserOptions(arguments), link);
 }
 
 void BrowserLauncher::openWithWorkspace(const Link &link, const QString &bundleID) {

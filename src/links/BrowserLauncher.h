@@ -44,6 +44,14 @@ public:
     void openWithWorkspace(const Link &link, const QString &bundleID);
     void openInSafeFallback(const Link &link) override;
 
+    // The command that opens `link` in `application` with a profile folder and a private flag:
+    // the application's Exec line with our arguments in place of its field codes. None when the
+    // Exec line cannot be read.
+    static std::optional<QStringList> launchCommand(const ApplicationInfo &application,
+                                                    const std::optional<QString> &profileDirectory,
+                                                    const std::optional<QString> &privateFlag,
+                                                    const QString &link);
+
     // The browser the safe fallback opens links with: the previous default browser, else the
     // first installed known browser; never Vorlotap. None when there is no such browser.
     std::optional<ApplicationInfo> safeFallbackBrowser() const;

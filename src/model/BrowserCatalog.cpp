@@ -138,6 +138,11 @@ std::optional<QString> BrowserCatalog::chromiumUserDataDirectory(const QString &
     return native;
 }
 
+QList<ChromiumProfile> BrowserCatalog::profiles(const QString &bundleID) const {
+    const std::optional<QString> dataDirectory = chromiumUserDataDirectory(bundleID);
+    return dataDirectory ? readProfiles(*dataDirectory) : QList<ChromiumProfile>();
+}
+
 bool BrowserCatalog::profileDirectoryExists(const QString &profileDirectory,
                                             const QString &bundleID) const {
     const auto dataDirectory = chromiumUserDataDirectory(bundleID);
@@ -150,9 +155,7 @@ bool BrowserCatalog::profileDirectoryExists(const QString &profileDirectory,
 QList<BrowserTarget> BrowserCatalog::detectTargets() const {
     QList<BrowserTarget> targets;
     for (const KnownBrowser browser : KnownBrowser::installed(*this)) {
-        QList<ChromiumProfile> profiles;
-        if (const auto dataDirectory = chromiumUserDataDirectory(browser.bundleID()))
-            profiles = readProfiles(*dataDirectory);
+        const QList<ChromiumProfile> profiles = this->profiles(browser.bundleID());
         const auto style = PrivateBrowsing::launchStyle(browser.bundleID());
         for (const BrowserTarget &base : baseTargets(browser, profiles)) {
             targets.append(base);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BrowserTarget.h"
+#include "model/ChromiumProfile.h"
 #include "platform/ApplicationDirectory.h"
 
 #include <QImage>
@@ -24,6 +25,9 @@ public:
     // The folder where a known Chromium-family browser keeps its profiles: the native one under
     // the user's config folder, else the Flatpak one when only that exists; none for others.
     std::optional<QString> chromiumUserDataDirectory(const QString &bundleID) const;
+    // The profiles listed in the browser's "Local State" file; empty when the browser keeps no
+    // Chromium profiles or the file is missing or unreadable.
+    QList<ChromiumProfile> profiles(const QString &bundleID) const;
     // False only when the browser's data folder exists and holds no entry of that name.
     bool profileDirectoryExists(const QString &profileDirectory, const QString &bundleID) const;
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+class ApplicationDirectory;
+
 // One browser target: a picker slice and a routing destination.
 struct BrowserTarget {
     QString id;
@@ -29,6 +31,29 @@ struct BrowserTarget {
     static QStringList openArguments(const QString &applicationPath,
                                      const std::optional<QString> &profileDirectory,
                                      const std::optional<QString> &privateFlag, const QString &url);
+
+    // The edit rules that keep the fields consistent when the user changes the browser, the
+    // profile folder or the private mode. They never touch id, customIconPath or isEnabled.
+
+    // Switches to another browser: drops a profile folder the new browser cannot use, renames a
+    // target that still carries its old browser's default name, and ends a private mode the new
+    // browser has no way to open.
+    void applyBrowser(const QString &bundleID, const ApplicationDirectory &applications);
+    // Sets the profile folder as given (none for no profile) and the kind that goes with it.
+    void applyProfileDirectory(const std::optional<QString> &directory);
+    // Turns private mode on or off, adding or removing the private word in the name and label.
+    void applyPrivateMode(bool opensPrivately);
+
+    // The name a target of this browser gets: the known browser's name, else the installed
+    // application's; none for an empty or unknown identifier.
+    static std::optional<QString> defaultName(const QString &bundleID,
+                                              const ApplicationDirectory &applications);
+    // The name the desktop shows for the application whose desktop entry is at this path,
+    // without any ".app".
+    static QString applicationDisplayName(const QString &applicationPath,
+                                          const ApplicationDirectory &applications);
+    // The kind a present profile folder gives a target of this exact bundle identifier.
+    static TargetKind profileKind(const QString &bundleID);
 
     bool operator==(const BrowserTarget &) const = default;
 };

@@ -285,12 +285,16 @@ void ConfigStore::deleteIconIfUnused(const QString &iconName) {
         iconName.contains(QLatin1Char('/')))
         return;
     const QString path = QDir::cleanPath(icons_.folder() + QLatin1Char('/') + iconName);
+    // A symbolic link is the user's own doing, even inside "Icons"; imports write regular files.
+    const QFileInfo file(path);
+    if (file.isSymLink() || !file.isFile())
+        return;
     for (const BrowserTarget &target : std::as_const(config_.targets)) {
         const std::optional<QString> used = icons_.customIconPath(target.customIconPath);
         if (target.customIconPath == iconName || (used && QDir::cleanPath(*used) == path))
             return;
     }
-    QFile::remove(path); // never a folder; a missing file is no error
+    QFile::remove(path);
 }
 
 ImportedIcon ConfigStore::importIcon(const QString &filePath, const QString &baseName) const {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 class AccessibilityAccess;
 class AlertPresenter;
 class ApplicationDirectory;
@@ -28,4 +31,6 @@ struct SettingsServices {
     FileRevealer &revealer;
     SettingsPages &settingsPages;
     AccessibilityAccess &accessibility;
+    // The name of the browser that takes a link whose target's browser is not installed.
+    std::function<QString()> safeFallbackName;
 };

@@ -10,6 +10,7 @@
 #include "settings/CorvelSizeControls.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsText.h"
+#include "settings/TargetEditorView.h"
 #include "settings/TargetListModel.h"
 #include "settings/TargetRowWidget.h"
 #include "theme/CorvelBrandMark.h"
@@ -398,6 +399,7 @@ void TargetsSettingsPane::sync() {
     listOrEmpty->setCurrentIndex(config.targets.isEmpty() ? 1 : 0);
     syncRows();
     syncSelection();
+    syncEditor();
     const TargetsPaneModel::ToolbarState toolbar = pane.toolbar();
     remove->setEnabled(toolbar.canRemove);
     moveUp->setEnabled(toolbar.canMoveUp);
@@ -435,6 +437,26 @@ void TargetsSettingsPane::syncSelection() {
         list->selectionModel()->clear();
     }
     list->viewport()->update();
+}
+
+// The editor stands in the hint card's place while the selected target exists; the same editor
+// is handed each newly selected target.
+void TargetsSettingsPane::syncEditor() {
+    const std::optional<QString> &selected = pane.selectedTargetID();
+    const bool exists = selected && services.store.config().target(*selected).has_value();
+    if (!exists) {
+        delete editor;
+        editor = nullptr;
+        hintCard->show();
+        return;
+    }
+    hintCard->hide();
+    if (!editor) {
+        editor = new TargetEditorView(services, *selected);
+        editorSlot->addWidget(editor);
+    } else if (editor->targetID() != *selected) {
+        editor->setTargetID(*selected);
+    }
 }
 
 void TargetsSettingsPane::syncPreview() {

@@ -13,6 +13,7 @@ class QListView;
 class QMenu;
 class QStackedWidget;
 class QVBoxLayout;
+class TargetEditorView;
 class TargetListModel;
 class TargetRowWidget;
 struct SettingsServices;
@@ -34,6 +35,8 @@ public:
     CorvelButton *moveUpButton() const { return moveUp; }
     CorvelButton *moveDownButton() const { return moveDown; }
     CirclePreviewView *previewView() const { return preview; }
+    // The editor of the selected target; none while no target is selected.
+    TargetEditorView *editorView() const { return editor; }
     QLabel *detectMessageLabel() const { return detectMessage; }
     QLabel *shownCountLabel() const { return shownCount; }
     bool showsEmptyState() const;
@@ -56,6 +59,7 @@ private:
     QWidget *makePreviewCard();
     void syncRows();
     void syncPreview();
+    void syncEditor();
     void syncSelection();
     void selectFromList();
     void afterAction();
@@ -76,4 +80,5 @@ private:
     CirclePreviewView *preview = nullptr;
     QVBoxLayout *editorSlot = nullptr;
     QWidget *hintCard = nullptr;
+    TargetEditorView *editor = nullptr;
 };

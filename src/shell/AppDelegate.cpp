@@ -141,21 +141,21 @@ void AppDelegate::applicationDidFinishLaunching() {
     defaultBrowser_ = std::make_unique<DefaultBrowserService>(
         desktop_->schemeHandlers, desktop_->settingsPages, ownDesktopID);
     BrowserLauncher &launcher = *launcher_;
+    const auto safeFallbackName = [&launcher] {
+        const auto browser = launcher.safeFallbackBrowser();
+        return browser ? browser->displayName : QStringLiteral("your web browser");
+    };
     menuBarController_ = std::make_unique<MenuBarController>(
         MenuBarController::Services{*store_, *defaultBrowser_, desktop_->revealer, desktop_->alerts,
-                                    [&launcher] {
-                                        const auto browser = launcher.safeFallbackBrowser();
-                                        return browser ? browser->displayName
-                                                       : QStringLiteral("your web browser");
-                                    }},
+                                    safeFallbackName},
         [self = QPointer(this)] {
             if (self)
                 self->showSettings();
         });
-    settingsServices_ = std::make_unique<SettingsServices>(
-        SettingsServices{*store_, *catalog_, desktop_->applications, desktop_->workspace,
-                         *defaultBrowser_, *loginItem_, *hotkeyMonitor_, *picker_, desktop_->alerts,
-                         desktop_->revealer, desktop_->settingsPages, desktop_->accessibility});
+    settingsServices_ = std::make_unique<SettingsServices>(SettingsServices{
+        *store_, *catalog_, desktop_->applications, desktop_->workspace, *defaultBrowser_,
+        *loginItem_, *hotkeyMonitor_, *picker_, desktop_->alerts, desktop_->revealer,
+        desktop_->settingsPages, desktop_->accessibility, safeFallbackName});
     // 7. The picker's panel is made now, so the first link shows it without delay.
     picker_->warmUp();
     // 8. Links that arrived during launch are routed now, in order.

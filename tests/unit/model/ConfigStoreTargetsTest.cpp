@@ -71,6 +71,8 @@ TEST_F(ConfigStoreTargetsTest, IconDeletionLeavesEverythingButUnusedFilesInIcons
     touch(folder() + QStringLiteral("/beside.png"));
     touch(root.path() + QStringLiteral("/outside.png"));
     touch(iconsFolder() + QStringLiteral("/used.png"));
+    ASSERT_TRUE(QFile::link(root.path() + QStringLiteral("/outside.png"),
+                            iconsFolder() + QStringLiteral("/link.png")));
     store->update([&](AppConfig &config) {
         // The same file, named as an absolute path: still in use.
         config.targets = {withIcon("U", iconsFolder() + QStringLiteral("/used.png"))};
@@ -84,6 +86,7 @@ TEST_F(ConfigStoreTargetsTest, IconDeletionLeavesEverythingButUnusedFilesInIcons
                                    QStringLiteral("../beside.png"),
                                    QStringLiteral("../../outside.png"),
                                    root.path() + QStringLiteral("/outside.png"),
+                                   QStringLiteral("link.png"),
                                    QStringLiteral("used.png")};
     for (const QString &name : unsafeNames)
         store->deleteIconIfUnused(name);
@@ -91,6 +94,7 @@ TEST_F(ConfigStoreTargetsTest, IconDeletionLeavesEverythingButUnusedFilesInIcons
     EXPECT_TRUE(QFileInfo(iconsFolder() + QStringLiteral("/folder/inner.png")).isFile());
     EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("/beside.png")).isFile());
     EXPECT_TRUE(QFileInfo(root.path() + QStringLiteral("/outside.png")).isFile());
+    EXPECT_TRUE(QFileInfo(iconsFolder() + QStringLiteral("/link.png")).isSymLink());
     EXPECT_TRUE(QFileInfo(iconsFolder() + QStringLiteral("/used.png")).isFile());
     EXPECT_TRUE(QFileInfo(configPath()).isFile());
 

@@ -1,0 +1,78 @@
+#include "e2e/shell/RunningVorlotapTest.h"
+
+namespace {
+
+using namespace e2e;
+
+const QString settingsTitle = QStringLiteral("Vorlotap Settings");
+
+class TargetEditorOnDisplayTest : public RunningVorlotapTest {
+protected:
+    QString settingsWindow() {
+        const auto found = vorlotap->run(QStringLiteral("xdotool"),
+                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--name"), u'^' + settingsTitle + u'$'});
+        return found.exitCode == 0 ? QString::fromUtf8(found.output.split('\n').first().trimmed())
+                                   : QString();
+    }
+
+    std::optional<AppConfig> writtenConfig() {
+        return AppConfig::decode(vorlotap->readConfig()).config;
+    }
+};
+
+TEST_F(TargetEditorOnDisplayTest,
+       RenamingATargetAndSwitchingItsProfileReachThePickerAndTheBrowser) {
+    browsers.writeChromiumProfiles(QStringLiteral(".config/google-chrome"),
+                                   {{QStringLiteral("Default"), QStringLiteral("Personal")},
+                                    {QStringLiteral("Profile 1"), QStringLiteral("Work")}});
+    AppConfig config = twoBrowsers();
+    config.targets[0].kind = TargetKind::chromeProfile;
+    config.targets[0].profileDirectory = QStringLiteral("Default");
+    ASSERT_NO_FATAL_FAILURE(startWith(config));
+
+    // A second launch opens the settings, on the Targets pane with the first target selected.
+    ASSERT_EQ(vorlotap->send({}).exitCode, 0);
+    ASSERT_TRUE(waitUntil([&] { return !settingsWindow().isEmpty(); }));
+    const QString window = settingsWindow();
+    xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"),
+             QStringLiteral("0"), QStringLiteral("windowsize"), QStringLiteral("--sync"), window,
+             QStringLiteral("1000"), QStringLiteral("760")});
+
+    // The editor's name field stands below the preview card in the right column.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("766"), QStringLiteral("667"),
+             QStringLiteral("click"), QStringLiteral("1")});
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    xdotool({QStringLiteral("type"), QStringLiteral("Work Chrome")});
+    ASSERT_TRUE(waitUntil([&] {
+        const auto written = writtenConfig();
+        return written && written->targets[0].name == QStringLiteral("Work Chrome");
+    })) << vorlotap->readConfig().toStdString();
+
+    // From the name field: the label field, the shown switch, "Choose Icon…", the browser menu,
+    // the private switch, then the profile menu, where Down picks the next profile.
+    for (int step = 0; step < 6; ++step)
+        xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+    ASSERT_TRUE(waitUntil([&] {
+        const auto written = writtenConfig();
+        return written && written->targets[0].profileDirectory == QStringLiteral("Profile 1");
+    })) << vorlotap->readConfig().toStdString();
+    const BrowserTarget edited = writtenConfig()->targets[0];
+    EXPECT_EQ(edited.name, QStringLiteral("Work Chrome"));
+    EXPECT_EQ(edited.kind, TargetKind::chromeProfile);
+    EXPECT_EQ(writtenConfig()->targets[1], firefox) << "the other target is untouched";
+
+    // The next picker's first slice is the renamed target and opens the new profile.
+    const int windowsBefore = visibleWindows();
+    ASSERT_EQ(vorlotap->send({exampleLink}).exitCode, 0);
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }));
+    xdotool({QStringLiteral("key"), QStringLiteral("1")});
+    const QList<StandInLaunch> expected = {
+        {QStringLiteral("google-chrome"),
+         {QStringLiteral("--profile-directory=Profile 1"), exampleLink}}};
+    EXPECT_EQ(launchesAfter(1), expected);
+}
+
+} // namespace
