@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 class AccessibilityAccess;
 class AlertPresenter;
 class ApplicationDirectory;
@@ -28,4 +31,11 @@ struct SettingsServices {
     FileRevealer &revealer;
     SettingsPages &settingsPages;
     AccessibilityAccess &accessibility;
+    // The browser that takes links when there is no target at all (the link opener's safe
+    // fallback), by name; asked each time it is shown.
+    std::function<QString()> safeFallbackName = {};
+
+    QString safeFallbackBrowserName() const {
+        return safeFallbackName ? safeFallbackName() : QStringLiteral("your web browser");
+    }
 };
