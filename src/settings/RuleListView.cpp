@@ -14,9 +14,10 @@ RuleListView::RuleListView(QWidget *parent) : QListWidget(parent) {
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSpacing(1);
     // The rows paint their own background, the selection included.
-    setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"
-                                 "QListWidget::item, QListWidget::item:selected,"
-                                 "QListWidget::item:hover { background: transparent; }"));
+    QPalette clear = palette();
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Highlight})
+        clear.setColor(role, Qt::transparent);
+    setPalette(clear);
     viewport()->setAutoFillBackground(false);
 }
 

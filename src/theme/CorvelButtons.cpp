@@ -1,5 +1,6 @@
 #include "theme/CorvelButtons.h"
 
+#include "platform/SymbolImages.h"
 #include "theme/CorvelFonts.h"
 #include "theme/CorvelMotion.h"
 #include "theme/CorvelPalette.h"
@@ -65,6 +66,7 @@ CorvelButton::CorvelButton(const QString &text, Kind kind, bool compact, QWidget
       pressAnimation(new QVariantAnimation(this)) {
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(pressAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         pressAmount = value.toDouble();
@@ -113,6 +115,24 @@ QFont CorvelButton::labelFont() const {
                       logicalDpiY());
 }
 
+void CorvelButton::setSymbol(const QString &symbol) {
+    symbolName = symbol;
+    updateGeometry();
+    update();
+}
+
+double CorvelButton::symbolSide() const {
+    if (symbolName.isEmpty())
+        return 0;
+    return buttonKind == Kind::primary ? CorvelPrimaryButtonStyle::fontSize()
+                                       : CorvelSecondaryButtonStyle::fontSize(compact);
+}
+
+namespace {
+// Between a symbol and the text after it.
+constexpr double symbolSpacing = 5;
+} // namespace
+
 double CorvelButton::glowMargin() const {
     return buttonKind == Kind::primary ? 10 : 1;
 }
@@ -123,8 +143,10 @@ QSize CorvelButton::sizeHint() const {
                                   ? CorvelPrimaryButtonStyle::padding()
                                   : CorvelSecondaryButtonStyle::padding(compact);
     const double margin = 2 * glowMargin();
-    return QSize(
-        qCeil(metrics.horizontalAdvance(text()) + padding.left() + padding.right() + margin),
+    double content = metrics.horizontalAdvance(text());
+    if (!symbolName.isEmpty())
+        content += symbolSide() + (text().isEmpty() ? 0 : symbolSpacing);
+    return QSize(qCeil(content + padding.left() + padding.right() + margin),
         qCeil(metrics.height() + padding.top() + padding.bottom() + margin));
 }
 
@@ -186,5 +208,23 @@ void CorvelButton::paintEvent(QPaintEvent *) {
         painter.setPen(CorvelPalette::ice());
     }
     painter.setFont(labelFont());
-    painter.drawText(box, Qt::AlignCenter, text());
+    if (symbolName.isEmpty()) {
+        painter.drawText(box, Qt::AlignCenter, text());
+    } else {
+        const double side = symbolSide();
+        const double textWidth = QFontMetricsF(labelFont(), this).horizontalAdvance(text());
+        const double contentWidth = side + (text().isEmpty() ? 0 : symbolSpacing + textWidth);
+        const double left = box.center().x() - contentWidth / 2;
+        painter.drawImage(QPointF(left, box.center().y() - side / 2),
+                          SymbolImages::image(symbolName, qRound(side), painter.pen().color(),
+                                              devicePixelRatioF()));
+        painter.drawText(QRectF(left + side + symbolSpacing, box.top(), textWidth + 1, box.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+    // Keyboard focus shows as a cyan ring around the capsule.
+    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
+        painter.setPen(QPen(CorvelPalette::withOpacity(CorvelPalette::cyan(), 0.9), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(capsulePath(box.adjusted(-0.25, -0.25, 0.25, 0.25)));
+    }
 }

@@ -41,6 +41,9 @@ public:
 
     Kind kind() const { return buttonKind; }
     bool isCompact() const { return compact; }
+    // A named symbol (see SymbolImages) drawn before the text, or alone for an icon-only button.
+    void setSymbol(const QString &symbol);
+    const QString &symbol() const { return symbolName; }
     // The look now, part-way through a press animation.
     CorvelButtonLook currentLook() const;
     // The capsule inside the widget (the rest is room for the glow).
@@ -57,9 +60,11 @@ private:
     void animatePress(bool pressed);
     QFont labelFont() const;
     double glowMargin() const;
+    double symbolSide() const;
 
     Kind buttonKind;
     bool compact;
+    QString symbolName;
     double pressAmount = 0;
     QVariantAnimation *pressAnimation = nullptr;
     QImage glow; // the last glow drawn, reused while its look stays the same
