@@ -60,27 +60,32 @@ QWidget *GeneralSettingsPane::startupCard() {
 QWidget *GeneralSettingsPane::defaultBrowserCard() {
     CorvelCard *browser = card(QStringLiteral("Default browser"), QStringLiteral("globe"));
     QVBoxLayout *stack = browser->contentLayout();
-    auto *pill = new CorvelStatusPill(
-        isDefault_ ? QStringLiteral("Vorlotap is default") : QStringLiteral("Not default"),
-        isDefault_ ? CorvelStatusPill::Tone::good : CorvelStatusPill::Tone::warning);
+    defaultPill_ = new CorvelStatusPill(QString(), CorvelStatusPill::Tone::good);
+    setDefault_ = new CorvelButton(QStringLiteral("Set as Default…"), CorvelButton::Kind::primary);
     auto *row = new QHBoxLayout;
-    row->addWidget(pill, 0, Qt::AlignVCenter);
+    row->addWidget(defaultPill_, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    if (!isDefault_) {
-        auto *setDefault =
-            new CorvelButton(QStringLiteral("Set as Default…"), CorvelButton::Kind::primary);
-        connect(setDefault, &QPushButton::clicked, &services_.defaultBrowser,
-                &DefaultBrowserService::setAsDefaultBrowser);
-        row->addWidget(setDefault, 0, Qt::AlignVCenter);
-    }
+    row->addWidget(setDefault_, 0, Qt::AlignVCenter);
     stack->addLayout(row);
-    stack->addWidget(SettingsText::caption(
-        isDefault_ ? QStringLiteral("Clicked links come here first. To undo, pick another browser "
-                                    "in Settings → Default Applications.")
-                   : QStringLiteral("Links from other applications reach Vorlotap once it is the "
-                                    "default. You can also choose it in Settings → Default "
-                                    "Applications → Web.")));
+    defaultCaption_ = SettingsText::caption(QString());
+    stack->addWidget(defaultCaption_);
+    connect(setDefault_, &QPushButton::clicked, &services_.defaultBrowser,
+            &DefaultBrowserService::setAsDefaultBrowser);
     return browser;
+}
+
+void GeneralSettingsPane::setIsDefault(bool isDefault) {
+    isDefault_ = isDefault;
+    defaultPill_->setStatus(
+        isDefault ? QStringLiteral("Vorlotap is default") : QStringLiteral("Not default"),
+        isDefault ? CorvelStatusPill::Tone::good : CorvelStatusPill::Tone::warning);
+    setDefault_->setVisible(!isDefault);
+    defaultCaption_->setText(
+        isDefault ? QStringLiteral("Clicked links come here first. To undo, pick another browser "
+                                   "in Settings → Default Applications.")
+                  : QStringLiteral("Links from other applications reach Vorlotap once it is the "
+                                   "default. You can also choose it in Settings → Default "
+                                   "Applications → Web."));
 }
 
 QWidget *GeneralSettingsPane::plainTextCard() {

@@ -75,6 +75,7 @@ GeneralSettingsPane::GeneralSettingsPane(SettingsServices &services, bool isDefa
                 if (state == Qt::ApplicationActive)
                     refreshStatus();
             });
+    setIsDefault(isDefault);
     sync();
     syncStatus();
 }

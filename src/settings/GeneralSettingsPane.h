@@ -28,6 +28,9 @@ public:
     // Reads the login item and the accessibility trust again (on every
     // activation).
     void refreshStatus();
+    // Whether Vorlotap is the default browser, as the settings window last found.
+    void setIsDefault(bool isDefault);
+    bool isDefault() const { return isDefault_; }
 
     // The actions behind the buttons.
     void setLaunchAtLogin(bool enabled);
@@ -68,6 +71,9 @@ private:
     SettingsSwitch *hotkeyEnabled_ = nullptr;
     HotkeyRecorderView *recorder_ = nullptr;
     CorvelButton *resetHotkey_ = nullptr;
+    CorvelStatusPill *defaultPill_ = nullptr;
+    CorvelButton *setDefault_ = nullptr;
+    QLabel *defaultCaption_ = nullptr;
     CorvelStatusPill *accessibilityPill_ = nullptr;
     CorvelButton *requestAccess_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QUrl>
 
 namespace {
@@ -119,6 +120,27 @@ TEST_F(GeneralSettingsPaneTest, OpenInEditorWritesThePendingSaveFirstThenOpensTh
     EXPECT_EQ(workspace.openings(),
               (QList<FakeWorkspace::Opening>{
                   {QUrl::fromLocalFile(store->configPath()).toString(), editor.bundleID}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GeneralSettingsPaneTest, TheDefaultBrowserCardFollowsWhatTheWindowLastFound) {
+    auto pane = makePane();
+    const auto setAsDefault = [&] {
+        for (const QPushButton *button : pane->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("Set as Default…"))
+                return button;
+        }
+        return static_cast<const QPushButton *>(nullptr);
+    };
+    ASSERT_TRUE(setAsDefault());
+    EXPECT_FALSE(setAsDefault()->isVisible()) << "built as the default browser";
+    pane->setIsDefault(false);
+    EXPECT_TRUE(setAsDefault()->isVisible());
+    pane->setIsDefault(true);
+    EXPECT_FALSE(setAsDefault()->isVisible());
 }
 
 } // namespace
