@@ -55,6 +55,17 @@ void AppConfig::removeTarget(const QString &id) {
     }
 }
 
+void AppConfig::moveTarget(const QString &id, int step) {
+    const auto found = std::find_if(targets.cbegin(), targets.cend(),
+                                    [&](const BrowserTarget &target) { return target.id == id; });
+    if (found == targets.cend())
+        return;
+    const qsizetype from = found - targets.cbegin();
+    const qsizetype to = from + step;
+    if (to >= 0 && to < targets.size())
+        targets.swapItemsAt(from, to);
+}
+
 std::optional<AppConfig::RuleMatch> AppConfig::firstMatchingRule(const QString &host) const {
     const QString normalizedHost = RoutingRule::normalizedHost(host);
     for (const RoutingRule &rule : rules) {

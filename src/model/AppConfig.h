@@ -48,6 +48,9 @@ struct AppConfig {
     std::optional<BrowserTarget> fallbackTarget() const;
     // Removes the targets with this id, the rules pointing to them and a fallback naming them.
     void removeTarget(const QString &id);
+    // Swaps the first target with this id with its neighbour `step` places away (±1); nothing
+    // when there is no such target or neighbour.
+    void moveTarget(const QString &id, int step);
 
     struct RuleMatch;
     // The first enabled rule whose pattern takes the host and whose target exists and is shown.

@@ -44,6 +44,8 @@ CirclePreviewView::CirclePreviewView(QWidget *parent)
     : QWidget(parent), picker(new RadialPickerWidget(this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    // Drawn over the settings window's own background, not wiped to transparent black.
+    picker->setAttribute(Qt::WA_TranslucentBackground, false);
     picker->setView(current.pickerView());
     picker->settleAnimations();
 }

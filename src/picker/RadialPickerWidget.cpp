@@ -55,9 +55,13 @@ double RadialPickerWidget::visibleDiscRadius() const {
 
 void RadialPickerWidget::paintEvent(QPaintEvent *) {
     QPainter canvas(this);
-    canvas.setCompositionMode(QPainter::CompositionMode_Source);
-    canvas.fillRect(rect(), Qt::transparent);
-    canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // On its own see-through panel the old frame is wiped; inside another window (the settings'
+    // preview) that window's background shows through instead.
+    if (testAttribute(Qt::WA_TranslucentBackground)) {
+        canvas.setCompositionMode(QPainter::CompositionMode_Source);
+        canvas.fillRect(rect(), Qt::transparent);
+        canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     canvas.translate(QRectF(rect()).center());
     canvas.scale(zoom, zoom);
     // Cached layers are made at the resolution they end up on screen.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -25,6 +26,9 @@ public:
     // table of the known browsers), or none. Hidden and NoDisplay entries, and entries whose
     // TryExec or Exec program is missing, are none.
     virtual std::optional<ApplicationInfo> application(const QString &bundleID) const = 0;
+    // Every installed application that a user may choose, as application() finds them, in no
+    // particular order.
+    virtual QList<ApplicationInfo> installedApplications() const = 0;
     // The application whose desktop entry is this file, or none.
     virtual std::optional<ApplicationInfo> applicationAt(const QString &path) const = 0;
     // $XDG_CONFIG_HOME, else ~/.config.

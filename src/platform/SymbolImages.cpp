@@ -172,6 +172,18 @@ void drawMinus(QPainter &p, const QColor &c) {
     p.drawLine(QPointF(5, 12), QPointF(19, 12));
 }
 
+void drawArrowUp(QPainter &p, const QColor &c) {
+    p.setPen(strokePen(c, 2.2));
+    p.drawLine(QPointF(12, 19), QPointF(12, 5));
+    p.drawPolyline(QPolygonF({QPointF(6, 11), QPointF(12, 5), QPointF(18, 11)}));
+}
+
+void drawArrowDown(QPainter &p, const QColor &c) {
+    p.setPen(strokePen(c, 2.2));
+    p.drawLine(QPointF(12, 5), QPointF(12, 19));
+    p.drawPolyline(QPolygonF({QPointF(6, 13), QPointF(12, 19), QPointF(18, 13)}));
+}
+
 void drawGear(QPainter &p, const QColor &c) {
     p.setPen(strokePen(c, 2.6));
     p.translate(12, 12);
@@ -272,6 +284,8 @@ const QHash<QString, Drawing> &drawings() {
         {"checkmark", drawCheckmark},
         {"plus", drawPlus},
         {"minus", drawMinus},
+        {"arrow.up", drawArrowUp},
+        {"arrow.down", drawArrowDown},
         {"gearshape", drawGear},
         {"pause.circle", drawPauseCircle},
         {"play.circle", drawPlayCircle},

@@ -13,12 +13,6 @@ QString automaticFallbackName(const AppConfig &config, const QString &safeFallba
     return fallback ? fallback->name : safeFallbackName;
 }
 
-QList<std::pair<QString, CopyLinkControl>> copyLinkChoices() {
-    return {{QStringLiteral("Keyboard only"), CopyLinkControl::none},
-            {QStringLiteral("Center button"), CopyLinkControl::centerButton},
-            {QStringLiteral("Wheel slice"), CopyLinkControl::wheelSlice}};
-}
-
 QList<FallbackEntry> fallbackEntries(const AppConfig &config, const QString &safeFallbackName) {
     QList<FallbackEntry> entries{
         {FallbackEntry::Kind::automatic,

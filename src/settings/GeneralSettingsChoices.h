@@ -13,9 +13,6 @@ namespace GeneralSettingsChoices {
 // when there is no target at all.
 QString automaticFallbackName(const AppConfig &config, const QString &safeFallbackName);
 
-// The "Copy link" choice's entries, in order.
-QList<std::pair<QString, CopyLinkControl>> copyLinkChoices();
-
 // One entry of the "Fallback" choice: its title and the value it stores ("" for Automatic).
 struct FallbackEntry {
     enum class Kind { automatic, divider, target };

@@ -2,6 +2,7 @@
 
 #include "model/ConfigStore.h"
 #include "platform/AccessibilityAccess.h"
+#include "settings/CorvelSizeControls.h"
 #include "settings/GeneralSettingsChoices.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsSwitch.h"
@@ -101,14 +102,12 @@ QWidget *GeneralSettingsPane::pickerCard() {
     paused_ =
         new SettingsSwitch(QStringLiteral("Pause the corvel (send every link to the fallback)"));
     stack->addWidget(paused_);
-    copyLink_ = new QComboBox;
-    for (const auto &[title, control] : GeneralSettingsChoices::copyLinkChoices())
-        copyLink_->addItem(title, int(control));
-    stack->addWidget(labelledChoice(QStringLiteral("Copy link"), copyLink_));
+    stack->addWidget(new CopyLinkChoice(services_));
     stack->addWidget(SettingsText::caption(
         QStringLiteral("⌘C or Ctrl-C always copies the URL and dismisses the corvel. Center "
                        "button puts a copy "
                        "icon in the middle; wheel slice adds a Copy Link slice.")));
+    stack->addWidget(new CorvelSizeControls(services_, true));
 
     connect(alwaysAsk_, &SettingsSwitch::clicked, this, [this](bool on) {
         services_.store.update([&](AppConfig &config) { config.alwaysAsk = on; });
@@ -116,11 +115,6 @@ QWidget *GeneralSettingsPane::pickerCard() {
     });
     connect(paused_, &SettingsSwitch::clicked, this, [this](bool on) {
         services_.store.update([&](AppConfig &config) { config.pickerPaused = on; });
-        sync();
-    });
-    connect(copyLink_, &QComboBox::activated, this, [this](int index) {
-        const auto control = CopyLinkControl(copyLink_->itemData(index).toInt());
-        services_.store.update([&](AppConfig &config) { config.copyLinkControl = control; });
         sync();
     });
     return picker;
@@ -162,12 +156,11 @@ QWidget *GeneralSettingsPane::fallbackCard() {
 
 void GeneralSettingsPane::sync() {
     const AppConfig &config = services_.store.config();
-    const QSignalBlocker a(alwaysAsk_), p(paused_), c(copyLink_), f(fallback_), o(onCancel_),
-        l(launchAtLogin_), h(hotkeyEnabled_);
+    const QSignalBlocker a(alwaysAsk_), p(paused_), f(fallback_), o(onCancel_), l(launchAtLogin_),
+        h(hotkeyEnabled_);
     alwaysAsk_->setChecked(config.alwaysAsk);
     alwaysAskOffCaption_->setVisible(!config.alwaysAsk);
     paused_->setChecked(config.pickerPaused);
-    copyLink_->setCurrentIndex(copyLink_->findData(int(config.copyLinkControl)));
 
     fallback_->clear();
     using Entry = GeneralSettingsChoices::FallbackEntry;

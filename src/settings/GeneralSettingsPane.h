@@ -64,7 +64,6 @@ private:
     SettingsSwitch *alwaysAsk_ = nullptr;
     QLabel *alwaysAskOffCaption_ = nullptr;
     SettingsSwitch *paused_ = nullptr;
-    QComboBox *copyLink_ = nullptr;
     QComboBox *fallback_ = nullptr;
     QComboBox *onCancel_ = nullptr;
     SettingsSwitch *launchAtLogin_ = nullptr;

@@ -17,18 +17,19 @@
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "platform/linux/X11Compositor.h"
-#include "shell/services/DefaultBrowserService.h"
+#include "settings/SettingsServices.h"
+#include "settings/SettingsView.h"
+#include "settings/WelcomeView.h"
 #include "shell/DesktopServices.h"
-#include "shell/services/LaunchAtLoginService.h"
 #include "shell/MenuBarController.h"
 #include "shell/ShellWindow.h"
 #include "shell/StoreLiveConfig.h"
+#include "shell/services/DefaultBrowserService.h"
+#include "shell/services/LaunchAtLoginService.h"
 #include "theme/CorvelChrome.h"
 #include "theme/CorvelHud.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -134,17 +135,21 @@ void AppDelegate::applicationDidFinishLaunching() {
     defaultBrowser_ = std::make_unique<DefaultBrowserService>(
         desktop_->schemeHandlers, desktop_->settingsPages, ownDesktopID);
     BrowserLauncher &launcher = *launcher_;
+    const auto safeFallbackName = [&launcher] {
+        const auto browser = launcher.safeFallbackBrowser();
+        return browser ? browser->displayName : QStringLiteral("your web browser");
+    };
     menuBarController_ = std::make_unique<MenuBarController>(
         MenuBarController::Services{*store_, *defaultBrowser_, desktop_->revealer, desktop_->alerts,
-                                    [&launcher] {
-                                        const auto browser = launcher.safeFallbackBrowser();
-                                        return browser ? browser->displayName
-                                                       : QStringLiteral("your web browser");
-                                    }},
+                                    safeFallbackName},
         [self = QPointer(this)] {
             if (self)
                 self->showSettings();
         });
+    settingsServices_ = std::make_unique<SettingsServices>(SettingsServices{
+        *store_, *catalog_, desktop_->applications, desktop_->workspace, *defaultBrowser_,
+        *loginItem_, *hotkeyMonitor_, *picker_, desktop_->alerts, desktop_->revealer,
+        desktop_->settingsPages, desktop_->accessibility, safeFallbackName});
     // 7. The picker's panel is made now, so the first link shows it without delay.
     picker_->warmUp();
     // 8. Links that arrived during launch are routed now, in order.
@@ -240,7 +245,9 @@ ShellWindow *AppDelegate::makeSettingsWindow() {
     window->setMinimumSize(820, 560);
     window->resize(900, 620);
     auto *layout = new QVBoxLayout(window);
-    layout->addWidget(new QLabel(QStringLiteral("Vorlotap Settings")), 0, Qt::AlignCenter);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new SettingsView(*settingsServices_, defaultBrowser_->isDefaultBrowser(),
+                                       SettingsTab::targets, window));
 
     auto defaults = UserDefaults::open();
     const QByteArray frame =
@@ -273,12 +280,12 @@ ShellWindow *AppDelegate::makeWelcomeWindow() {
     window->setWindowTitle(QStringLiteral("Welcome to Vorlotap"));
     applyCorvelChrome(window);
     auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
     // Sized by its content, and not resizable.
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(new QLabel(QStringLiteral("Welcome to Vorlotap")), 0, Qt::AlignCenter);
-    auto *openSettings = new QPushButton(QStringLiteral("Open Settings"));
-    connect(openSettings, &QPushButton::clicked, this, &AppDelegate::finishWelcome);
-    layout->addWidget(openSettings, 0, Qt::AlignCenter);
+    layout->addWidget(new WelcomeView(
+        *settingsServices_, defaultBrowser_->isDefaultBrowser(), [this] { finishWelcome(); },
+        window));
     window->adjustSize();
     window->move(window->screen()->availableGeometry().center() - window->rect().center());
     window->setOnClose([this] {

@@ -25,6 +25,7 @@ class ShellWindow;
 class StoreLiveConfig;
 class URLEventHandler;
 struct DesktopServices;
+struct SettingsServices;
 
 // Starts Vorlotap in a fixed order, owns the one instance of every long-lived service and the
 // settings and welcome windows, and shuts down cleanly.
@@ -86,6 +87,8 @@ private:
     std::unique_ptr<LaunchAtLoginService> loginItem_;
     std::unique_ptr<DefaultBrowserService> defaultBrowser_;
     std::unique_ptr<MenuBarController> menuBarController_;
+    // What the settings and welcome windows borrow, once the store exists.
+    std::unique_ptr<SettingsServices> settingsServices_;
     QPointer<ShellWindow> settingsWindow_;
     QPointer<ShellWindow> welcomeWindow_;
     // Quitting closes every window first; those closes are not the user's.

@@ -147,7 +147,7 @@ QSize CorvelButton::sizeHint() const {
     if (!symbolName.isEmpty())
         content += symbolSide() + (text().isEmpty() ? 0 : symbolSpacing);
     return QSize(qCeil(content + padding.left() + padding.right() + margin),
-        qCeil(metrics.height() + padding.top() + padding.bottom() + margin));
+                 qCeil(metrics.height() + padding.top() + padding.bottom() + margin));
 }
 
 QRectF CorvelButton::capsule() const {
@@ -218,8 +218,9 @@ void CorvelButton::paintEvent(QPaintEvent *) {
         painter.drawImage(QPointF(left, box.center().y() - side / 2),
                           SymbolImages::image(symbolName, qRound(side), painter.pen().color(),
                                               devicePixelRatioF()));
-        painter.drawText(QRectF(left + side + symbolSpacing, box.top(), textWidth + 1, box.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, text());
+        painter.drawText(
+            QRectF(left + side + symbolSpacing, box.top(), textWidth + 1, box.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, text());
     }
     // Keyboard focus shows as a cyan ring around the capsule.
     if (hasFocus() && focusPolicy() != Qt::NoFocus) {

@@ -171,3 +171,11 @@ QString GioApplicationDirectory::configHome() const {
 QString GioApplicationDirectory::homeDirectory() const {
     return QDir::homePath();
 }
+
+QList<ApplicationInfo> GioApplicationDirectory::installedApplications() const {
+    QList<ApplicationInfo> applications;
+    for (const DesktopEntryFile &entry : desktopEntryFiles())
+        if (const auto application = installedApplication(entry.id, entry.path))
+            applications.append(*application);
+    return applications;
+}

@@ -7,6 +7,7 @@
 class GioApplicationDirectory final : public ApplicationDirectory {
 public:
     std::optional<ApplicationInfo> application(const QString &bundleID) const override;
+    QList<ApplicationInfo> installedApplications() const override;
     std::optional<ApplicationInfo> applicationAt(const QString &path) const override;
     QString configHome() const override;
     QString homeDirectory() const override;

@@ -17,6 +17,7 @@ public:
     void setConfigHome(const QString &configHome) { m_configHome = configHome; }
 
     std::optional<ApplicationInfo> application(const QString &bundleID) const override;
+    QList<ApplicationInfo> installedApplications() const override { return m_applications; }
     std::optional<ApplicationInfo> applicationAt(const QString &path) const override;
     QString configHome() const override;
     QString homeDirectory() const override { return m_home; }

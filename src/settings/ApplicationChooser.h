@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/ApplicationDirectory.h"
+#include "settings/ChosenApplication.h"
+
+#include <QDialog>
+#include <optional>
+
+class QLineEdit;
+class QListWidget;
+class CorvelButton;
+
+// A dialog listing the installed applications (icon and name, sorted by name) to choose one
+// from; a search field filters a long list by name.
+class ApplicationChooserDialog : public QDialog {
+    Q_OBJECT
+public:
+    // More entries than this get a search field.
+    static constexpr int searchThreshold = 12;
+
+    ApplicationChooserDialog(const QList<ApplicationInfo> &applications, QWidget *parent = nullptr);
+
+    std::optional<ChosenApplication> chosen() const;
+    QListWidget *list() const { return entries; }
+    QLineEdit *searchField() const { return search; }
+    CorvelButton *chooseButton() const { return choose; }
+
+private:
+    void filter(const QString &text);
+
+    QListWidget *entries;
+    QLineEdit *search = nullptr;
+    CorvelButton *choose;
+};
+
+// Asks the user for an installed application; none when the dialog was cancelled.
+std::optional<ChosenApplication> chooseOtherApp(ApplicationDirectory &applications,
+                                                QWidget *parent);

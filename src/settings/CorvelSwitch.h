@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QAbstractButton>
+
+// An on/off switch in the theme's colours: a capsule track with a round knob, cyan while on.
+// `toggled` also follows setChecked(); react to `clicked` for the user's own changes.
+class CorvelSwitch : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum class Size { mini, small, regular };
+
+    explicit CorvelSwitch(Size size = Size::small, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Size controlSize;
+};
