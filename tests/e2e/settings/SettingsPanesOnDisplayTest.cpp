@@ -110,6 +110,7 @@ TEST_F(SettingsPanesOnDisplayTest,
     clickAt(generalTab);
     screenshot(QStringLiteral("general-pane"));
     clickAt(shortcutRecorder);
+    screenshot(QStringLiteral("general-recording"));
     pressKeys(QStringLiteral("ctrl+alt+k"));
     ASSERT_TRUE(waitUntil([&] {
         const auto saved = AppConfig::decode(vorlotap->readConfig()).config;
