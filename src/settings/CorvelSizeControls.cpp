@@ -1,8 +1,8 @@
 #include "settings/CorvelSizeControls.h"
 
 #include "links/Link.h"
+#include "links/PickerPresenter.h"
 #include "model/ConfigStore.h"
-#include "picker/RadialPickerController.h"
 #include "settings/CorvelSize.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsText.h"

@@ -12,7 +12,7 @@ class DefaultBrowserService;
 class FileRevealer;
 class LaunchAtLoginService;
 class PlainTextHotkeyMonitor;
-class RadialPickerController;
+class PickerPresenter;
 class SettingsPages;
 class Workspace;
 
@@ -26,7 +26,7 @@ struct SettingsServices {
     DefaultBrowserService &defaultBrowser;
     LaunchAtLoginService &loginItem;
     PlainTextHotkeyMonitor &hotkey;
-    RadialPickerController &picker;
+    PickerPresenter &picker; // the real picker, for its preview
     AlertPresenter &alerts;
     FileRevealer &revealer;
     SettingsPages &settingsPages;

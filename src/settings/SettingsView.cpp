@@ -68,6 +68,8 @@ SettingsView::SettingsView(SettingsServices &services, bool isDefault, SettingsT
     currentPane = makePane(shownTab);
     paneLayout->addWidget(currentPane);
     tabButton(shownTab)->setChecked(true);
+    // The keyboard starts in the pane (the Targets list), not on the first pill of the header.
+    currentPane->setFocus();
 }
 
 QWidget *SettingsView::makeHeader() {

@@ -22,11 +22,11 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -157,6 +157,7 @@ QWidget *TargetsSettingsPane::makeLeftColumn() {
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setItemDelegate(new RowSpacer(list));
     list->setContextMenuPolicy(Qt::CustomContextMenu);
+    setFocusProxy(list);
     rows = new TargetListModel(
         [this](QList<int> moved, int to) {
             pane.moveTargets(moved, to);
@@ -174,14 +175,8 @@ QWidget *TargetsSettingsPane::makeLeftColumn() {
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(list->viewport()->mapToGlobal(at));
     });
-    for (const QKeySequence &key :
-         {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)}) {
-        auto *shortcut = new QShortcut(key, list, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] {
-            pane.removeSelectedTarget();
-            afterAction();
-        });
-    }
+    // Delete (or Backspace) removes the selected target.
+    list->installEventFilter(this);
     listOrEmpty->addWidget(list);
     listOrEmpty->addWidget(makeEmptyState());
     stack->addWidget(listOrEmpty, 1);
@@ -227,6 +222,7 @@ QWidget *TargetsSettingsPane::makeToolbar() {
     row->setSpacing(8);
     add = new AddMenuButton(bar);
     auto *menu = new QMenu(add);
+    menu->setAccessibleName(QStringLiteral("Add target"));
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillAddMenu(menu); });
     add->setMenu(menu);
     row->addWidget(add);
@@ -257,6 +253,8 @@ QWidget *TargetsSettingsPane::makeToolbar() {
 
 void TargetsSettingsPane::fillAddMenu(QMenu *menu) {
     menu->clear();
+    // Menus are windows of their own: they take the settings window's dark palette explicitly.
+    menu->setPalette(window()->palette());
     for (const TargetsPaneModel::AddMenuSection &section : pane.addMenuSections()) {
         menu->addSection(section.title);
         for (const TargetsPaneModel::AddMenuEntry &entry : section.entries) {
@@ -274,6 +272,7 @@ QMenu *TargetsSettingsPane::makeRowMenu(int row, QWidget *parent) {
     const TargetsPaneModel::RowMenu state = pane.rowMenu(row);
     const QString id = rows->targets().value(row).id;
     auto *menu = new QMenu(parent);
+    menu->setPalette(window()->palette());
     connect(menu->addAction(state.toggleTitle), &QAction::triggered, this, [this, id] {
         pane.toggleShown(id);
         afterAction();
@@ -353,6 +352,18 @@ QWidget *TargetsSettingsPane::makePreviewCard() {
     stack->addWidget(new CopyLinkChoice(services));
     stack->addWidget(new CorvelSizeControls(services, true));
     return card;
+}
+
+bool TargetsSettingsPane::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+            pane.removeSelectedTarget();
+            afterAction();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TargetRowWidget *TargetsSettingsPane::rowWidget(int row) const {

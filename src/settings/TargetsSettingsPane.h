@@ -45,6 +45,9 @@ public:
     // Re-reads everything from the store.
     void sync();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *makeLeftColumn();
     QWidget *makeEmptyState();

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -117,6 +118,10 @@ WelcomeView::WelcomeView(SettingsServices &services, bool isDefault,
             this->onContinue();
     });
     column->addWidget(openSettings);
+    // The window's default button: Return and Enter press it wherever the focus is.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, openSettings,
+                &QAbstractButton::click);
     auto *tip = SettingsText::caption(QStringLiteral(
         "Tip: click any link to summon the corvel. Esc cancels, 1–9 pick instantly."));
     tip->setAlignment(Qt::AlignHCenter);

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QUrl>
 
 namespace {
@@ -26,7 +27,7 @@ BrowserTarget target(const QString &id, const QString &name, bool opensPrivately
 class GeneralSettingsPaneTest : public SettingsPaneFixture {
 protected:
     std::unique_ptr<GeneralSettingsPane> makePane() {
-        auto pane = std::make_unique<GeneralSettingsPane>(services, true);
+        auto pane = std::make_unique<GeneralSettingsPane>(services(), true);
         pane->resize(900, 560);
         pane->show();
         return pane;
@@ -76,7 +77,7 @@ TEST_F(GeneralSettingsPaneTest, TheLoginSwitchTakesTheStateTheSystemReportsAfter
 
     // The autostart folder cannot be made: the change fails and the switch stays
     // off.
-    const QString autostart = root.path() + QStringLiteral("/config/autostart");
+    const QString autostart = QFileInfo(loginItem.entryPath()).absolutePath();
     ASSERT_TRUE(QDir(autostart).removeRecursively());
     QFile blocker(autostart);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

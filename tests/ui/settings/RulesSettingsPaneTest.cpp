@@ -42,7 +42,7 @@ AppConfig twoTargets(QList<RoutingRule> rules = {}) {
 class RulesSettingsPaneTest : public SettingsPaneFixture {
 protected:
     std::unique_ptr<RulesSettingsPane> makePane() {
-        auto pane = std::make_unique<RulesSettingsPane>(services);
+        auto pane = std::make_unique<RulesSettingsPane>(services());
         pane->resize(900, 560);
         pane->show();
         return pane;

@@ -1,0 +1,215 @@
+#include "settings/SettingsView.h"
+#include "picker/CirclePreviewView.h"
+#include "settings/CapsuleTabButton.h"
+#include "settings/ConfigIssueBanner.h"
+#include "settings/CorvelSwitch.h"
+#include "settings/StatusPillButton.h"
+#include "settings/TargetListModel.h"
+#include "settings/TargetRowWidget.h"
+#include "settings/TargetsSettingsPane.h"
+#include "support/WaitUntil.h"
+#include "unit/settings/SettingsFixture.h"
+
+#include "theme/CorvelButtons.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+const QString firefox = QStringLiteral("org.mozilla.firefox");
+
+AppConfig threeTargets() {
+    AppConfig config;
+    config.targets = {settingsTarget("A", firefox), settingsTarget("B", firefox),
+                      settingsTarget("C", firefox)};
+    return config;
+}
+
+QStringList order(const ConfigStore &store) {
+    QStringList ids;
+    for (const BrowserTarget &target : store.config().targets)
+        ids.append(target.id);
+    return ids;
+}
+
+class SettingsViewTest : public SettingsFixture {
+protected:
+    SettingsView &show(const AppConfig &config = threeTargets(), bool isDefault = true) {
+        makeStore(config);
+        makeDefaultBrowser(isDefault);
+        view = std::make_unique<SettingsView>(services(), isDefault);
+        view->resize(900, 620);
+        view->show();
+        return *view;
+    }
+    TargetsSettingsPane *targetsPane() const {
+        return qobject_cast<TargetsSettingsPane *>(view->pane());
+    }
+    // The header's pills on screen, left to right.
+    QStringList shownPills() const {
+        QList<QWidget *> pills;
+        for (QWidget *pill : {static_cast<QWidget *>(view->pausedButton()),
+                              static_cast<QWidget *>(view->defaultPill()),
+                              static_cast<QWidget *>(view->notDefaultButton())})
+            if (pill->isVisible())
+                pills.append(pill);
+        std::sort(pills.begin(), pills.end(), [](QWidget *a, QWidget *b) {
+            return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+        });
+        QStringList names;
+        for (QWidget *pill : pills)
+            names.append(pill->accessibleName());
+        return names;
+    }
+
+    std::unique_ptr<SettingsView> view;
+};
+
+TEST_F(SettingsViewTest, PausedAndNotDefaultShowsBothWarningsPausedFirst) {
+    AppConfig config = threeTargets();
+    config.pickerPaused = true;
+    show(config, false);
+    EXPECT_EQ(shownPills(), QStringList({"Paused · resume", "Not default · fix"}));
+
+    QTest::mouseClick(view->pausedButton(), Qt::LeftButton);
+    EXPECT_FALSE(store->config().pickerPaused);
+    EXPECT_TRUE(store->hasPendingSave());
+    EXPECT_EQ(shownPills(), QStringList({"Not default · fix"}));
+
+    // The pill changes only once the request has ended and the check finds Vorlotap.
+    QTest::mouseClick(view->notDefaultButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return shownPills() == QStringList({"Default browser"}); }));
+}
+
+TEST_F(SettingsViewTest, TheBannerFollowsTheFileOnDisk) {
+    show();
+    EXPECT_FALSE(view->banner()->isVisibleTo(view.get()));
+
+    QFile file(configPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{ \"targets\": 42 }");
+    file.close();
+    store->reload();
+    ASSERT_TRUE(store->loadIssue());
+    EXPECT_TRUE(view->banner()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->banner()->issue(), *store->loadIssue());
+    EXPECT_TRUE(view->banner()->issueLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    // The panes keep the last good configuration.
+    EXPECT_EQ(order(*store), QStringList({"A", "B", "C"}));
+
+    QTest::mouseClick(view->banner()->revealButton(), Qt::LeftButton);
+    EXPECT_EQ(revealer.revealed, QStringList({configPath()}));
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(threeTargets().encodedData().value());
+    file.close();
+    store->reload();
+    EXPECT_FALSE(view->banner()->isVisibleTo(view.get()));
+}
+
+TEST_F(SettingsViewTest, OnlyTheChosenPaneExistsAndStartsAfresh) {
+    show();
+    QPointer<QWidget> first = view->pane();
+    ASSERT_TRUE(targetsPane());
+    EXPECT_EQ(targetsPane()->model().selectedTargetID(), QStringLiteral("A"));
+    targetsPane()->listView()->setCurrentIndex(targetsPane()->listModel()->index(2));
+    EXPECT_EQ(targetsPane()->model().selectedTargetID(), QStringLiteral("C"));
+
+    QTest::mouseClick(view->tabButton(SettingsTab::general), Qt::LeftButton);
+    EXPECT_EQ(view->selectedTab(), SettingsTab::general);
+    EXPECT_TRUE(first.isNull()) << "the Targets pane is gone";
+    EXPECT_TRUE(view->tabButton(SettingsTab::general)->isChecked());
+    EXPECT_FALSE(view->tabButton(SettingsTab::targets)->isChecked());
+
+    QTest::mouseClick(view->tabButton(SettingsTab::targets), Qt::LeftButton);
+    ASSERT_TRUE(targetsPane());
+    EXPECT_EQ(targetsPane()->model().selectedTargetID(), QStringLiteral("A"));
+    EXPECT_FALSE(targetsPane()->model().detectMessage());
+}
+
+TEST_F(SettingsViewTest, ActivationReadsTheDefaultBrowserAgain) {
+    show(threeTargets(), true);
+    makeDefaultBrowser(false);
+    view->handleDidBecomeActive();
+    EXPECT_EQ(shownPills(), QStringList({"Not default · fix"}));
+}
+
+TEST_F(SettingsViewTest, DraggingARowThroughTheListModelReordersTheCircle) {
+    show();
+    TargetsSettingsPane *pane = targetsPane();
+    TargetListModel *rows = pane->listModel();
+
+    // The list's own move: A dropped before C.
+    ASSERT_TRUE(rows->moveRow({}, 0, {}, 2));
+    EXPECT_EQ(order(*store), QStringList({"B", "A", "C"}));
+    EXPECT_EQ(pane->rowWidget(0)->badgeLabel()->text(), QStringLiteral("1"));
+    EXPECT_EQ(pane->rowWidget(0)->targetID(), QStringLiteral("B"));
+    EXPECT_EQ(pane->previewView()->preview().targets.first().id, QStringLiteral("B"));
+
+    // Dropped on its own row, or just below it: nothing moves and nothing is saved again.
+    store->flushPendingSave();
+    EXPECT_TRUE(rows->moveRow({}, 1, {}, 1));
+    EXPECT_TRUE(rows->moveRow({}, 1, {}, 2));
+    EXPECT_EQ(order(*store), QStringList({"B", "A", "C"}));
+    EXPECT_FALSE(store->hasPendingSave());
+}
+
+TEST_F(SettingsViewTest, TheSwitchHidesATargetAndEditsElsewhereShowAtOnce) {
+    show();
+    TargetsSettingsPane *pane = targetsPane();
+    QTest::mouseClick(pane->rowWidget(1)->shownSwitch(), Qt::LeftButton);
+    EXPECT_FALSE(store->config().targets[1].isEnabled);
+    EXPECT_EQ(pane->rowWidget(1)->badgeLabel()->text(), QStringLiteral("·"));
+    EXPECT_EQ(pane->rowWidget(2)->badgeLabel()->text(), QStringLiteral("2"));
+    EXPECT_EQ(pane->shownCountLabel()->text(), QStringLiteral("2 shown"));
+
+    // Another pane (or the file) hides the rest: the switches follow without writing back.
+    store->update([](AppConfig &config) {
+        for (BrowserTarget &target : config.targets)
+            target.isEnabled = false;
+    });
+    store->flushPendingSave();
+    EXPECT_FALSE(pane->rowWidget(0)->shownSwitch()->isChecked());
+    EXPECT_FALSE(pane->previewView()->isVisibleTo(pane));
+    EXPECT_FALSE(store->hasPendingSave());
+}
+
+TEST_F(SettingsViewTest, KeyboardRemovesTheSelectedTargetAndTheLastOneLeavesTheEmptyState) {
+    show();
+    TargetsSettingsPane *pane = targetsPane();
+    pane->listView()->setFocus();
+    pane->listView()->setCurrentIndex(pane->listModel()->index(1));
+    QTest::keyClick(pane->listView(), Qt::Key_Delete);
+    EXPECT_EQ(order(*store), QStringList({"A", "C"}));
+    EXPECT_EQ(pane->model().selectedTargetID(), QStringLiteral("C"));
+
+    QTest::keyClick(pane->listView(), Qt::Key_Up);
+    EXPECT_EQ(pane->model().selectedTargetID(), QStringLiteral("A"));
+    QTest::keyClick(pane->listView(), Qt::Key_Delete);
+    QTest::keyClick(pane->listView(), Qt::Key_Delete);
+    EXPECT_TRUE(store->config().targets.isEmpty());
+    EXPECT_TRUE(pane->showsEmptyState());
+    EXPECT_FALSE(pane->removeButton()->isEnabled());
+}
+
+TEST_F(SettingsViewTest, EveryControlHasAnAccessibleName) {
+    show();
+    for (QWidget *widget : view->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(view.get()) || widget->focusPolicy() == Qt::NoFocus ||
+            qobject_cast<QScrollBar *>(widget))
+            continue;
+        if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QComboBox *>(widget) ||
+            qobject_cast<QAbstractSlider *>(widget) || qobject_cast<QAbstractItemView *>(widget)) {
+            EXPECT_FALSE(widget->accessibleName().isEmpty())
+                << widget->metaObject()->className() << " " << widget->toolTip().toStdString();
+        }
+    }
+}
+
+} // namespace
