@@ -32,15 +32,6 @@ bool isStrictURLText(const QString &text) {
     return text.count(u'#') <= 1;
 }
 
-std::optional<Link> strictURL(const QString &text) {
-    if (!isStrictURLText(text))
-        return std::nullopt;
-    std::optional<Link> link = Link::parse(text);
-    if (!link || link->scheme.isEmpty())
-        return std::nullopt;
-    return link;
-}
-
 // Percent-encodes everything outside the characters a URL query may hold, keeping "#", "%", "[" and
 // "]" so that escapes, a fragment and an IPv6 host pass unchanged. (QByteArray::toPercentEncoding
 // always encodes "%", which would turn an existing "%20" into "%2520".)
@@ -65,6 +56,15 @@ QString encodedForURL(const QString &text) {
 } // namespace
 
 namespace LinkParsing {
+
+std::optional<Link> strictURL(const QString &text) {
+    if (!isStrictURLText(text))
+        return std::nullopt;
+    std::optional<Link> link = Link::parse(text);
+    if (!link || link->scheme.isEmpty())
+        return std::nullopt;
+    return link;
+}
 
 const QSet<QString> &acceptedSchemes() {
     static const QSet<QString> schemes{QStringLiteral("http"), QStringLiteral("https"),

@@ -13,6 +13,10 @@ namespace LinkParsing {
 // The schemes the link handler routes: "http", "https" and "file".
 const QSet<QString> &acceptedSchemes();
 
+// A link with a scheme read strictly, exactly as typed: none for a text without a scheme or with
+// a character outside RFC 3986 (a space, say) or an incomplete escape. The host stays as written.
+std::optional<Link> strictURL(const QString &text);
+
 // A link with a scheme read leniently from text: trimmed, and characters a strict reading refuses
 // (a space, say) percent-encoded. A text without a scheme gives none.
 std::optional<Link> lenientURL(const QString &text);

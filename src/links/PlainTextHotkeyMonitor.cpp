@@ -57,6 +57,11 @@ void PlainTextHotkeyMonitor::refresh() {
         qCWarning(lcHotkey, "Plain-text hotkey needs at least one modifier; not registering");
         return;
     }
+    if (!shortcut.leavesTypingAlone()) {
+        qCWarning(lcHotkey, "Plain-text hotkey needs at least one modifier besides Shift on a key "
+                            "that types; not registering");
+        return;
+    }
     const QPointer<PlainTextHotkeyMonitor> self(this);
     registered_ = carbon_.registerWithKeyCode(shortcut.keyCode, carbonMask(modifiers), [self] {
         if (self)

@@ -1,6 +1,7 @@
 #include "model/HotkeyShortcut.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -142,4 +143,22 @@ QString HotkeyShortcut::displayString() const {
         text += symbol(modifier);
     }
     return text + keyName(keyCode);
+}
+
+bool HotkeyShortcut::typesCharacter(int keyCode) {
+    // The main block's character keys (everything up to "`" except Return and Tab), and the
+    // keypad's digits and operators (not Clear and Enter).
+    static constexpr int keypadCharacters[] = {65, 67, 69, 75, 78, 81, 82, 83,
+                                               84, 85, 86, 87, 88, 89, 91, 92};
+    if (keyCode >= 0 && keyCode <= 50)
+        return keyCode != 36 && keyCode != 48;
+    return std::find(std::begin(keypadCharacters), std::end(keypadCharacters), keyCode) !=
+           std::end(keypadCharacters);
+}
+
+bool HotkeyShortcut::leavesTypingAlone() const {
+    const QList<HotkeyModifier> held = normalized(modifiers);
+    if (held.isEmpty())
+        return false;
+    return !(held == QList<HotkeyModifier>{HotkeyModifier::shift} && typesCharacter(keyCode));
 }

@@ -29,7 +29,12 @@ struct HotkeyShortcut {
     static HotkeyShortcut defaultShortcut() { return {}; }
     // The US-layout name of a key code, or "Key " and the code for keys without a name.
     static QString keyName(int keyCode);
+    // Whether the key types a character (letters, digits, punctuation, Space, the keypad's).
+    static bool typesCharacter(int keyCode);
     QString displayString() const; // such as ⌃⌥Space
 
+    // Whether a global grab of the shortcut leaves typing alone: it needs a modifier, and Shift
+    // alone on a key that types would take that key's capital or symbol from every application.
+    bool leavesTypingAlone() const;
     bool operator==(const HotkeyShortcut &) const = default;
 };

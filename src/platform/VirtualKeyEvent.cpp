@@ -1,5 +1,7 @@
 #include "platform/VirtualKeyEvent.h"
 
+#include "platform/X11KeyCodes.h"
+
 #include <QHash>
 #include <QKeyEvent>
 
@@ -184,4 +186,14 @@ VirtualKeyEvent VirtualKeyEvent::fromQKeyEvent(const QKeyEvent &event) {
     if (event.key() == Qt::Key_Backtab)
         flags |= shiftFlag;
     return {keyCodeOf(event.key(), onKeypad), flags, charactersOf(event)};
+}
+
+VirtualKeyEvent VirtualKeyEvent::fromQKeyEventByPlace(const QKeyEvent &event) {
+    VirtualKeyEvent press = fromQKeyEvent(event);
+    const quint32 nativeCode = event.nativeScanCode();
+    if (nativeCode > 0 && nativeCode <= 0xFF) {
+        if (const auto byPlace = X11KeyCodes::virtualKeyForKeycode(std::uint8_t(nativeCode)))
+            press.keyCode = *byPlace;
+    }
+    return press;
 }

@@ -39,6 +39,11 @@ struct VirtualKeyEvent {
     bool has(ModifierFlag flag) const { return (modifierFlags & flag) != 0; }
 
     static VirtualKeyEvent fromQKeyEvent(const QKeyEvent &event);
+    // The same press with the key code of the key's place: the X key code that Qt reports as the
+    // native scan code (under X11 and Wayland alike), read through the table the global grab
+    // uses, so a shortcut recorded on any layout is the key the grab watches. Without such a
+    // code (or for a key the table lacks) the code of the Qt key, as fromQKeyEvent() gives it.
+    static VirtualKeyEvent fromQKeyEventByPlace(const QKeyEvent &event);
 
     bool operator==(const VirtualKeyEvent &) const = default;
 };

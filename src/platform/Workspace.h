@@ -21,6 +21,9 @@ public:
                       FailureHandler onFailure) = 0;
     // The application the desktop would open links of this scheme with, or none.
     virtual std::optional<ApplicationInfo> defaultApplication(const QString &scheme) const = 0;
+    // The application the desktop opens files of this content type with ("text/plain"), or none.
+    virtual std::optional<ApplicationInfo>
+    defaultApplicationForType(const QString &contentType) const = 0;
     // Every application that declares it opens links of this scheme.
     virtual QList<ApplicationInfo> applicationsForScheme(const QString &scheme) const = 0;
     // The system beep.

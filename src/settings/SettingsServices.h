@@ -31,6 +31,11 @@ struct SettingsServices {
     FileRevealer &revealer;
     SettingsPages &settingsPages;
     AccessibilityAccess &accessibility;
-    // The name of the browser that takes a link whose target's browser is not installed.
-    std::function<QString()> safeFallbackName;
+    // The browser that takes links when there is no target at all (the link opener's safe
+    // fallback), by name; asked each time it is shown.
+    std::function<QString()> safeFallbackName = {};
+
+    QString safeFallbackBrowserName() const {
+        return safeFallbackName ? safeFallbackName() : QStringLiteral("your web browser");
+    }
 };

@@ -4,7 +4,8 @@
 #include "platform/FileRevealer.h"
 #include "settings/CapsuleTabButton.h"
 #include "settings/ConfigIssueBanner.h"
-#include "settings/PlaceholderPane.h"
+#include "settings/GeneralSettingsPane.h"
+#include "settings/RulesSettingsPane.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsText.h"
 #include "settings/StatusPillButton.h"
@@ -138,10 +139,11 @@ QWidget *SettingsView::makePane(SettingsTab tab) {
     case SettingsTab::targets:
         return new TargetsSettingsPane(services);
     case SettingsTab::rules:
+        return new RulesSettingsPane(services);
     case SettingsTab::general:
-        break;
+        return new GeneralSettingsPane(services, defaultBrowser);
     }
-    return new PlaceholderPane(SettingsTabs::rawValue(tab));
+    return nullptr;
 }
 
 void SettingsView::selectTab(SettingsTab tab) {
@@ -172,6 +174,8 @@ void SettingsView::syncBanner() {
 void SettingsView::refreshIsDefault() {
     defaultBrowser = services.defaultBrowser.isDefaultBrowser();
     syncHeader();
+    if (auto *general = qobject_cast<GeneralSettingsPane *>(currentPane))
+        general->setIsDefault(defaultBrowser);
 }
 
 void SettingsView::handleDidBecomeActive() {

@@ -2,7 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/linux/X11Display.h"
-#include "platform/linux/X11KeyCodes.h"
+#include "platform/X11KeyCodes.h"
 #include "platform/linux/X11UserTime.h"
 
 #include <QSocketNotifier>

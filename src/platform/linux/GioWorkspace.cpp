@@ -129,6 +129,18 @@ std::optional<ApplicationInfo> GioWorkspace::defaultApplication(const QString &s
     return application;
 }
 
+std::optional<ApplicationInfo>
+GioWorkspace::defaultApplicationForType(const QString &contentType) const {
+    GAppInfo *info = g_app_info_get_default_for_type(contentType.toUtf8().constData(), FALSE);
+    if (!info)
+        return std::nullopt;
+    std::optional<ApplicationInfo> application;
+    if (G_IS_DESKTOP_APP_INFO(info))
+        application = applicationInfo(G_DESKTOP_APP_INFO(info));
+    g_object_unref(info);
+    return application;
+}
+
 QList<ApplicationInfo> GioWorkspace::applicationsForScheme(const QString &scheme) const {
     const QByteArray type = "x-scheme-handler/" + scheme.toUtf8();
     GList *all = g_app_info_get_all_for_type(type.constData());

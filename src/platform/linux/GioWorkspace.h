@@ -22,6 +22,8 @@ public:
     void open(const QString &link, const ApplicationInfo &application,
               FailureHandler onFailure) override;
     std::optional<ApplicationInfo> defaultApplication(const QString &scheme) const override;
+    std::optional<ApplicationInfo>
+    defaultApplicationForType(const QString &contentType) const override;
     QList<ApplicationInfo> applicationsForScheme(const QString &scheme) const override;
     void beep() override;
 

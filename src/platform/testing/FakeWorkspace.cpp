@@ -40,3 +40,17 @@ QList<ApplicationInfo> FakeWorkspace::applicationsForScheme(const QString &schem
 void FakeWorkspace::registerApplication(const QString &scheme, const ApplicationInfo &application) {
     m_registered.append({scheme, application});
 }
+
+std::optional<ApplicationInfo>
+FakeWorkspace::defaultApplicationForType(const QString &contentType) const {
+    for (const auto &[type, application] : m_typeDefaults) {
+        if (type == contentType)
+            return application;
+    }
+    return std::nullopt;
+}
+
+void FakeWorkspace::setDefaultApplicationForType(const QString &contentType,
+                                                 const ApplicationInfo &application) {
+    m_typeDefaults.append({contentType, application});
+}

@@ -62,6 +62,8 @@ TEST_F(PlainTextHotkeyMonitorTest, RegistersTheConfiguredShortcutWithItsCarbonMa
         {"shift and command", {M::command, M::shift}, Registration{49, 0x0300}},
         {"all four", {M::command, M::shift, M::option, M::control}, Registration{49, 0x1B00}},
         {"none", {}, std::nullopt},
+        // Shift alone on Space would take every typed space.
+        {"shift alone", {M::shift}, std::nullopt},
     };
     monitor.start();
     for (const Case &c : cases) {

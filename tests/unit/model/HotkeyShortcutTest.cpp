@@ -116,3 +116,28 @@ TEST(CopyLinkControlValues, CaseNamesAreExact) {
 }
 
 } // namespace
+
+TEST(HotkeyShortcutValues, AGlobalShortcutNeedsAModifierBesidesShiftOnAKeyThatTypes) {
+    const struct {
+        const char *what;
+        HotkeyShortcut shortcut;
+        bool leavesTypingAlone;
+    } cases[] = {
+        {"default", HotkeyShortcut::defaultShortcut(), true},
+        {"no modifier", {40, {}}, false},
+        {"shift on a letter", {40, {M::shift}}, false},
+        {"shift on a digit", {18, {M::shift}}, false},
+        {"shift on space", {49, {M::shift}}, false},
+        {"shift on a keypad digit", {83, {M::shift}}, false},
+        {"shift twice on a letter", {40, {M::shift, M::shift}}, false},
+        {"shift on an arrow", {126, {M::shift}}, true},
+        {"shift on F5", {96, {M::shift}}, true},
+        {"shift on return", {36, {M::shift}}, true},
+        {"shift on tab", {48, {M::shift}}, true},
+        {"shift on keypad enter", {76, {M::shift}}, true},
+        {"shift and control on a letter", {40, {M::shift, M::control}}, true},
+        {"command on a letter", {40, {M::command}}, true},
+    };
+    for (const auto &test : cases)
+        EXPECT_EQ(test.shortcut.leavesTypingAlone(), test.leavesTypingAlone) << test.what;
+}

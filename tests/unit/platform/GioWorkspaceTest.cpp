@@ -74,6 +74,24 @@ TEST_F(GioWorkspaceTest, FindsTheDefaultHandlerOfAScheme) {
     EXPECT_EQ(workspace.defaultApplication(QStringLiteral("x-nobody-handles-this")), std::nullopt);
 }
 
+TEST_F(GioWorkspaceTest, FindsTheDefaultApplicationOfAFileType) {
+    QFile mimeapps(browsers.configHome() + QStringLiteral("/mimeapps.list"));
+    ASSERT_TRUE(mimeapps.open(QIODevice::WriteOnly));
+    mimeapps.write("[Default Applications]\ntext/plain=org.gnome.TextEditor.desktop\n");
+    mimeapps.close();
+    installed(QStringLiteral("org.gnome.TextEditor"), {.execArguments = QStringLiteral("%U")});
+
+    std::optional<ApplicationInfo> editor;
+    waitUntil([&] {
+        editor = workspace.defaultApplicationForType(QStringLiteral("text/plain"));
+        return editor.has_value();
+    });
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->bundleID, QStringLiteral("org.gnome.TextEditor"));
+    EXPECT_EQ(workspace.defaultApplicationForType(QStringLiteral("application/x-nobody-opens")),
+              std::nullopt);
+}
+
 TEST_F(GioWorkspaceTest, ListsEveryApplicationThatDeclaresAScheme) {
     installed(QStringLiteral("firefox"));
     installed(QStringLiteral("librewolf"));

@@ -64,4 +64,28 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"key without a code", Qt::Key_VolumeUp, none, "", {Key::unknown, 0, std::nullopt}}),
     NamedCases());
 
+TEST(VirtualKeyEventByPlace, NamesTheKeyByItsPlaceWhenQtReportsTheXKeyCode) {
+    const struct {
+        const char *what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 nativeScanCode;
+        std::uint16_t keyCode;
+    } cases[] = {
+        // On a French layout the key in Q's place types "a": the grab watches Q's place.
+        {"a typed in Q's place", Qt::Key_A, Qt::ControlModifier, 24, 12},
+        {"a Cyrillic letter in K's place", 0x043B, Qt::ControlModifier | Qt::AltModifier, 45, 40},
+        {"space", Qt::Key_Space, Qt::AltModifier, 65, 49},
+        {"no native code: the Qt key", Qt::Key_K, Qt::ControlModifier, 0, 40},
+        {"a place the table lacks: the Qt key", Qt::Key_K, Qt::ControlModifier, 255, 40},
+    };
+    for (const auto &c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.nativeScanCode, 0, 0);
+        const VirtualKeyEvent press = VirtualKeyEvent::fromQKeyEventByPlace(event);
+        EXPECT_EQ(press.keyCode, c.keyCode) << c.what;
+        EXPECT_EQ(press.modifierFlags, VirtualKeyEvent::fromQKeyEvent(event).modifierFlags)
+            << c.what;
+    }
+}
+
 } // namespace

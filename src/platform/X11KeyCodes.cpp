@@ -1,4 +1,4 @@
-#include "platform/linux/X11KeyCodes.h"
+#include "platform/X11KeyCodes.h"
 
 #include <utility>
 

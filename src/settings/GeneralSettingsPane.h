@@ -1,0 +1,78 @@
+#pragma once
+
+#include "model/AppConfig.h"
+#include "shell/services/LaunchAtLoginService.h"
+
+#include <QWidget>
+
+class CorvelButton;
+class CorvelCard;
+class CorvelStatusPill;
+class HotkeyRecorderView;
+class QComboBox;
+class QLabel;
+class QVBoxLayout;
+class SettingsSwitch;
+struct SettingsServices;
+
+// The "General" tab: the picker's behaviour and size, the fallback, start-up,
+// the default browser, the plain-text hotkey with its recorder, the picker's
+// keys and the configuration file, in two columns of cards. Every control shows
+// the store's configuration and writes through ConfigStore::update; the login
+// item and accessibility states are read from the system.
+class GeneralSettingsPane : public QWidget {
+    Q_OBJECT
+public:
+    GeneralSettingsPane(SettingsServices &services, bool isDefault, QWidget *parent = nullptr);
+
+    // Reads the login item and the accessibility trust again (on every
+    // activation).
+    void refreshStatus();
+    // Whether Vorlotap is the default browser, as the settings window last found.
+    void setIsDefault(bool isDefault);
+    bool isDefault() const { return isDefault_; }
+
+    // The actions behind the buttons.
+    void setLaunchAtLogin(bool enabled);
+    void requestAccessibility();
+    void resetHotkey();
+    void openConfigInEditor();
+
+    LaunchAtLoginService::State loginState() const { return loginState_; }
+    bool accessibilityGranted() const { return accessibilityGranted_; }
+    HotkeyRecorderView *recorder() const { return recorder_; }
+    QComboBox *fallbackChoice() const { return fallback_; }
+
+private:
+    CorvelCard *card(const QString &title, const QString &symbol, int spacing = 10);
+    QWidget *pickerCard();
+    QWidget *fallbackCard();
+    QWidget *startupCard();
+    QWidget *defaultBrowserCard();
+    QWidget *plainTextCard();
+    QWidget *keysCard();
+    QWidget *configFileCard();
+    void sync();
+    void syncHotkey(const AppConfig &config);
+    void syncStatus();
+
+    SettingsServices &services_;
+    bool isDefault_;
+    LaunchAtLoginService::State loginState_;
+    bool accessibilityGranted_;
+
+    SettingsSwitch *alwaysAsk_ = nullptr;
+    QLabel *alwaysAskOffCaption_ = nullptr;
+    SettingsSwitch *paused_ = nullptr;
+    QComboBox *fallback_ = nullptr;
+    QComboBox *onCancel_ = nullptr;
+    SettingsSwitch *launchAtLogin_ = nullptr;
+    SettingsSwitch *hotkeyEnabled_ = nullptr;
+    HotkeyRecorderView *recorder_ = nullptr;
+    CorvelButton *resetHotkey_ = nullptr;
+    CorvelStatusPill *defaultPill_ = nullptr;
+    CorvelButton *setDefault_ = nullptr;
+    QLabel *defaultCaption_ = nullptr;
+    CorvelStatusPill *accessibilityPill_ = nullptr;
+    CorvelButton *requestAccess_ = nullptr;
+};

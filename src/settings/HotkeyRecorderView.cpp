@@ -1,0 +1,105 @@
+#include "settings/HotkeyRecorderView.h"
+
+#include "settings/HotkeyRecordingSession.h"
+#include "theme/CorvelFonts.h"
+#include "theme/CorvelPalette.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+namespace {
+constexpr double horizontalPadding = 10;
+constexpr double verticalPadding = 5;
+} // namespace
+
+HotkeyRecorderView::HotkeyRecorderView(PlainTextHotkeyMonitor &hotkey, Workspace &workspace,
+                                       QWidget *parent)
+    : QAbstractButton(parent), session_(new HotkeyRecordingSession(hotkey, workspace, this)) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setToolTip(QStringLiteral(
+        "Click, then press the new shortcut. Esc cancels. At least one modifier is required."));
+    connect(this, &QAbstractButton::clicked, this, &HotkeyRecorderView::toggleRecording);
+    connect(session_, &HotkeyRecordingSession::recordingChanged, this,
+            &HotkeyRecorderView::updateState);
+    updateState();
+}
+
+HotkeyRecorderView::~HotkeyRecorderView() {
+    // The hotkey comes back even when the pane goes away in the middle of a recording.
+    disconnect(session_, nullptr, this, nullptr);
+    session_->stop();
+}
+
+void HotkeyRecorderView::setShortcut(const HotkeyShortcut &shortcut) {
+    if (shortcut_ == shortcut)
+        return;
+    shortcut_ = shortcut;
+    updateState();
+}
+
+void HotkeyRecorderView::setHotkeyEnabled(bool enabled) {
+    hotkeyEnabled_ = enabled;
+    updateState();
+}
+
+bool HotkeyRecorderView::isRecording() const {
+    return session_->isRecording();
+}
+
+QString HotkeyRecorderView::labelText() const {
+    return isRecording() ? QStringLiteral("Type a shortcut…") : shortcut_.displayString();
+}
+
+double HotkeyRecorderView::shownOpacity() const {
+    return hotkeyEnabled_ || isRecording() ? 1.0 : 0.45;
+}
+
+void HotkeyRecorderView::toggleRecording() {
+    if (session_->isRecording()) {
+        session_->stop();
+        return;
+    }
+    session_->start([this](const HotkeyShortcut &shortcut) { Q_EMIT shortcutRecorded(shortcut); });
+}
+
+void HotkeyRecorderView::updateState() {
+    setEnabled(hotkeyEnabled_ || isRecording());
+    setAccessibleName(labelText());
+    updateGeometry();
+    update();
+}
+
+void HotkeyRecorderView::hideEvent(QHideEvent *event) {
+    session_->stop();
+    QAbstractButton::hideEvent(event);
+}
+
+QFont HotkeyRecorderView::labelFont() const {
+    return corvelFont(12, QFont::DemiBold, CorvelFontDesign::monospaced, logicalDpiY());
+}
+
+QSize HotkeyRecorderView::sizeHint() const {
+    const QFontMetricsF metrics(labelFont(), this);
+    return QSize(qCeil(metrics.horizontalAdvance(labelText()) + 2 * horizontalPadding),
+                 qCeil(metrics.height() + 2 * verticalPadding));
+}
+
+void HotkeyRecorderView::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.setOpacity(shownOpacity());
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath capsule;
+    capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
+    painter.fillPath(capsule, CorvelPalette::withOpacity(CorvelPalette::panel(), 0.9));
+    painter.setPen(
+        QPen(CorvelPalette::withOpacity(CorvelPalette::cyan(), isRecording() ? 0.9 : 0.35), 1));
+    painter.drawPath(capsule);
+    painter.setFont(labelFont());
+    painter.setPen(CorvelPalette::ice());
+    painter.drawText(box, Qt::AlignCenter, labelText());
+}

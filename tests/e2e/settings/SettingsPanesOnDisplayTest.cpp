@@ -1,0 +1,135 @@
+#include "SettingsOnDisplay.h"
+
+#include "model/AppConfig.h"
+#include "support/ConfigRecords.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTextStream>
+
+namespace {
+
+// Places in the settings window (900 × 620 at first), in its own coordinates: the tabs of the tab
+// bar, and in the panes below it the link tester's field (with no rule selected), "Add Rule" at the
+// foot of the rule list, and the shortcut recorder in the "Plain-text links" card.
+const QPoint rulesTab{172, 70};
+const QPoint generalTab{275, 70};
+const QPoint testLinkField{600, 159};
+const QPoint addRuleButton{62, 590};
+const QPoint shortcutRecorder{756, 342};
+
+const QString selectedText = QStringLiteral("read https://rule.example/selected today");
+
+AppConfig chromeAndFirefox() {
+    AppConfig config = AppConfig::defaultConfig();
+    config.targets = {browserTarget(QStringLiteral("CHROME"), QStringLiteral("Chrome"),
+                                    QStringLiteral("com.google.Chrome")),
+                      browserTarget(QStringLiteral("FIREFOX"), QStringLiteral("Firefox"),
+                                    QStringLiteral("org.mozilla.firefox"))};
+    return config;
+}
+
+StandInLaunch chrome(const QString &link) {
+    return {QStringLiteral("google-chrome"), {link}};
+}
+StandInLaunch firefox(const QString &link) {
+    return {QStringLiteral("firefox"), {link}};
+}
+
+class SettingsPanesOnDisplayTest : public SettingsOnDisplayTest {
+protected:
+    void TearDown() override {
+        selectionOwner.kill();
+        selectionOwner.waitForFinished();
+        SettingsOnDisplayTest::TearDown();
+    }
+
+    // Another X client that owns the primary selection, holding `selectedText`.
+    void selectTextInAnotherClient() {
+        QProcessEnvironment environment = vorlotap->environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        selectionOwner.setProcessEnvironment(environment);
+        selectionOwner.setProcessChannelMode(QProcess::MergedChannels);
+        selectionOwner.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_also_run_disabled_tests"),
+             QStringLiteral("--gtest_filter=SelectionClient.DISABLED_SelectsText")});
+        QByteArray output;
+        ASSERT_TRUE(waitUntil([&] {
+            return (output += selectionOwner.readAll()).contains("selected");
+        })) << output.toStdString();
+    }
+
+    QProcess selectionOwner;
+};
+
+} // namespace
+
+TEST(SelectionClient, DISABLED_SelectsText) {
+    QGuiApplication::clipboard()->setText(selectedText, QClipboard::Selection);
+    ASSERT_TRUE(waitUntil([] { return QGuiApplication::clipboard()->ownsSelection(); }));
+    QTextStream(stdout) << "selected" << Qt::endl;
+    waitUntil([] { return false; }, 4 * patientTimeoutMs);
+}
+
+TEST_F(SettingsPanesOnDisplayTest, ARuleAddedInTheRulesPaneRoutesTheNextLinkToItsTarget) {
+    AppConfig config = chromeAndFirefox();
+    BrowserTarget privateWindow =
+        browserTarget(QStringLiteral("PRIVATE"), QStringLiteral("Firefox Private"),
+                      QStringLiteral("org.mozilla.firefox"));
+    privateWindow.opensPrivately = true;
+    config.targets.append(privateWindow);
+    config.rules = {routingRule(QStringLiteral("BANK"), QStringLiteral("bank.example"),
+                                QStringLiteral("PRIVATE"))};
+    ASSERT_NO_FATAL_FAILURE(startWith(config));
+    ASSERT_NO_FATAL_FAILURE(openSettings());
+    clickAt(rulesTab);
+    clickAt(testLinkField);
+    typeText(QStringLiteral("https://bank.example/login"));
+    screenshot(QStringLiteral("rules-tester-private-target"));
+    pressKeys(QStringLiteral("ctrl+a"));
+    typeText(QStringLiteral("https://added.example/start"));
+    screenshot(QStringLiteral("rules-tester-no-rule"));
+    clickAt(addRuleButton);
+    ASSERT_TRUE(waitUntil([&] { return vorlotap->readConfig().contains("added.example"); }))
+        << vorlotap->readConfig().toStdString();
+    screenshot(QStringLiteral("rules-tester-rule-added"));
+
+    ASSERT_EQ(vorlotap->send({QStringLiteral("https://added.example/page")}).exitCode, 0);
+    EXPECT_EQ(browsers.waitForLaunches(1),
+              QList<StandInLaunch>{chrome(QStringLiteral("https://added.example/page"))});
+}
+
+TEST_F(SettingsPanesOnDisplayTest,
+       AShortcutRecordedInTheGeneralPaneRoutesTheSelectionInsteadOfTheOld) {
+    AppConfig config = chromeAndFirefox();
+    config.rules = {routingRule(QStringLiteral("RULE"), QStringLiteral("rule.example"),
+                                QStringLiteral("FIREFOX"))};
+    ASSERT_NO_FATAL_FAILURE(startWith(config));
+    ASSERT_NO_FATAL_FAILURE(openSettings());
+    clickAt(generalTab);
+    screenshot(QStringLiteral("general-pane"));
+    clickAt(shortcutRecorder);
+    screenshot(QStringLiteral("general-recording"));
+    pressKeys(QStringLiteral("ctrl+alt+k"));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto saved = AppConfig::decode(vorlotap->readConfig()).config;
+        return saved && saved->plainTextHotkey.keyCode == 40;
+    })) << vorlotap->readConfig().toStdString();
+    EXPECT_EQ(AppConfig::decode(vorlotap->readConfig()).config->plainTextHotkey,
+              (HotkeyShortcut{40, {HotkeyModifier::control, HotkeyModifier::option}}));
+    ASSERT_NO_FATAL_FAILURE(selectTextInAnotherClient());
+
+    // The old shortcut first, then a link handed over, so that anything the old shortcut set off
+    // shows before it; then the new shortcut, and another link behind it.
+    pressKeys(QStringLiteral("ctrl+alt+space"));
+    ASSERT_EQ(vorlotap->send({QStringLiteral("https://rule.example/first")}).exitCode, 0);
+    ASSERT_EQ(browsers.waitForLaunches(1).size(), 1);
+    pressKeys(QStringLiteral("ctrl+alt+k"));
+    ASSERT_EQ(browsers.waitForLaunches(2).size(), 2);
+    ASSERT_EQ(vorlotap->send({QStringLiteral("https://rule.example/last")}).exitCode, 0);
+    EXPECT_EQ(browsers.waitForLaunches(3),
+              (QList<StandInLaunch>{firefox(QStringLiteral("https://rule.example/first")),
+                                    firefox(QStringLiteral("https://rule.example/selected")),
+                                    firefox(QStringLiteral("https://rule.example/last"))}));
+}

@@ -1,0 +1,147 @@
+#include "settings/GeneralSettingsPane.h"
+
+#include "SettingsPaneFixture.h"
+#include "settings/HotkeyRecorderView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QUrl>
+
+namespace {
+
+BrowserTarget target(const QString &id, const QString &name, bool opensPrivately = false) {
+    BrowserTarget t;
+    t.id = id;
+    t.name = name;
+    t.browserBundleID = QStringLiteral("org.example.") + id.toLower();
+    t.opensPrivately = opensPrivately;
+    return t;
+}
+
+class GeneralSettingsPaneTest : public SettingsPaneFixture {
+protected:
+    std::unique_ptr<GeneralSettingsPane> makePane() {
+        auto pane = std::make_unique<GeneralSettingsPane>(services(), true);
+        pane->resize(900, 560);
+        pane->show();
+        return pane;
+    }
+    static QStringList entries(const QComboBox *choice) {
+        QStringList texts;
+        for (int i = 0; i < choice->count(); ++i)
+            texts.append(choice->itemText(i));
+        return texts;
+    }
+};
+
+TEST_F(GeneralSettingsPaneTest, TheFallbackChoiceOffersAutomaticAndStoresTheChosenTarget) {
+    AppConfig config = AppConfig::defaultConfig();
+    config.targets = {target(QStringLiteral("P"), QStringLiteral("Private"), true),
+                      target(QStringLiteral("F"), QStringLiteral("Firefox"))};
+    config.fallbackTargetID = QStringLiteral("REMOVED");
+    setConfig(config);
+    auto pane = makePane();
+    QComboBox *fallback = pane->fallbackChoice();
+    EXPECT_EQ(entries(fallback),
+              (QStringList{"Automatic (Firefox)", QString(), "Private", "Firefox"}));
+    EXPECT_EQ(fallback->currentIndex(), 0) << "a removed target shows as Automatic";
+
+    QSignalSpy changes(store.get(), &ConfigStore::configDidChange);
+    fallback->activated(2);
+    EXPECT_EQ(this->config().fallbackTargetID, QStringLiteral("P"));
+    fallback->activated(0);
+    EXPECT_EQ(this->config().fallbackTargetID, std::nullopt);
+    fallback->activated(0);
+    EXPECT_EQ(changes.count(), 2) << "choosing the entry already chosen changes nothing";
+
+    store->update([](AppConfig &c) { c.targets.clear(); });
+    EXPECT_EQ(entries(fallback), (QStringList{"Automatic (Firefox ESR)", QString()}));
+}
+
+TEST_F(GeneralSettingsPaneTest, TheLoginSwitchTakesTheStateTheSystemReportsAfterTheChange) {
+    auto pane = makePane();
+    pane->setLaunchAtLogin(true);
+    EXPECT_EQ(pane->loginState(), LaunchAtLoginService::State::enabled);
+    EXPECT_TRUE(config().launchAtLogin);
+    EXPECT_TRUE(QFileInfo::exists(loginItem.entryPath()));
+
+    pane->setLaunchAtLogin(false);
+    EXPECT_FALSE(config().launchAtLogin);
+    EXPECT_EQ(pane->loginState(), LaunchAtLoginService::State::disabled);
+
+    // The autostart folder cannot be made: the change fails and the switch stays
+    // off.
+    const QString autostart = QFileInfo(loginItem.entryPath()).absolutePath();
+    ASSERT_TRUE(QDir(autostart).removeRecursively());
+    QFile blocker(autostart);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    pane->setLaunchAtLogin(true);
+    EXPECT_FALSE(config().launchAtLogin);
+    EXPECT_EQ(pane->loginState(), LaunchAtLoginService::State::disabled);
+}
+
+TEST_F(GeneralSettingsPaneTest, ARecordedShortcutIsSavedAndResetBringsBackTheDefault) {
+    auto pane = makePane();
+    pane->recorder()->click();
+    ASSERT_TRUE(pane->recorder()->isRecording());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_J, Qt::MetaModifier, 44, 0, 0);
+    QApplication::sendEvent(pane.get(), &press);
+    EXPECT_EQ(config().plainTextHotkey, (HotkeyShortcut{38, {HotkeyModifier::command}}));
+    EXPECT_EQ(carbon.registered, (FakeGlobalHotKey::Registration{38, 0x0100}));
+
+    pane->resetHotkey();
+    EXPECT_EQ(config().plainTextHotkey, HotkeyShortcut::defaultShortcut());
+    EXPECT_EQ(pane->recorder()->labelText(), QStringLiteral("⌃⌥Space"));
+}
+
+TEST_F(GeneralSettingsPaneTest, OpenInEditorWritesThePendingSaveFirstThenOpensTheTextEditor) {
+    const ApplicationInfo editor{
+        QStringLiteral("org.gnome.TextEditor"),
+        QStringLiteral("/usr/share/applications/org.gnome.TextEditor.desktop"),
+        QStringLiteral("Text Editor"),
+        {},
+        {}};
+    workspace.setDefaultApplicationForType(QStringLiteral("text/plain"), editor);
+    auto pane = makePane();
+    store->update([](AppConfig &c) { c.pickerScale = 1.25; });
+    ASSERT_TRUE(store->hasPendingSave());
+
+    pane->openConfigInEditor();
+    EXPECT_FALSE(store->hasPendingSave());
+    QFile file(store->configPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(AppConfig::decode(file.readAll()).config->pickerScale, 1.25);
+    EXPECT_EQ(workspace.openings(),
+              (QList<FakeWorkspace::Opening>{
+                  {QUrl::fromLocalFile(store->configPath()).toString(), editor.bundleID}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GeneralSettingsPaneTest, TheDefaultBrowserCardFollowsWhatTheWindowLastFound) {
+    auto pane = makePane();
+    const auto setAsDefault = [&] {
+        for (const QPushButton *button : pane->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("Set as Default…"))
+                return button;
+        }
+        return static_cast<const QPushButton *>(nullptr);
+    };
+    ASSERT_TRUE(setAsDefault());
+    EXPECT_FALSE(setAsDefault()->isVisible()) << "built as the default browser";
+    pane->setIsDefault(false);
+    EXPECT_TRUE(setAsDefault()->isVisible());
+    pane->setIsDefault(true);
+    EXPECT_FALSE(setAsDefault()->isVisible());
+}
+
+} // namespace
