@@ -3,7 +3,7 @@
 #include "platform/Log.h"
 #include "platform/linux/PortalGlobalShortcuts.h"
 #include "platform/linux/X11Display.h"
-#include "platform/linux/X11KeyCodes.h"
+#include "platform/X11KeyCodes.h"
 
 #include <QPointer>
 #include <QTimer>
