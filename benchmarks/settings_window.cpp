@@ -91,10 +91,11 @@ void switchTabs(benchmark::State &state) {
     // How much of it is building the pane, before any layout or painting.
     state.counters["build_ms"] = built / double(state.iterations());
 }
-// 0: to Targets (the heaviest pane), 1: to Rules.
+// 0: to Targets (the heaviest pane), 1: to Rules, 2: to General.
 BENCHMARK(switchTabs)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
