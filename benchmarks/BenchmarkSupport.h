@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 #include <QString>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -29,6 +31,20 @@ inline BrowserTarget largeConfigTarget(int index) {
     target.opensPrivately = index % 5 == 0;
     return target;
 }
+
+// Notes a paint of any widget it filters; the painting itself is done by the time the event-loop
+// call that delivered it returns.
+class PaintWatcher : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
 
 inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());

@@ -35,20 +35,6 @@ public:
                  std::function<void()>) override {}
 };
 
-// Notes each paint of the drawing; the painting itself is done by the time the event loop call
-// that delivered it returns.
-class PaintWatcher : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
 QImage icon(int index) {
     QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

@@ -28,20 +28,7 @@ public:
     using SettingsFixture::services;
 };
 
-// Notes the first paint of any widget inside the window.
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-void waitForPaint(QWidget &window, PaintWatch &watch) {
+void waitForPaint(QWidget &window, PaintWatcher &watch) {
     for (QWidget *child : window.findChildren<QWidget *>())
         child->installEventFilter(&watch);
     watch.painted = false;
@@ -58,7 +45,7 @@ void openOnTargets(benchmark::State &state) {
         window.resize(900, 620);
         auto *view = new SettingsView(fixture.services(), true, SettingsTab::targets, &window);
         view->resize(900, 620);
-        PaintWatch watch;
+        PaintWatcher watch;
         window.show();
         waitForPaint(window, watch);
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
@@ -75,7 +62,7 @@ void switchTabs(benchmark::State &state) {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         state.SkipWithError("the window was never shown");
-    PaintWatch watch;
+    PaintWatcher watch;
     const SettingsTab to = SettingsTab(state.range(0));
     double built = 0;
     for (auto _ : state) {

@@ -22,18 +22,6 @@
 
 namespace {
 
-class PaintWatcher : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
 void writeHundredProfiles(const QString &home) {
     const QString folder = home + QStringLiteral("/.config/google-chrome");
     QDir().mkpath(folder);
