@@ -27,8 +27,10 @@ SessionPlatform SessionPlatform::choose(const std::function<QByteArray(const cha
     else if (hasX)
         choice.session = Session::x11;
     choice.chosenByUser = !variable("QT_QPA_PLATFORM").isEmpty();
+    // Wayland stays as Qt's second choice: a DISPLAY left over from an XWayland that is gone
+    // must not keep Vorlotap from starting.
     if (choice.session == Session::waylandWithXWayland && !choice.chosenByUser)
-        choice.qtPlatform = "xcb";
+        choice.qtPlatform = "xcb;wayland";
     return choice;
 }
 
@@ -53,10 +55,12 @@ QString SessionPlatform::description(const QString &platformName, bool *degraded
                                "at the pointer, takes the keyboard and sees clicks elsewhere")
                     .arg(how);
         } else {
+            const QString remedy = chosenByUser
+                                       ? QStringLiteral("unset QT_QPA_PLATFORM to run on XWayland")
+                                       : QStringLiteral("XWayland did not answer on DISPLAY");
             text = QStringLiteral("Wayland session: Qt runs on %1%2; the picker cannot open at the "
-                                  "pointer, take the keyboard or see clicks in other windows "
-                                  "(unset QT_QPA_PLATFORM to run on XWayland)")
-                       .arg(platformName, how);
+                                  "pointer, take the keyboard or see clicks in other windows (%3)")
+                       .arg(platformName, how, remedy);
             lacking = true;
         }
         break;

@@ -73,3 +73,17 @@ TEST_F(WaylandSessionTest, OverAWaylandWindowAClickAwayCancelsThePicker) {
 }
 
 } // namespace
+
+// A DISPLAY left over from an XWayland that is gone: Vorlotap still starts, on Wayland, and says
+// what the picker loses there; rules still route.
+TEST_F(WaylandSessionTest, WithADeadXWaylandDisplayItStartsOnWaylandAndRulesStillRoute) {
+    vorlotap->setEnvironmentValue(QStringLiteral("DISPLAY"), QStringLiteral(":239"));
+    startVorlotap();
+    EXPECT_TRUE(vorlotap->logSinceStart().contains(QStringLiteral("XWayland did not answer")))
+        << vorlotap->logSinceStart().toStdString();
+
+    const QString link = QStringLiteral("https://rule.example/page");
+    ASSERT_EQ(vorlotap->send({link}).exitCode, 0);
+    EXPECT_EQ(browsers.waitForLaunches(1),
+              (QList<StandInLaunch>{{QStringLiteral("firefox"), {link}}}));
+}
