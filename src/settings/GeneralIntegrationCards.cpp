@@ -101,6 +101,10 @@ QWidget *GeneralSettingsPane::plainTextCard() {
                                                      SettingsText::calloutSize, QFont::Normal,
                                                      CorvelPalette::text()));
     stack->addLayout(shortcutRow);
+    hotkeyNotice_ = SettingsText::label(QString(), SettingsText::captionSize, QFont::Medium,
+                                        CorvelPalette::magenta(), true);
+    hotkeyNotice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    stack->addWidget(hotkeyNotice_);
     stack->addWidget(SettingsText::caption(
         QStringLiteral("Select a URL that isn’t a clickable link (or copy one), "
                        "then press the shortcut. "
@@ -138,6 +142,9 @@ QWidget *GeneralSettingsPane::plainTextCard() {
                 sync();
             });
     connect(resetHotkey_, &QPushButton::clicked, this, &GeneralSettingsPane::resetHotkey);
+    // The desktop may answer, or bind another key, long after the pane was built.
+    connect(&services_.hotkey, &PlainTextHotkeyMonitor::bindingChanged, this,
+            [this] { syncHotkey(services_.store.config()); });
     connect(requestAccess_, &QPushButton::clicked, this,
             &GeneralSettingsPane::requestAccessibility);
     connect(openSettings, &QPushButton::clicked, this, [this] {
@@ -192,7 +199,12 @@ QWidget *GeneralSettingsPane::configFileCard() {
 }
 
 void GeneralSettingsPane::syncHotkey(const AppConfig &config) {
+    const GeneralSettingsChoices::HotkeyText shown =
+        GeneralSettingsChoices::hotkeyText(config.plainTextHotkey, services_.hotkey.binding());
     recorder_->setShortcut(config.plainTextHotkey);
+    recorder_->setShownText(shown.shortcut);
+    hotkeyNotice_->setText(shown.notice);
+    hotkeyNotice_->setVisible(!shown.notice.isEmpty());
     recorder_->setHotkeyEnabled(config.plainTextHotkeyEnabled);
     resetHotkey_->setEnabled(GeneralSettingsChoices::canResetHotkey(config));
 }

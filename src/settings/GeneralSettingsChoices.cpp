@@ -44,6 +44,13 @@ bool canResetHotkey(const AppConfig &config) {
     return config.plainTextHotkey != HotkeyShortcut::defaultShortcut();
 }
 
+HotkeyText hotkeyText(const HotkeyShortcut &configured, const HotKeyBinding &binding) {
+    const bool desktopBound =
+        binding.route == HotKeyBinding::Route::desktopPortal && !binding.desktopTrigger.isEmpty();
+    return {desktopBound ? binding.desktopTrigger : configured.displayString(),
+            binding.onlyWhileX11WindowFocused ? HotKeyBinding::x11OnlyNotice() : QString()};
+}
+
 QString versionLine() {
     return QStringLiteral("Vorlotap ") + QStringLiteral(VORLOTAP_VERSION);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AppConfig.h"
+#include "platform/GlobalHotKey.h"
 #include "shell/services/LaunchAtLoginService.h"
 
 #include <QList>
@@ -35,6 +36,18 @@ bool launchAtLoginAfterChange(LaunchAtLoginService::State state);
 
 // Whether "Reset" has something to reset: the shortcut differs from ⌃⌥Space.
 bool canResetHotkey(const AppConfig &config);
+
+// The plain-text hotkey as the pane shows it: the shortcut's text and the notice under it ("" for
+// none).
+struct HotkeyText {
+    QString shortcut;
+    QString notice;
+    bool operator==(const HotkeyText &) const = default;
+};
+// The desktop's own text for its binding where its portal bound the key (it may differ from the
+// configured shortcut when the user chose another in the desktop's dialog), else the configured
+// shortcut; the notice when the key reaches Vorlotap only while an X11 window has the focus.
+HotkeyText hotkeyText(const HotkeyShortcut &configured, const HotKeyBinding &binding);
 
 // "Vorlotap " and this build's version.
 QString versionLine();

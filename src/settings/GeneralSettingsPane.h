@@ -42,6 +42,8 @@ public:
     bool accessibilityGranted() const { return accessibilityGranted_; }
     HotkeyRecorderView *recorder() const { return recorder_; }
     QComboBox *fallbackChoice() const { return fallback_; }
+    // The notice under the shortcut; hidden when the hotkey needs none.
+    QLabel *hotkeyNotice() const { return hotkeyNotice_; }
 
 private:
     CorvelCard *card(const QString &title, const QString &symbol, int spacing = 10);
@@ -70,6 +72,7 @@ private:
     SettingsSwitch *hotkeyEnabled_ = nullptr;
     HotkeyRecorderView *recorder_ = nullptr;
     CorvelButton *resetHotkey_ = nullptr;
+    QLabel *hotkeyNotice_ = nullptr;
     CorvelStatusPill *defaultPill_ = nullptr;
     CorvelButton *setDefault_ = nullptr;
     QLabel *defaultCaption_ = nullptr;

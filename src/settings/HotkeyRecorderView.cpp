@@ -41,6 +41,13 @@ void HotkeyRecorderView::setShortcut(const HotkeyShortcut &shortcut) {
     updateState();
 }
 
+void HotkeyRecorderView::setShownText(const QString &text) {
+    if (shownText_ == text)
+        return;
+    shownText_ = text;
+    updateState();
+}
+
 void HotkeyRecorderView::setHotkeyEnabled(bool enabled) {
     hotkeyEnabled_ = enabled;
     updateState();
@@ -51,7 +58,9 @@ bool HotkeyRecorderView::isRecording() const {
 }
 
 QString HotkeyRecorderView::labelText() const {
-    return isRecording() ? QStringLiteral("Type a shortcut…") : shortcut_.displayString();
+    if (isRecording())
+        return QStringLiteral("Type a shortcut…");
+    return shownText_.isEmpty() ? shortcut_.displayString() : shownText_;
 }
 
 double HotkeyRecorderView::shownOpacity() const {

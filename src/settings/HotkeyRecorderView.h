@@ -20,6 +20,9 @@ public:
 
     // The shortcut shown while not recording.
     void setShortcut(const HotkeyShortcut &shortcut);
+    // The text shown instead of the shortcut's own while not recording, such as the desktop's
+    // text for the binding in force; empty shows the shortcut's.
+    void setShownText(const QString &text);
     // Whether the global hotkey is switched on: off dims the button and refuses clicks, except
     // to end a recording already under way.
     void setHotkeyEnabled(bool enabled);
@@ -45,5 +48,6 @@ private:
 
     HotkeyRecordingSession *session_;
     HotkeyShortcut shortcut_;
+    QString shownText_;
     bool hotkeyEnabled_ = true;
 };

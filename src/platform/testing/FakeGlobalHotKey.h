@@ -33,6 +33,17 @@ public:
         callback_ = {};
     }
 
+    HotKeyBinding binding() const override { return binding_; }
+    void setOnBindingChanged(std::function<void()> changed) override {
+        onBindingChanged_ = std::move(changed);
+    }
+    // The desktop reports how the key is bound now.
+    void setBinding(const HotKeyBinding &binding) {
+        binding_ = binding;
+        if (onBindingChanged_)
+            onBindingChanged_();
+    }
+
     // The user presses the registered shortcut; nothing happens when none is registered.
     void press() {
         if (callback_)
@@ -41,4 +52,6 @@ public:
 
 private:
     std::function<void()> callback_;
+    HotKeyBinding binding_;
+    std::function<void()> onBindingChanged_;
 };

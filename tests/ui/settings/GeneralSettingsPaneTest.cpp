@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QUrl>
@@ -145,3 +146,20 @@ TEST_F(GeneralSettingsPaneTest, TheDefaultBrowserCardFollowsWhatTheWindowLastFou
 }
 
 } // namespace
+
+TEST_F(GeneralSettingsPaneTest, TheHotkeyCardFollowsTheBindingTheDesktopReports) {
+    auto pane = makePane();
+    const QString configured = config().plainTextHotkey.displayString();
+    EXPECT_EQ(pane->recorder()->labelText(), configured);
+    EXPECT_TRUE(pane->hotkeyNotice()->isHidden());
+
+    carbon.setBinding({HotKeyBinding::Route::x11Grab, QString(), true});
+    EXPECT_EQ(pane->recorder()->labelText(), configured);
+    EXPECT_FALSE(pane->hotkeyNotice()->isHidden());
+    EXPECT_EQ(pane->hotkeyNotice()->text(), HotKeyBinding::x11OnlyNotice());
+
+    carbon.setBinding(
+        {HotKeyBinding::Route::desktopPortal, QStringLiteral("Ctrl+Alt+Space"), false});
+    EXPECT_EQ(pane->recorder()->labelText(), QStringLiteral("Ctrl+Alt+Space"));
+    EXPECT_TRUE(pane->hotkeyNotice()->isHidden());
+}

@@ -131,4 +131,32 @@ TEST(GeneralSettingsChoices, ResetIsOfferedForAnyShortcutButTheDefault) {
     }
 }
 
+TEST(GeneralSettingsChoices,
+     TheHotkeyShowsTheDesktopsBindingOnceItAnsweredAndWarnsOfAnX11OnlyGrab) {
+    using Route = HotKeyBinding::Route;
+    const HotkeyShortcut configured{38, {HotkeyModifier::control, HotkeyModifier::option}};
+    const QString configuredText = configured.displayString();
+    const QString desktops = QStringLiteral("Ctrl+Alt+J");
+    const struct {
+        const char *what;
+        HotKeyBinding binding;
+        QString shortcut;
+        QString notice;
+    } cases[] = {
+        {"not registered", {}, configuredText, {}},
+        {"X11 grab on an X11 session", {Route::x11Grab, {}, false}, configuredText, {}},
+        {"X11 grab on a Wayland session",
+         {Route::x11Grab, {}, true},
+         configuredText,
+         HotKeyBinding::x11OnlyNotice()},
+        {"portal, not answered yet", {Route::desktopPortal, {}, false}, configuredText, {}},
+        {"portal bound it", {Route::desktopPortal, desktops, false}, desktops, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(GeneralSettingsChoices::hotkeyText(configured, c.binding),
+                  (GeneralSettingsChoices::HotkeyText{c.shortcut, c.notice}));
+    }
+}
+
 } // namespace
