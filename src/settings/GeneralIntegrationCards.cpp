@@ -119,15 +119,12 @@ QWidget *GeneralSettingsPane::plainTextCard() {
     accessRow->insertWidget(0, accessibilityPill_, 0, Qt::AlignVCenter);
     stack->addLayout(accessRow);
     stack->addWidget(SettingsText::caption(
-        QStringLiteral("Under X11 the hotkey reads the selected text of the "
-                       "application in front (the primary "
-                       "selection) and needs no permission. When nothing is "
-                       "selected there, it sends that "
-                       "application a copy keystroke (Ctrl+Insert) and then "
-                       "restores your clipboard. On a "
-                       "Wayland-only desktop the hotkey cannot be grabbed. Some "
-                       "apps may not expose a "
-                       "selection.")));
+        QStringLiteral("The hotkey reads the selected text of the application in front (the "
+                       "primary selection) and needs no permission. When nothing is selected "
+                       "there, it sends an X11 application a copy keystroke (Ctrl+Insert) and "
+                       "then restores your clipboard. On Wayland the desktop binds the hotkey "
+                       "where it offers global shortcuts; Wayland applications get no copy "
+                       "keystroke. Some apps may not expose a selection.")));
     stack->addWidget(SettingsText::caption(
         QStringLiteral("You can also send text to Vorlotap from a terminal: vorlotap --text.")));
 
