@@ -148,7 +148,9 @@ QWidget *RulesSettingsPane::makeEmptyState() {
         QStringLiteral("Every link shows the corvel. Add a rule to send a domain "
                        "straight to a profile."));
     hint->setAlignment(Qt::AlignHCenter);
-    hint->setMaximumWidth(300);
+    // A fixed width lets the layout ask the wrapped text's height for that width; a centred
+    // label of open width is given the height of its unwrapped first line only.
+    hint->setFixedWidth(300);
     stack->addWidget(hint, 0, Qt::AlignHCenter);
     stack->addStretch(1);
     return empty;
