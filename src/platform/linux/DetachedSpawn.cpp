@@ -1,5 +1,7 @@
 #include "platform/linux/DetachedSpawn.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -9,22 +11,6 @@
 extern char **environ;
 
 namespace {
-
-// This process's environment with `overrides` in place of the variables they name.
-std::vector<QByteArray> mergedEnvironment(const std::vector<QByteArray> &overrides) {
-    std::vector<QByteArray> merged;
-    for (char **entry = environ; entry && *entry; ++entry) {
-        const QByteArray variable(*entry);
-        const QByteArray name = variable.left(variable.indexOf('=') + 1);
-        bool overridden = false;
-        for (const QByteArray &override : overrides)
-            overridden = overridden || override.startsWith(name);
-        if (!overridden)
-            merged.push_back(variable);
-    }
-    merged.insert(merged.end(), overrides.begin(), overrides.end());
-    return merged;
-}
 
 std::vector<char *> pointers(std::vector<QByteArray> &strings) {
     std::vector<char *> result;
@@ -36,12 +22,31 @@ std::vector<char *> pointers(std::vector<QByteArray> &strings) {
 
 } // namespace
 
+std::vector<QByteArray> childEnvironment(const char *const *inherited,
+                                         const std::vector<QByteArray> &overrides) {
+    // They describe how this process was launched; a child carrying them would pass for it.
+    const std::array<QByteArray, 2> ownLaunch{"GIO_LAUNCHED_DESKTOP_FILE=",
+                                              "GIO_LAUNCHED_DESKTOP_FILE_PID="};
+    std::vector<QByteArray> merged;
+    for (const char *const *entry = inherited; entry && *entry; ++entry) {
+        const QByteArray variable(*entry);
+        const QByteArray name = variable.left(variable.indexOf('=') + 1);
+        bool replaced = std::ranges::find(ownLaunch, name) != ownLaunch.end();
+        for (const QByteArray &override : overrides)
+            replaced = replaced || override.startsWith(name);
+        if (!replaced)
+            merged.push_back(variable);
+    }
+    merged.insert(merged.end(), overrides.begin(), overrides.end());
+    return merged;
+}
+
 SpawnedProcess spawnDetached(const std::vector<QByteArray> &arguments,
                              const std::vector<QByteArray> &environment) {
     if (arguments.empty() || arguments.front().isEmpty())
         return {-1, QStringLiteral("There is no program to run.")};
     std::vector<QByteArray> argumentStrings = arguments;
-    std::vector<QByteArray> environmentStrings = mergedEnvironment(environment);
+    std::vector<QByteArray> environmentStrings = childEnvironment(environ, environment);
     std::vector<char *> argv = pointers(argumentStrings);
     std::vector<char *> envp = pointers(environmentStrings);
 

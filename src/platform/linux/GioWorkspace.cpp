@@ -51,17 +51,53 @@ void launchDirectly(const QStringList &command, const QByteArray &desktopFile,
     g_child_watch_add(process.pid, reapWhenDone, nullptr);
 }
 
+struct GioLaunch {
+    bool finished = false;
+    GError *error = nullptr;
+};
+
+void gioLaunchFinished(GObject *source, GAsyncResult *result, gpointer data) {
+    auto *launch = static_cast<GioLaunch *>(data);
+    g_app_info_launch_uris_finish(G_APP_INFO(source), result, &launch->error);
+    launch->finished = true;
+}
+
+gboolean cancelLaunch(gpointer cancellable) {
+    g_cancellable_cancel(G_CANCELLABLE(cancellable));
+    return G_SOURCE_REMOVE;
+}
+
+// GIO's asynchronous launch is the one that waits for the answer to a D-Bus activation (the
+// synchronous one sends the call and never learns that it failed). It runs on a context of this
+// thread's own, waited on here, so the launches still happen one at a time and in order. D-Bus
+// gives up on a call after 25 seconds; should even that not come, the launch is cancelled.
 void launchWithGio(GDesktopAppInfo *info, const QByteArray &uri, const QByteArray &startupId,
                    Workspace::FailureHandler onFailure) {
     GList uris{const_cast<char *>(uri.constData()), nullptr, nullptr};
     GAppLaunchContext *context = g_app_launch_context_new();
     if (!startupId.isEmpty())
         g_app_launch_context_setenv(context, "DESKTOP_STARTUP_ID", startupId.constData());
-    GError *error = nullptr;
-    if (!g_app_info_launch_uris(G_APP_INFO(info), &uris, context, &error)) {
-        reportFailure(std::move(onFailure), fromUtf8(error ? error->message : nullptr));
-        g_clear_error(&error);
-    }
+    GMainContext *mainContext = g_main_context_new();
+    g_main_context_push_thread_default(mainContext);
+    GCancellable *cancellable = g_cancellable_new();
+    GSource *deadline = g_timeout_source_new_seconds(30);
+    g_source_set_callback(deadline, cancelLaunch, cancellable, nullptr);
+    g_source_attach(deadline, mainContext);
+
+    GioLaunch launch;
+    g_app_info_launch_uris_async(G_APP_INFO(info), &uris, context, cancellable, gioLaunchFinished,
+                                 &launch);
+    while (!launch.finished)
+        g_main_context_iteration(mainContext, TRUE);
+    if (launch.error)
+        reportFailure(std::move(onFailure), fromUtf8(launch.error->message));
+
+    g_clear_error(&launch.error);
+    g_source_destroy(deadline);
+    g_source_unref(deadline);
+    g_object_unref(cancellable);
+    g_main_context_pop_thread_default(mainContext);
+    g_main_context_unref(mainContext);
     g_object_unref(context);
 }
 

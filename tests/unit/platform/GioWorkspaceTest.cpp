@@ -1,5 +1,6 @@
 #include "platform/linux/GioWorkspace.h"
 #include "platform/linux/GioApplicationDirectory.h"
+#include "support/SessionBus.h"
 #include "support/StandInBrowsers.h"
 #include "support/WaitUntil.h"
 
@@ -51,6 +52,37 @@ TEST_F(GioWorkspaceTest, ReportsAnApplicationThatCannotBeOpened) {
         ASSERT_TRUE(waitUntil([&] { return !failures.isEmpty(); })) << qPrintable(application.path);
         EXPECT_FALSE(failures.first().isEmpty());
     }
+    EXPECT_TRUE(browsers.launches().isEmpty());
+}
+
+TEST_F(GioWorkspaceTest, ReportsAnApplicationThatCannotBeActivatedOverDBus) {
+    // A bus of the test's own, on which no name can be activated.
+    SessionBus bus;
+    QString whyNot;
+    ASSERT_TRUE(bus.start(&whyNot)) << qPrintable(whyNot);
+    const std::optional<QByteArray> previousAddress =
+        qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")
+            ? std::optional(qgetenv("DBUS_SESSION_BUS_ADDRESS"))
+            : std::nullopt;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+
+    ApplicationInfo activatable = installed(QStringLiteral("firefox"));
+    activatable.path =
+        browsers.applicationsFolder() + QStringLiteral("/org.example.Nowhere.desktop");
+    QFile entry(activatable.path);
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Nowhere\nDBusActivatable=true\nExec=" +
+                QFile::encodeName(browsers.scriptPath(QStringLiteral("firefox"))) + " %U\n");
+    entry.close();
+
+    workspace.open(QStringLiteral("https://example.org/"), activatable, recordFailure);
+    const bool failed = waitUntil([&] { return !failures.isEmpty(); });
+    if (previousAddress)
+        qputenv("DBUS_SESSION_BUS_ADDRESS", *previousAddress);
+    else
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(failures.first().isEmpty());
     EXPECT_TRUE(browsers.launches().isEmpty());
 }
 
