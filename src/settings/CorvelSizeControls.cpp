@@ -11,6 +11,7 @@
 #include "theme/CorvelPalette.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -42,11 +43,16 @@ CorvelSizeControls::CorvelSizeControls(SettingsServices &services, bool showsPre
     scaleSlider->setSingleStep(1);
     scaleSlider->setPageStep(2);
     scaleSlider->setAccessibleName(QStringLiteral("Corvel size"));
-    // Only the user's own moves write: dragging, and keys or clicks on the groove.
+    // A wheel over the slider scrolls the page unless the slider has the keyboard focus; the
+    // wheel alone does not give it the focus.
+    scaleSlider->setFocusPolicy(Qt::StrongFocus);
+    scaleSlider->installEventFilter(this);
+    // Only the user's own moves write: dragging, keys or clicks on the groove, and the wheel
+    // over the focused slider (a move that is not a drag).
     connect(scaleSlider, &QSlider::sliderMoved, this,
             [this](int value) { setPickerScale(CorvelSize::scaleOfSliderValue(value)); });
     connect(scaleSlider, &QSlider::actionTriggered, this, [this](int action) {
-        if (action != QAbstractSlider::SliderMove)
+        if (action != QAbstractSlider::SliderMove || !scaleSlider->isSliderDown())
             setPickerScale(CorvelSize::scaleOfSliderValue(scaleSlider->sliderPosition()));
     });
     stack->addWidget(scaleSlider);
@@ -71,6 +77,14 @@ CorvelSizeControls::CorvelSizeControls(SettingsServices &services, bool showsPre
 
     sync();
     connect(&services.store, &ConfigStore::configPublished, this, &CorvelSizeControls::sync);
+}
+
+bool CorvelSizeControls::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == scaleSlider && event->type() == QEvent::Wheel && !scaleSlider->hasFocus()) {
+        event->ignore(); // passed on to the scroll area around the controls
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CorvelSizeControls::sync() {

@@ -26,6 +26,9 @@ public:
     CorvelButton *resetButton() const { return reset; }
     CorvelButton *previewButton() const { return preview; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void sync();
 
