@@ -136,6 +136,17 @@ ApplicationInfo applicationInfo(GDesktopAppInfo *info) {
     return application;
 }
 
+// The application behind `info` when it is a desktop entry; takes ownership of `info`.
+std::optional<ApplicationInfo> takeDesktopApplication(GAppInfo *info) {
+    if (!info)
+        return std::nullopt;
+    std::optional<ApplicationInfo> application;
+    if (G_IS_DESKTOP_APP_INFO(info))
+        application = applicationInfo(G_DESKTOP_APP_INFO(info));
+    g_object_unref(info);
+    return application;
+}
+
 } // namespace
 
 GioWorkspace::GioWorkspace(X11UserTime *userTime, LaunchThread *launchThread)
@@ -155,26 +166,14 @@ void GioWorkspace::open(const QString &link, const ApplicationInfo &application,
 }
 
 std::optional<ApplicationInfo> GioWorkspace::defaultApplication(const QString &scheme) const {
-    GAppInfo *info = g_app_info_get_default_for_uri_scheme(scheme.toUtf8().constData());
-    if (!info)
-        return std::nullopt;
-    std::optional<ApplicationInfo> application;
-    if (G_IS_DESKTOP_APP_INFO(info))
-        application = applicationInfo(G_DESKTOP_APP_INFO(info));
-    g_object_unref(info);
-    return application;
+    return takeDesktopApplication(
+        g_app_info_get_default_for_uri_scheme(scheme.toUtf8().constData()));
 }
 
 std::optional<ApplicationInfo>
 GioWorkspace::defaultApplicationForType(const QString &contentType) const {
-    GAppInfo *info = g_app_info_get_default_for_type(contentType.toUtf8().constData(), FALSE);
-    if (!info)
-        return std::nullopt;
-    std::optional<ApplicationInfo> application;
-    if (G_IS_DESKTOP_APP_INFO(info))
-        application = applicationInfo(G_DESKTOP_APP_INFO(info));
-    g_object_unref(info);
-    return application;
+    return takeDesktopApplication(
+        g_app_info_get_default_for_type(contentType.toUtf8().constData(), FALSE));
 }
 
 QList<ApplicationInfo> GioWorkspace::applicationsForScheme(const QString &scheme) const {
