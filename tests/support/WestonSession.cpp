@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <X11/Xlib.h>
+
 namespace {
 
 const QString socketName = QStringLiteral("wayland-test");
@@ -71,7 +73,54 @@ bool WestonSession::start(QString *error, int timeoutMs) {
     if (!ready || !match.hasMatch())
         return fail(QStringLiteral("Weston offered no XWayland display"));
     xwaylandDisplay_ = match.captured(1);
+    if (!alignPointer(timeoutMs))
+        return fail(QStringLiteral("the desktop's pointer does not follow the outer one"));
     return true;
+}
+
+// Weston's X11 backend moves the desktop's pointer by how far the outer pointer moved since it
+// last saw it, counting from where the outer pointer entered Weston's window. The outer pointer
+// starts inside that window, so whether Weston saw it enter is a race of its start-up; when it
+// did not, the desktop's pointer sits away from the outer one for the rest of the session, and a
+// test's pointer lands somewhere else. Pushing the outer pointer into two opposite corners presses
+// the desktop's pointer against an edge of the screen, from where both move as one. A window of
+// ours on XWayland, under the pointer, shows when the two agree.
+bool WestonSession::alignPointer(int timeoutMs) {
+    Display *display = XOpenDisplay(xwaylandDisplay_.toLocal8Bit().constData());
+    if (!display)
+        return false;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+    const Window window =
+        XCreateWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, window);
+    XSync(display, False);
+
+    auto xwaylandPointer = [&] {
+        Window root = None, child = None;
+        int rootX = -1, rootY = -1, x = 0, y = 0;
+        unsigned int buttons = 0;
+        XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y,
+                      &buttons);
+        return QPoint(rootX, rootY);
+    };
+    // Each round ends somewhere new, so that every move is a real motion.
+    int round = 0;
+    const bool aligned = waitUntil(
+        [&] {
+            const QPoint probe(width / 2 + 10 * (round % 8), height / 2 + 10 * (round % 8));
+            ++round;
+            if (!movePointer(QPoint(width - 1, height - 1)) || !movePointer(QPoint(0, 0)) ||
+                !movePointer(probe))
+                return false;
+            return waitUntil([&] { return xwaylandPointer() == probe; }, patientTimeoutMs / 10);
+        },
+        timeoutMs);
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+    return aligned;
 }
 
 void WestonSession::stop() {

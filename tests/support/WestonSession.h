@@ -27,7 +27,8 @@ public:
     // Whether Weston and XWayland are installed (scripts/install-deps.sh installs them).
     static bool isInstalled();
 
-    // Starts Xvfb and Weston and waits until XWayland accepts connections; `error` says why not.
+    // Starts Xvfb and Weston, waits until XWayland accepts connections and the desktop's pointer
+    // follows the outer one; `error` says why not.
     bool start(QString *error = nullptr, int timeoutMs = patientTimeoutMs);
     void stop();
 
@@ -44,6 +45,7 @@ public:
     bool click(int button = 1);
 
 private:
+    bool alignPointer(int timeoutMs);
     bool xdotool(const QStringList &arguments);
 
     XvfbServer outer_;
