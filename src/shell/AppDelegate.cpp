@@ -28,6 +28,7 @@
 #include "shell/StoreLiveConfig.h"
 #include "shell/services/DefaultBrowserService.h"
 #include "shell/services/LaunchAtLoginService.h"
+#include "shell/services/OwnDesktopEntry.h"
 #include "theme/CorvelChrome.h"
 #include "theme/CorvelHud.h"
 
