@@ -140,7 +140,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     hotkeyMonitor_->start();
     // 6. The tray icon and its menu.
     defaultBrowser_ = std::make_unique<DefaultBrowserService>(
-        desktop_->schemeHandlers, desktop_->settingsPages, ownDesktopID);
+        desktop_->schemeHandlers, desktop_->settingsPages, ownDesktopID,
+        [] { return OwnDesktopEntry::forCurrentUser().install(); });
     BrowserLauncher &launcher = *launcher_;
     const auto safeFallbackName = [&launcher] {
         const auto browser = launcher.safeFallbackBrowser();
