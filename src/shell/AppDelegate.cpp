@@ -93,6 +93,7 @@ void AppDelegate::createServices() {
         desktop_->workspace,
         *safariPrivate_,
         LoopGuard(ownDesktopID, QCoreApplication::applicationFilePath()),
+        [&liveConfig = *liveConfig_] { return liveConfig.config().fallbackTarget(); },
     });
     auto hud = std::make_unique<CorvelHud>();
     // Without a compositor the HUD and the picker take their shapes instead of see-through corners.
@@ -157,7 +158,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     settingsServices_ = std::make_unique<SettingsServices>(SettingsServices{
         *store_, *catalog_, desktop_->applications, desktop_->workspace, *defaultBrowser_,
         *loginItem_, *hotkeyMonitor_, *picker_, desktop_->alerts, desktop_->revealer,
-        desktop_->settingsPages, desktop_->accessibility, safeFallbackName});
+        desktop_->settingsPages, desktop_->accessibility, safeFallbackName,
+        [&launcher] { return launcher.safariPrivateStandIn(); }});
     // 7. The picker's panel is made now, so the first link shows it without delay.
     picker_->warmUp();
     // 8. Links that arrived during launch are routed now, in order.
