@@ -163,7 +163,7 @@ TEST_P(FallbackChainOnStandInsTest, EachFailureMovesTheLinkOnUntilABrowserOpensI
     const ChainFailureCase &c = GetParam();
     LogCapture log;
     RealDesktop desktop;
-    for (const QString &desktopID : {"google-chrome", "firefox", "brave-browser"})
+    for (const char *desktopID : {"google-chrome", "firefox", "brave-browser"})
         desktop.browsers.install(desktopID);
     desktop.browsers.writeChromiumProfiles(".config/google-chrome", chromeProfiles);
     for (const QString &desktopID : c.exitingWithOne)

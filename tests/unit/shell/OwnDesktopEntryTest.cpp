@@ -3,6 +3,7 @@
 #include "support/StandInBrowsers.h"
 #include "support/WaitUntil.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -14,14 +15,19 @@ TEST(OwnDesktopEntryTest, AnInstalledEntryRunsTheProgramAndCanBecomeTheDefault) 
     StandInBrowsers desktop;
     GioSchemeHandlers handlers;
     ASSERT_FALSE(handlers.isInstalled(QStringLiteral("vorlotap")));
-    const OwnDesktopEntry entry(desktop.dataHome(), QStringLiteral("/opt/My Builds/vorlotap"));
+    // The desktop ignores an entry whose program does not exist.
+    const QString program = desktop.home() + QStringLiteral("/My Builds/vorlotap");
+    ASSERT_TRUE(QDir().mkpath(desktop.home() + QStringLiteral("/My Builds")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/true"), program));
+    const OwnDesktopEntry entry(desktop.dataHome(), program);
 
     ASSERT_EQ(entry.install(), std::nullopt);
 
     QFile written(entry.entryPath());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray text = written.readAll();
-    EXPECT_TRUE(text.contains("\nExec=\"/opt/My Builds/vorlotap\" %U\n")) << text.constData();
+    EXPECT_TRUE(text.contains("\nExec=\"" + QFile::encodeName(program) + "\" %U\n"))
+        << text.constData();
     EXPECT_TRUE(text.contains("x-scheme-handler/https;")) << text.constData();
     EXPECT_TRUE(QFile::exists(desktop.dataHome() + "/mime/packages/vorlotap-link-files.xml"));
 
