@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString safariBundleID = QStringLiteral("com.apple.Safari");
-
 // Our arguments for the browser: what follows "--args" in the launch arguments, the link last.
 QStringList browserOptions(const QStringList &openArguments) {
     QStringList options = openArguments.mid(openArguments.indexOf(QStringLiteral("--args")) + 1);
@@ -25,80 +23,106 @@ BrowserLauncher::BrowserLauncher(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services)) {}
 
 void BrowserLauncher::open(const Link &link, const BrowserTarget &target) {
+    dispatch(Attempt{link, target.id, target.opensPrivately}, target);
+}
+
+void BrowserLauncher::openInSafeFallback(const Link &link) {
+    openInSafeFallback(Attempt{link, {}});
+}
+
+void BrowserLauncher::dispatch(const Attempt &attempt, const BrowserTarget &target) {
     switch (FallbackChain::start(target)) {
     case FallbackChain::Start::openPrivately:
-        openPrivately(link, target);
+        openPrivately(attempt, target);
         break;
     case FallbackChain::Start::launchWithOpen:
-        launchWithOpen(link, target.browserBundleID, target.normalizedProfileDirectory(),
+        launchWithOpen(attempt, target.browserBundleID, target.normalizedProfileDirectory(),
                        std::nullopt);
         break;
     case FallbackChain::Start::openWithWorkspace:
-        openWithWorkspace(link, target.browserBundleID);
+        openWithWorkspace(attempt, target.browserBundleID);
         break;
     }
 }
 
-void BrowserLauncher::openPrivately(const Link &link, const BrowserTarget &target) {
+void BrowserLauncher::openPrivately(const Attempt &attempt, const BrowserTarget &target) {
     const QString &bundleID = target.browserBundleID;
     const std::optional<PrivateLaunchStyle> style = PrivateBrowsing::launchStyle(bundleID);
     const bool installed = usableApplication(bundleID).has_value();
     switch (FallbackChain::privatePath(style, installed)) {
     case FallbackChain::PrivatePath::launchWithFlag:
-        launchWithOpen(link, bundleID, target.normalizedProfileDirectory(),
+        launchWithOpen(attempt, bundleID, target.normalizedProfileDirectory(),
                        PrivateBrowsing::flag(style));
         break;
     case FallbackChain::PrivatePath::safariScript:
-        if (const auto error = m_services.safariPrivate.open(link.text))
+        if (const auto error = m_services.safariPrivate.open(attempt.link.text))
             m_services.safariPrivate.presentFailure(*error);
         break;
-    case FallbackChain::PrivatePath::safeFallback:
-        qCWarning(lcOpen, "Browser %s not found; using a safe fallback", qUtf8Printable(bundleID));
-        openInSafeFallback(link);
+    case FallbackChain::PrivatePath::fallbackBrowserPrivately:
+        if (const std::optional<QString> standIn = safariPrivateStandIn()) {
+            qCWarning(lcOpen, "Browser %s not found; opening a private window of %s instead",
+                      qUtf8Printable(bundleID), qUtf8Printable(*standIn));
+            launchWithOpen(attempt, *standIn, std::nullopt,
+                           PrivateBrowsing::flag(PrivateBrowsing::launchStyle(*standIn)));
+        } else {
+            qCWarning(lcOpen, "Browser %s not found, and no fallback browser has a private mode",
+                      qUtf8Printable(bundleID));
+            giveUp(attempt);
+        }
         break;
     case FallbackChain::PrivatePath::normalWindow:
         qCWarning(lcOpen, "No private launch path for %s", qUtf8Printable(bundleID));
-        openWithWorkspace(link, bundleID);
+        openWithWorkspace(attempt, bundleID);
         break;
     }
 }
 
-void BrowserLauncher::launchWithOpen(const Link &link, const QString &bundleID,
+void BrowserLauncher::launchWithOpen(const Attempt &attempt, const QString &bundleID,
                                      const std::optional<QString> &profileDirectory,
                                      const std::optional<QString> &privateFlag) {
     const std::optional<ApplicationInfo> application = usableApplication(bundleID);
-    const bool profileExists = !application || !profileDirectory ||
-                               m_services.profileDirectoryExists(*profileDirectory, bundleID);
-    switch (FallbackChain::beforeLaunch(application.has_value(), privateFlag.has_value(),
-                                        profileDirectory.has_value(), profileExists)) {
+    const bool profileMissing = application && profileDirectory &&
+                                !m_services.profileDirectoryExists(*profileDirectory, bundleID);
+    switch (FallbackChain::beforeLaunch(
+        {.browserInstalled = application.has_value(),
+         .alreadyFailed = application && attempt.hasFailed(*application),
+         .privateLink = attempt.privateLink,
+         .hasPrivateFlag = privateFlag.has_value(),
+         .profileMissing = profileMissing})) {
     case FallbackChain::LaunchStep::launch:
         break;
     case FallbackChain::LaunchStep::launchWithoutProfile:
         qCWarning(lcOpen, "Profile %s is missing; opening without a profile",
                   qUtf8Printable(*profileDirectory));
-        launchWithOpen(link, bundleID, std::nullopt, privateFlag);
+        launchWithOpen(attempt, bundleID, std::nullopt, privateFlag);
         return;
     case FallbackChain::LaunchStep::openWithWorkspace:
         if (application)
             qCWarning(lcOpen, "Profile %s is missing; opening without a profile",
                       qUtf8Printable(*profileDirectory));
-        openWithWorkspace(link, bundleID);
+        openWithWorkspace(attempt, bundleID);
+        return;
+    case FallbackChain::LaunchStep::skip:
+        qCWarning(lcOpen, "%s already failed for this link; skipping it", qUtf8Printable(bundleID));
+        continueAfterFailure(attempt);
         return;
     case FallbackChain::LaunchStep::beep:
         qCWarning(lcOpen, "Browser %s not found; a private link never opens in a normal window",
                   qUtf8Printable(bundleID));
-        beep();
+        giveUp(attempt);
         return;
     }
 
     const std::optional<QStringList> command =
-        launchCommand(*application, profileDirectory, privateFlag, link.text);
-    const bool hasFlag = privateFlag.has_value();
-    const auto fallBack = [this, link, bundleID, hasFlag] {
-        if (FallbackChain::afterLaunchFailure(hasFlag) == FallbackChain::LaunchFailureStep::beep)
-            beep();
+        launchCommand(*application, profileDirectory, privateFlag, attempt.link.text);
+    Attempt failed = attempt;
+    failed.failedApplications.append(application->path);
+    const auto fallBack = [this, failed, bundleID] {
+        if (FallbackChain::afterLaunchFailure(failed.privateLink) ==
+            FallbackChain::LaunchFailureStep::beep)
+            giveUp(failed);
         else
-            openWithWorkspace(link, bundleID);
+            openWithWorkspace(failed, bundleID);
     };
     if (!command) {
         qCWarning(lcOpen, "Could not run %s: its Exec line cannot be read",
@@ -130,46 +154,67 @@ BrowserLauncher::launchCommand(const ApplicationInfo &application,
     return DesktopExec::command(application.exec, browserOptions(arguments), link);
 }
 
-void BrowserLauncher::openWithWorkspace(const Link &link, const QString &bundleID) {
+void BrowserLauncher::openWithWorkspace(const Attempt &attempt, const QString &bundleID) {
     const bool isOwn = m_services.loopGuard.isOwnDesktopID(bundleID);
     const std::optional<ApplicationInfo> application =
         isOwn ? std::nullopt : usableApplication(bundleID);
-    if (FallbackChain::beforeWorkspaceOpen(isOwn, application.has_value()) ==
-        FallbackChain::WorkspaceStep::safeFallback) {
+    switch (FallbackChain::beforeWorkspaceOpen(isOwn, application.has_value(),
+                                               application && attempt.hasFailed(*application))) {
+    case FallbackChain::WorkspaceStep::open:
+        break;
+    case FallbackChain::WorkspaceStep::skip:
+        qCWarning(lcOpen, "%s already failed for this link; skipping it", qUtf8Printable(bundleID));
+        continueAfterFailure(attempt);
+        return;
+    case FallbackChain::WorkspaceStep::safeFallback:
         qCWarning(lcOpen, "Browser %s not found; using a safe fallback", qUtf8Printable(bundleID));
-        openInSafeFallback(link);
+        openInSafeFallback(attempt);
         return;
     }
-    m_services.workspace.open(
-        link.text, *application,
-        [self = QPointer(this), link, bundleID, path = application->path](const QString &error) {
-            if (!self)
-                return;
-            qCWarning(lcOpen, "Opening in %s failed: %s", qUtf8Printable(bundleID),
-                      qUtf8Printable(error));
-            const std::optional<ApplicationInfo> fallback = self->safeFallbackBrowser();
-            const bool isFallbackBrowser =
-                bundleID == safariBundleID || (fallback && fallback->path == path);
-            if (FallbackChain::afterWorkspaceFailure(isFallbackBrowser) ==
-                FallbackChain::WorkspaceFailureStep::safeFallback)
-                self->openInSafeFallback(link);
-        });
+    Attempt failed = attempt;
+    failed.failedApplications.append(application->path);
+    m_services.workspace.open(attempt.link.text, *application,
+                              [self = QPointer(this), failed, bundleID](const QString &error) {
+                                  if (!self)
+                                      return;
+                                  qCWarning(lcOpen, "Opening in %s failed: %s",
+                                            qUtf8Printable(bundleID), qUtf8Printable(error));
+                                  self->continueAfterFailure(failed);
+                              });
 }
 
-void BrowserLauncher::openInSafeFallback(const Link &link) {
-    const std::optional<ApplicationInfo> fallbackBrowser = safeFallbackBrowser();
+void BrowserLauncher::continueAfterFailure(Attempt attempt) {
+    std::optional<BrowserTarget> fallback;
+    if (!attempt.fallbackTargetTried && m_services.fallbackTarget)
+        fallback = m_services.fallbackTarget();
+    const bool usable = fallback && fallback->id != attempt.firstTargetID;
+    switch (FallbackChain::afterFailure(usable)) {
+    case FallbackChain::NextStep::fallbackTarget:
+        qCWarning(lcOpen, "Falling back to the target %s", qUtf8Printable(fallback->name));
+        attempt.fallbackTargetTried = true;
+        dispatch(attempt, *fallback);
+        break;
+    case FallbackChain::NextStep::safeFallback:
+        openInSafeFallback(attempt);
+        break;
+    }
+}
+
+void BrowserLauncher::openInSafeFallback(const Attempt &attempt) {
+    std::optional<ApplicationInfo> fallbackBrowser = safeFallbackBrowser();
+    if (fallbackBrowser && attempt.hasFailed(*fallbackBrowser))
+        fallbackBrowser.reset();
     const std::optional<ApplicationInfo> handler =
-        fallbackBrowser ? std::nullopt : systemHandler(link.scheme);
+        fallbackBrowser ? std::nullopt : systemHandler(attempt.link.scheme, attempt);
     switch (FallbackChain::safeFallback(fallbackBrowser.has_value(), handler.has_value())) {
     case FallbackChain::SafeFallbackChoice::fallbackBrowser:
-        openWithFallbackBrowser(link, *fallbackBrowser);
+        openWithFallbackBrowser(attempt, *fallbackBrowser);
         break;
     case FallbackChain::SafeFallbackChoice::defaultHandler:
-        openWithFallbackBrowser(link, *handler);
+        openWithFallbackBrowser(attempt, *handler);
         break;
     case FallbackChain::SafeFallbackChoice::beep:
-        qCCritical(lcOpen, "No browser available to open %s", privateText());
-        beep();
+        giveUp(attempt);
         break;
     }
 }
@@ -187,16 +232,35 @@ std::optional<ApplicationInfo> BrowserLauncher::safeFallbackBrowser() const {
     return std::nullopt;
 }
 
+std::optional<QString> BrowserLauncher::safariPrivateStandIn() const {
+    const std::optional<ApplicationInfo> fallbackBrowser = safeFallbackBrowser();
+    if (!fallbackBrowser)
+        return std::nullopt;
+    // The safe fallback browser by its bundle identifier, which its private mode is known by.
+    for (const QString &bundleID : m_services.installedKnownBrowsers()) {
+        const std::optional<ApplicationInfo> application = usableApplication(bundleID);
+        if (application && application->path == fallbackBrowser->path)
+            return PrivateBrowsing::flag(PrivateBrowsing::launchStyle(bundleID))
+                       ? std::optional<QString>(bundleID)
+                       : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // The desktop's handler for the scheme. When that is Vorlotap itself, as it is once Vorlotap is the
 // default browser, another application that declares the scheme takes its place, so that a
 // browser outside the catalog still gets the link rather than a beep.
-std::optional<ApplicationInfo> BrowserLauncher::systemHandler(const QString &scheme) const {
+std::optional<ApplicationInfo> BrowserLauncher::systemHandler(const QString &scheme,
+                                                              const Attempt &attempt) const {
+    const auto usable = [&](const ApplicationInfo &application) {
+        return !m_services.loopGuard.leadsBackToUs(application) && !attempt.hasFailed(application);
+    };
     const std::optional<ApplicationInfo> preferred =
         m_services.workspace.defaultApplication(scheme);
-    if (preferred && !m_services.loopGuard.leadsBackToUs(*preferred))
+    if (preferred && usable(*preferred))
         return preferred;
     for (const ApplicationInfo &application : m_services.workspace.applicationsForScheme(scheme)) {
-        if (!m_services.loopGuard.leadsBackToUs(application))
+        if (usable(application))
             return application;
     }
     return std::nullopt;
@@ -209,20 +273,29 @@ std::optional<ApplicationInfo> BrowserLauncher::usableApplication(const QString 
     return application;
 }
 
-void BrowserLauncher::openWithFallbackBrowser(const Link &link,
+void BrowserLauncher::openWithFallbackBrowser(const Attempt &attempt,
                                               const ApplicationInfo &application) {
-    // The last step of the chain: a failure here has nowhere left to go but the user's ears.
+    Attempt failed = attempt;
+    failed.failedApplications.append(application.path);
     m_services.workspace.open(
-        link.text, application,
-        [self = QPointer(this), id = application.bundleID](const QString &error) {
+        attempt.link.text, application,
+        [self = QPointer(this), failed, id = application.bundleID](const QString &error) {
             if (!self)
                 return;
             qCWarning(lcOpen, "Opening in %s failed: %s", qUtf8Printable(id),
                       qUtf8Printable(error));
-            self->beep();
+            self->openInSafeFallback(failed);
         });
 }
 
-void BrowserLauncher::beep() {
+// The end of the chain: nothing is left to take the link but the user's ears.
+void BrowserLauncher::giveUp(const Attempt &attempt) {
+    if (attempt.privateLink)
+        qCCritical(lcOpen,
+                   "No private window could open %s; a private link never opens in a "
+                   "normal window",
+                   privateText());
+    else
+        qCCritical(lcOpen, "No browser available to open %s", privateText());
     m_services.workspace.beep();
 }

@@ -32,16 +32,13 @@ public:
         Workspace &workspace;
         SafariPrivateOpener &safariPrivate;
         LoopGuard loopGuard;
+        // The configuration's fallback target, tried once when the link's own browser failed.
+        std::function<std::optional<BrowserTarget>()> fallbackTarget = {};
     };
 
     explicit BrowserLauncher(Services services, QObject *parent = nullptr);
 
     void open(const Link &link, const BrowserTarget &target) override;
-    void openPrivately(const Link &link, const BrowserTarget &target);
-    void launchWithOpen(const Link &link, const QString &bundleID,
-                        const std::optional<QString> &profileDirectory,
-                        const std::optional<QString> &privateFlag);
-    void openWithWorkspace(const Link &link, const QString &bundleID);
     void openInSafeFallback(const Link &link) override;
 
     // The command that opens `link` in `application` with a profile folder and a private flag:
@@ -55,13 +52,41 @@ public:
     // The browser the safe fallback opens links with: the previous default browser, else the
     // first installed known browser; never Vorlotap. None when there is no such browser.
     std::optional<ApplicationInfo> safeFallbackBrowser() const;
+    // The known browser (by bundle identifier) that opens private Safari links here, where Safari
+    // cannot be scripted: the safe fallback browser when it has a private-window flag. None when
+    // it has none, and such links are refused.
+    std::optional<QString> safariPrivateStandIn() const;
 
 private:
+    // One link on its way down the chain, and what it has met so far.
+    struct Attempt {
+        Link link;
+        QString firstTargetID;
+        bool privateLink = false;
+        bool fallbackTargetTried = false;
+        QStringList failedApplications; // desktop entry paths
+
+        bool hasFailed(const ApplicationInfo &application) const {
+            return failedApplications.contains(application.path);
+        }
+    };
+
+    void dispatch(const Attempt &attempt, const BrowserTarget &target);
+    void openPrivately(const Attempt &attempt, const BrowserTarget &target);
+    void launchWithOpen(const Attempt &attempt, const QString &bundleID,
+                        const std::optional<QString> &profileDirectory,
+                        const std::optional<QString> &privateFlag);
+    void openWithWorkspace(const Attempt &attempt, const QString &bundleID);
+    void openInSafeFallback(const Attempt &attempt);
+    void openWithFallbackBrowser(const Attempt &attempt, const ApplicationInfo &application);
+    // The link's browser failed, or was skipped because it had: the next step of the chain.
+    void continueAfterFailure(Attempt attempt);
+    void giveUp(const Attempt &attempt);
+
     // The installed application of a bundle identifier, unless it would lead back to us.
     std::optional<ApplicationInfo> usableApplication(const QString &bundleID) const;
-    std::optional<ApplicationInfo> systemHandler(const QString &scheme) const;
-    void openWithFallbackBrowser(const Link &link, const ApplicationInfo &application);
-    void beep();
+    std::optional<ApplicationInfo> systemHandler(const QString &scheme,
+                                                 const Attempt &attempt) const;
 
     Services m_services;
 };

@@ -15,30 +15,33 @@ PrivatePath privatePath(std::optional<PrivateLaunchStyle> style, bool browserIns
         return PrivatePath::normalWindow;
     if (*style != PrivateLaunchStyle::safariScript)
         return PrivatePath::launchWithFlag;
-    return browserInstalled ? PrivatePath::safariScript : PrivatePath::safeFallback;
+    return browserInstalled ? PrivatePath::safariScript : PrivatePath::fallbackBrowserPrivately;
 }
 
-LaunchStep beforeLaunch(bool browserInstalled, bool hasPrivateFlag, bool profileGiven,
-                        bool profileExists) {
-    if (!browserInstalled)
-        return hasPrivateFlag ? LaunchStep::beep : LaunchStep::openWithWorkspace;
-    if (profileGiven && !profileExists)
-        return hasPrivateFlag ? LaunchStep::launchWithoutProfile : LaunchStep::openWithWorkspace;
+LaunchStep beforeLaunch(const LaunchFacts &facts) {
+    if (!facts.browserInstalled)
+        return facts.privateLink ? LaunchStep::beep : LaunchStep::openWithWorkspace;
+    if (facts.alreadyFailed)
+        return facts.privateLink ? LaunchStep::beep : LaunchStep::skip;
+    if (facts.profileMissing)
+        return facts.hasPrivateFlag ? LaunchStep::launchWithoutProfile
+                                    : LaunchStep::openWithWorkspace;
     return LaunchStep::launch;
 }
 
-LaunchFailureStep afterLaunchFailure(bool hasPrivateFlag) {
-    return hasPrivateFlag ? LaunchFailureStep::beep : LaunchFailureStep::openWithWorkspace;
+LaunchFailureStep afterLaunchFailure(bool privateLink) {
+    return privateLink ? LaunchFailureStep::beep : LaunchFailureStep::openWithWorkspace;
 }
 
-WorkspaceStep beforeWorkspaceOpen(bool isOwnApplication, bool browserInstalled) {
-    return !isOwnApplication && browserInstalled ? WorkspaceStep::open
-                                                 : WorkspaceStep::safeFallback;
+WorkspaceStep beforeWorkspaceOpen(bool isOwnApplication, bool browserInstalled,
+                                  bool alreadyFailed) {
+    if (isOwnApplication || !browserInstalled)
+        return WorkspaceStep::safeFallback;
+    return alreadyFailed ? WorkspaceStep::skip : WorkspaceStep::open;
 }
 
-WorkspaceFailureStep afterWorkspaceFailure(bool isSafeFallbackBrowser) {
-    return isSafeFallbackBrowser ? WorkspaceFailureStep::logOnly
-                                 : WorkspaceFailureStep::safeFallback;
+NextStep afterFailure(bool fallbackTargetUsable) {
+    return fallbackTargetUsable ? NextStep::fallbackTarget : NextStep::safeFallback;
 }
 
 SafeFallbackChoice safeFallback(bool hasFallbackBrowser, bool hasUsableDefaultHandler) {

@@ -7,35 +7,48 @@
 
 // The decisions of the link opener, each a pure answer to the platform facts at one point of the
 // chain. BrowserLauncher gathers the facts and carries the answers out.
+//
+// A failure moves the link on: a profile launch to the browser without the profile, then to the
+// fallback target, then to the safe fallback browser, then to the desktop's handler. A step whose
+// application already failed for this link is skipped, so no program runs twice for one link; only
+// when nothing is left does the user hear the beep.
 namespace FallbackChain {
 
 // Where a target starts.
 enum class Start { openPrivately, launchWithOpen, openWithWorkspace };
 Start start(const BrowserTarget &target);
 
-// How a private target opens, by its browser's private launch style.
-enum class PrivatePath { launchWithFlag, safariScript, safeFallback, normalWindow };
+// How a private target opens, by its browser's private launch style. Without Safari, its private
+// targets open in the safe fallback browser's private mode.
+enum class PrivatePath { launchWithFlag, safariScript, fallbackBrowserPrivately, normalWindow };
 PrivatePath privatePath(std::optional<PrivateLaunchStyle> style, bool browserInstalled);
 
 // A launch with arguments, before it runs.
-enum class LaunchStep { launch, launchWithoutProfile, openWithWorkspace, beep };
-LaunchStep beforeLaunch(bool browserInstalled, bool hasPrivateFlag, bool profileGiven,
-                        bool profileExists);
+struct LaunchFacts {
+    bool browserInstalled = true;
+    bool alreadyFailed = false; // the browser failed earlier for this link
+    bool privateLink = false;   // the link was sent to a private target
+    bool hasPrivateFlag = false;
+    bool profileMissing = false; // a profile folder is given and the browser lacks it
+};
+enum class LaunchStep { launch, launchWithoutProfile, openWithWorkspace, skip, beep };
+LaunchStep beforeLaunch(const LaunchFacts &facts);
 
 // A launch that could not start or exited non-zero: a private link never opens in a normal window.
 enum class LaunchFailureStep { openWithWorkspace, beep };
-LaunchFailureStep afterLaunchFailure(bool hasPrivateFlag);
+LaunchFailureStep afterLaunchFailure(bool privateLink);
 
 // A workspace open, before it is asked for.
-enum class WorkspaceStep { open, safeFallback };
-WorkspaceStep beforeWorkspaceOpen(bool isOwnApplication, bool browserInstalled);
+enum class WorkspaceStep { open, skip, safeFallback };
+WorkspaceStep beforeWorkspaceOpen(bool isOwnApplication, bool browserInstalled, bool alreadyFailed);
 
-// A workspace open that failed: the safe fallback, unless the browser is the one the safe
-// fallback would pick again.
-enum class WorkspaceFailureStep { safeFallback, logOnly };
-WorkspaceFailureStep afterWorkspaceFailure(bool isSafeFallbackBrowser);
+// After a browser failed, or was skipped because it had: the fallback target once, unless it is
+// where the link started or its browser already failed; else the safe fallback.
+enum class NextStep { fallbackTarget, safeFallback };
+NextStep afterFailure(bool fallbackTargetUsable);
 
-// Which application the safe fallback hands the link to.
+// Which application the safe fallback hands the link to. Each is usable only while it has not
+// failed for this link.
 enum class SafeFallbackChoice { fallbackBrowser, defaultHandler, beep };
 SafeFallbackChoice safeFallback(bool hasFallbackBrowser, bool hasUsableDefaultHandler);
 

@@ -1,5 +1,6 @@
 #include "links/SelectionReader.h"
 
+#include "links/LinkParsing.h"
 #include "platform/AccessibilityAccess.h"
 #include "platform/CopyKeystroke.h"
 #include "platform/Log.h"
@@ -27,20 +28,36 @@ SelectionReader::SelectionReader(AccessibilityAccess &access, SelectionSource &s
     : QObject(parent), access_(access), selection_(selection), pasteboard_(pasteboard),
       copyKeystroke_(copyKeystroke) {}
 
+// The text the user means is the one set last, selected or copied; when that one holds no link,
+// the other is tried before the user hears that there is none.
 void SelectionReader::readSelectionOrClipboard(std::function<void(const QString &)> done) {
     if (access_.isTrusted(false)) {
         if (const std::optional<QString> selected = nonBlankTrimmed(axSelectedText())) {
-            done(*selected);
+            const std::optional<QString> clipboard = pasteboard_.string();
+            if (selection_.latest() == SelectionSource::Latest::clipboard)
+                done(meantText(clipboard, selected));
+            else
+                done(meantText(selected, clipboard));
             return;
         }
     }
     copySelectionWithCommandC([this, done](const std::optional<QString> &copied) {
+        const std::optional<QString> clipboard = pasteboard_.string();
         if (const std::optional<QString> text = nonBlankTrimmed(copied)) {
-            done(*text);
+            done(meantText(text, clipboard));
             return;
         }
-        done(pasteboard_.string().value_or(QString()));
+        done(clipboard.value_or(QString()));
     });
+}
+
+QString SelectionReader::meantText(const std::optional<QString> &latest,
+                                   const std::optional<QString> &other) {
+    if (!nonBlankTrimmed(latest))
+        return other.value_or(QString());
+    if (!LinkParsing::firstWebLink(*latest) && other && LinkParsing::firstWebLink(*other))
+        return *other;
+    return *latest;
 }
 
 std::optional<QString> SelectionReader::axSelectedText() {

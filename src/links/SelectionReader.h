@@ -24,7 +24,9 @@ public:
                     CopyKeystroke &copyKeystroke, QObject *parent = nullptr);
 
     // `done` gets the trimmed selected or copied text, else the clipboard's text untouched, else
-    // the empty text. Runs on the main thread; the event loop keeps running meanwhile.
+    // the empty text. Of a selection and the clipboard it takes the one the user set last, unless
+    // only the other holds a link. Runs on the main thread; the event loop keeps running
+    // meanwhile.
     void readSelectionOrClipboard(std::function<void(const QString &)> done);
 
     std::optional<QString> axSelectedText();
@@ -36,6 +38,10 @@ public:
     static void restorePasteboard(Pasteboard &pasteboard, const QList<Pasteboard::Item> &snapshot);
 
 private:
+    // `latest` when it holds a link or `other` holds none; else `other`. A blank `latest` gives
+    // `other` (or the empty text).
+    static QString meantText(const std::optional<QString> &latest,
+                             const std::optional<QString> &other);
     void pollForCopy(int polls, int changeCount, const QList<Pasteboard::Item> &snapshot,
                      const std::function<void(const std::optional<QString> &)> &done);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The desktop's default applications for link schemes ("x-scheme-handler/https"), by desktop id.
@@ -14,4 +15,10 @@ public:
     // Makes the application the scheme's default handler. None on success, else why it failed.
     virtual std::optional<QString> setDefaultHandler(const QString &scheme,
                                                      const QString &desktopID) = 0;
+    // Whether the desktop knows the application with this desktop id now.
+    virtual bool isInstalled(const QString &desktopID) const = 0;
+    // Runs `then` later on the main thread once the desktop knows the application with this
+    // desktop id (it learns of a newly written entry a moment later), with false when it still
+    // does not after a few seconds.
+    virtual void whenInstalled(const QString &desktopID, std::function<void(bool)> then) = 0;
 };

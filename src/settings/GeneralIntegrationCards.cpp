@@ -8,6 +8,7 @@
 #include "platform/FileRevealer.h"
 #include "platform/Log.h"
 #include "platform/Workspace.h"
+#include "settings/DefaultBrowserRequest.h"
 #include "settings/GeneralSettingsChoices.h"
 #include "settings/HotkeyRecorderView.h"
 #include "settings/SettingsServices.h"
@@ -69,8 +70,8 @@ QWidget *GeneralSettingsPane::defaultBrowserCard() {
     stack->addLayout(row);
     defaultCaption_ = SettingsText::caption(QString());
     stack->addWidget(defaultCaption_);
-    connect(setDefault_, &QPushButton::clicked, &services_.defaultBrowser,
-            &DefaultBrowserService::setAsDefaultBrowser);
+    connect(setDefault_, &QPushButton::clicked, this,
+            [this] { requestDefaultBrowser(services_.defaultBrowser, services_.alerts); });
     return browser;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class AccessibilityAccess;
 class AlertPresenter;
@@ -34,6 +35,9 @@ struct SettingsServices {
     // The browser that takes links when there is no target at all (the link opener's safe
     // fallback), by name; asked each time it is shown.
     std::function<QString()> safeFallbackName = {};
+    // The known browser whose private window stands in for Safari Private here; none when
+    // private Safari links are refused.
+    std::function<std::optional<QString>()> safariPrivateStandIn = {};
 
     QString safeFallbackBrowserName() const {
         return safeFallbackName ? safeFallbackName() : QStringLiteral("your web browser");

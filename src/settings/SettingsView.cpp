@@ -4,6 +4,7 @@
 #include "platform/FileRevealer.h"
 #include "settings/CapsuleTabButton.h"
 #include "settings/ConfigIssueBanner.h"
+#include "settings/DefaultBrowserRequest.h"
 #include "settings/GeneralSettingsPane.h"
 #include "settings/RulesSettingsPane.h"
 #include "settings/SettingsServices.h"
@@ -105,7 +106,7 @@ QWidget *SettingsView::makeHeader() {
         QStringLiteral("Only the default browser receives clicked links. Click to set Vorlotap."),
         header);
     connect(notDefault, &QAbstractButton::clicked, this,
-            [this] { services.defaultBrowser.setAsDefaultBrowser(); });
+            [this] { requestDefaultBrowser(services.defaultBrowser, services.alerts); });
     row->addWidget(notDefault);
     return header;
 }

@@ -218,10 +218,26 @@ QString TargetEditor::launchSummary() const {
     const BrowserTarget current = target();
     const std::optional<PrivateLaunchStyle> style =
         PrivateBrowsing::launchStyle(current.browserBundleID);
-    if (current.opensPrivately && style == PrivateLaunchStyle::safariScript)
-        return QStringLiteral("Safari Private via AppleScript (prefer existing private window, "
-                              "else \u2318\u21e7N)");
+    if (current.opensPrivately && style == PrivateLaunchStyle::safariScript) {
+        if (safariInstalled())
+            return QStringLiteral("Safari Private via AppleScript (prefer existing private "
+                                  "window, else \u2318\u21e7N)");
+        const std::optional<QString> standIn = safariPrivateStandIn();
+        if (!standIn)
+            return QStringLiteral("Not opened: no browser here has a private window to stand in "
+                                  "for Safari Private");
+        BrowserTarget stood = current;
+        stood.browserBundleID = *standIn;
+        stood.kind = TargetKind::browser;
+        stood.profileDirectory.reset();
+        return commandSummary(stood);
+    }
+    return commandSummary(current);
+}
 
+QString TargetEditor::commandSummary(const BrowserTarget &current) const {
+    const std::optional<PrivateLaunchStyle> style =
+        PrivateBrowsing::launchStyle(current.browserBundleID);
     const std::optional<ApplicationInfo> application =
         current.browserBundleID.isEmpty()
             ? std::nullopt
@@ -263,11 +279,28 @@ QString TargetEditor::noLaunchPathText() {
                           "off or pick another browser.");
 }
 
-QString TargetEditor::safariNoteText() {
-    return QStringLiteral(
-        "Safari Private uses AppleScript. Grant Accessibility (and Automation for "
-        "Safari / System Events when asked). Menu detection expects English "
-        "Safari UI.");
+QString TargetEditor::safariNote() const {
+    if (safariInstalled())
+        return QStringLiteral("Safari Private uses AppleScript. Grant Accessibility (and "
+                              "Automation for Safari / System Events when asked). Menu detection "
+                              "expects English Safari UI.");
+    const QString fallback = services_.safeFallbackName ? services_.safeFallbackName()
+                                                        : QStringLiteral("your web browser");
+    if (safariPrivateStandIn())
+        return QStringLiteral("Safari isn't installed here. Links sent here open in a private "
+                              "window of %1 instead.")
+            .arg(fallback);
+    return QStringLiteral("Safari isn't installed here, and %1 has no private window. Links sent "
+                          "here are not opened, so that they never open in a normal window.")
+        .arg(fallback);
+}
+
+bool TargetEditor::safariInstalled() const {
+    return services_.applications.application(QStringLiteral("com.apple.Safari")).has_value();
+}
+
+std::optional<QString> TargetEditor::safariPrivateStandIn() const {
+    return services_.safariPrivateStandIn ? services_.safariPrivateStandIn() : std::nullopt;
 }
 
 QString TargetEditor::iconCaption() {

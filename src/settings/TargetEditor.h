@@ -24,6 +24,9 @@ public:
         const ApplicationDirectory &applications;
         // The browser that takes the links of a browser that is not installed.
         std::function<QString()> safeFallbackName;
+        // The known browser (bundle identifier) whose private window opens private Safari links
+        // while Safari is not installed; none when they are refused.
+        std::function<std::optional<QString>()> safariPrivateStandIn = {};
     };
 
     // One entry of the browser menu.
@@ -96,8 +99,9 @@ public:
     const QList<ChromiumProfile> &profiles() const { return profiles_; }
 
     // Texts that do not depend on the target.
+    // What becomes of links sent to a private Safari target.
+    QString safariNote() const;
     static QString noLaunchPathText();
-    static QString safariNoteText();
     static QString iconCaption();
 
 private:
@@ -105,4 +109,8 @@ private:
     QString targetID_;
     QList<ChromiumProfile> profiles_;
     std::optional<QString> profilesBundleID_; // whose profiles profiles_ holds
+
+    bool safariInstalled() const;
+    std::optional<QString> safariPrivateStandIn() const;
+    QString commandSummary(const BrowserTarget &target) const;
 };

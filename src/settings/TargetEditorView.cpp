@@ -148,7 +148,7 @@ TargetEditorView::Choosers dialogChoosers(ApplicationDirectory &applications, QW
 TargetEditorView::TargetEditorView(SettingsServices &services, const QString &targetID,
                                    QWidget *parent)
     : TargetEditorView(Services{{services.store, services.catalog, services.applications,
-                                 services.safeFallbackName},
+                                 services.safeFallbackName, services.safariPrivateStandIn},
                                 services.alerts},
                        dialogChoosers(services.applications, this), targetID, parent) {}
 
@@ -250,7 +250,7 @@ QWidget *TargetEditorView::buildOpensInCard() {
     content->addWidget(privateSwitch_);
     noLaunchPathWarning_ = warningRow(content);
     noLaunchPathWarning_->setText(TargetEditor::noLaunchPathText());
-    safariNote_ = captionLabel(TargetEditor::safariNoteText(), CorvelPalette::muted());
+    safariNote_ = captionLabel(editor_.safariNote(), CorvelPalette::muted());
     content->addWidget(safariNote_);
 
     profileRow_ = new QWidget;
@@ -380,6 +380,7 @@ void TargetEditorView::sync() {
     noLaunchPathWarning_->parentWidget()->setVisible(
         privateSection == TargetEditor::PrivateSection::noLaunchPathWarning);
     safariNote_->setVisible(editor_.showsSafariNote());
+    safariNote_->setText(editor_.safariNote());
     profileRow_->setVisible(editor_.showsProfileSection());
     syncProfileMenu();
     setShown(missingProfileWarning_, editor_.missingProfileWarning());

@@ -3,7 +3,8 @@
 namespace WelcomeSteps {
 
 QList<WelcomeStep> steps(const AppConfig &config, bool isDefault,
-                         const std::optional<QString> &rescanMessage) {
+                         const std::optional<QString> &rescanMessage,
+                         const std::optional<QString> &defaultBrowserFailure) {
     using Action = WelcomeStep::Action;
     const qsizetype targets = config.targets.size();
     return {
@@ -17,8 +18,10 @@ QList<WelcomeStep> steps(const AppConfig &config, bool isDefault,
         {2, isDefault,
          isDefault ? QStringLiteral("Vorlotap is your default browser")
                    : QStringLiteral("Make Vorlotap the default browser"),
-         QStringLiteral("Required: only the default browser receives clicked links. Your desktop "
-                        "may ask you to confirm."),
+         !isDefault && defaultBrowserFailure
+             ? *defaultBrowserFailure
+             : QStringLiteral("Required: only the default browser receives clicked links. Your "
+                              "desktop may ask you to confirm."),
          isDefault ? Action::none : Action::setDefault},
         {3, config.launchAtLogin, QStringLiteral("Launch at login"),
          QStringLiteral("Vorlotap has to be running to catch links. It lives in the tray, with no "

@@ -22,8 +22,11 @@ struct WelcomeStep {
 
 namespace WelcomeSteps {
 
+// `defaultBrowserFailure` is why the last "Set Default" did not make Vorlotap the default; it
+// stands in the second step's detail while Vorlotap is not the default.
 QList<WelcomeStep> steps(const AppConfig &config, bool isDefault,
-                         const std::optional<QString> &rescanMessage);
+                         const std::optional<QString> &rescanMessage,
+                         const std::optional<QString> &defaultBrowserFailure = std::nullopt);
 // The result line of a "Re-scan" that added `added` targets.
 QString rescanMessage(int added);
 // What `launchAtLogin` becomes after asking for `wanted`: that value when the login item took

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -177,8 +178,7 @@ QWidget *WelcomeView::makeStepCard(int number) {
                                       false, card);
         setDefault->setAccessibleName(QStringLiteral("Set Vorlotap as the default browser"));
         setDefault->setAutoDefault(false);
-        connect(setDefault, &QPushButton::clicked, this,
-                [this] { this->services.defaultBrowser.setAsDefaultBrowser(); });
+        connect(setDefault, &QPushButton::clicked, this, &WelcomeView::setAsDefaultBrowser);
         row->addWidget(setDefault, 0, Qt::AlignVCenter);
         break;
     default:
@@ -197,8 +197,8 @@ bool WelcomeView::stepDone(int step) const {
 }
 
 void WelcomeView::sync() {
-    const QList<WelcomeStep> steps =
-        WelcomeSteps::steps(services.store.config(), defaultBrowser, rescanResult);
+    const QList<WelcomeStep> steps = WelcomeSteps::steps(services.store.config(), defaultBrowser,
+                                                         rescanResult, defaultBrowserFailure);
     for (int i = 0; i < steps.size(); ++i) {
         titles[i]->setText(steps[i].title);
         details[i]->setText(steps[i].detail);
@@ -212,6 +212,18 @@ void WelcomeView::sync() {
 void WelcomeView::refreshIsDefault() {
     defaultBrowser = services.defaultBrowser.isDefaultBrowser();
     sync();
+}
+
+// A failure is told in the step itself, where the button was pressed.
+void WelcomeView::setAsDefaultBrowser() {
+    defaultBrowserFailure.reset();
+    sync();
+    services.defaultBrowser.setAsDefaultBrowser([self = QPointer(this)](const QString &why) {
+        if (!self)
+            return;
+        self->defaultBrowserFailure = why;
+        self->sync();
+    });
 }
 
 void WelcomeView::rescan() {

@@ -23,6 +23,7 @@ public:
     const std::optional<QString> &rescanMessage() const { return rescanResult; }
     void refreshIsDefault();
     void rescan();
+    void setAsDefaultBrowser();
     void setLaunchAtLogin(bool enabled);
 
     CorvelButton *openSettingsButton() const { return openSettings; }
@@ -42,6 +43,7 @@ private:
     bool defaultBrowser;
     std::function<void()> onContinue;
     std::optional<QString> rescanResult;
+    std::optional<QString> defaultBrowserFailure;
     QList<QLabel *> titles;
     QList<QLabel *> details;
     QList<StepBadge *> badges;

@@ -28,6 +28,7 @@
 #include "shell/StoreLiveConfig.h"
 #include "shell/services/DefaultBrowserService.h"
 #include "shell/services/LaunchAtLoginService.h"
+#include "shell/services/OwnDesktopEntry.h"
 #include "theme/CorvelChrome.h"
 #include "theme/CorvelHud.h"
 
@@ -92,6 +93,7 @@ void AppDelegate::createServices() {
         desktop_->workspace,
         *safariPrivate_,
         LoopGuard(ownDesktopID, QCoreApplication::applicationFilePath()),
+        [&liveConfig = *liveConfig_] { return liveConfig.config().fallbackTarget(); },
     });
     auto hud = std::make_unique<CorvelHud>();
     // Without a compositor the HUD and the picker take their shapes instead of see-through corners.
@@ -139,7 +141,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     hotkeyMonitor_->start();
     // 6. The tray icon and its menu.
     defaultBrowser_ = std::make_unique<DefaultBrowserService>(
-        desktop_->schemeHandlers, desktop_->settingsPages, ownDesktopID);
+        desktop_->schemeHandlers, desktop_->settingsPages, ownDesktopID,
+        [] { return OwnDesktopEntry::forCurrentUser().install(); });
     BrowserLauncher &launcher = *launcher_;
     const auto safeFallbackName = [&launcher] {
         const auto browser = launcher.safeFallbackBrowser();
@@ -155,7 +158,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     settingsServices_ = std::make_unique<SettingsServices>(SettingsServices{
         *store_, *catalog_, desktop_->applications, desktop_->workspace, *defaultBrowser_,
         *loginItem_, *hotkeyMonitor_, *picker_, desktop_->alerts, desktop_->revealer,
-        desktop_->settingsPages, desktop_->accessibility, safeFallbackName});
+        desktop_->settingsPages, desktop_->accessibility, safeFallbackName,
+        [&launcher] { return launcher.safariPrivateStandIn(); }});
     // 7. The picker's panel is made now, so the first link shows it without delay.
     picker_->warmUp();
     // 8. Links that arrived during launch are routed now, in order.

@@ -4,6 +4,7 @@
 #include "platform/AlertPresenter.h"
 #include "platform/FileRevealer.h"
 #include "platform/SymbolImages.h"
+#include "settings/DefaultBrowserRequest.h"
 #include "shell/services/DefaultBrowserService.h"
 
 #include <QApplication>
@@ -165,7 +166,7 @@ void MenuBarController::togglePause() {
 }
 
 void MenuBarController::setDefaultBrowser() {
-    services_.defaultBrowser.setAsDefaultBrowser();
+    requestDefaultBrowser(services_.defaultBrowser, services_.alerts);
 }
 
 void MenuBarController::detectBrowsers() {

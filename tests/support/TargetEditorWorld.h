@@ -27,7 +27,8 @@ protected:
     QString iconsFolder() const { return store->iconsFolder(); }
 
     TargetEditor::Services services() {
-        return {*store, catalog, applications, [] { return QStringLiteral("Fallback Browser"); }};
+        return {*store, catalog, applications, [] { return QStringLiteral("Fallback Browser"); },
+                [this] { return safariPrivateStandIn; }};
     }
 
     void setTargets(const QList<BrowserTarget> &targets) {
@@ -67,4 +68,5 @@ protected:
     FakeApplicationDirectory applications;
     BrowserCatalog catalog{applications};
     std::unique_ptr<ConfigStore> store;
+    std::optional<QString> safariPrivateStandIn; // what the launcher would say
 };

@@ -1,36 +1,15 @@
 #include "platform/linux/GLibProcessLauncher.h"
 
 #include "platform/linux/DetachedSpawn.h"
+#include "platform/linux/EarlyExitWatch.h"
 #include "platform/linux/MainThread.h"
 #include "platform/linux/X11UserTime.h"
 
 #include <QFile>
 #include <gio/gio.h>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
-
-struct Watch {
-    ProcessLauncher::FailureHandler onFailure;
-    gint64 deadline; // monotonic microseconds
-};
-
-void childExited(GPid pid, gint status, gpointer data) {
-    Watch *watch = static_cast<Watch *>(data);
-    g_spawn_close_pid(pid);
-    const bool early = g_get_monotonic_time() <= watch->deadline;
-    int exitStatus = 0;
-    if (WIFEXITED(status))
-        exitStatus = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        exitStatus = 128 + WTERMSIG(status);
-    if (early && exitStatus != 0 && watch->onFailure) {
-        LaunchFailure failure{LaunchFailure::Reason::exitedNonZero, exitStatus, {}};
-        runOnMainThread([handler = std::move(watch->onFailure), failure] { handler(failure); });
-    }
-    delete watch;
-}
 
 void reportCouldNotStart(ProcessLauncher::FailureHandler onFailure, const QString &reason) {
     if (!onFailure)
@@ -50,9 +29,11 @@ void spawn(const std::vector<QByteArray> &arguments, const QByteArray &startupId
         reportCouldNotStart(std::move(onFailure), process.error);
         return;
     }
-    // The watch belongs to the main context, so the exit is learnt on the main thread.
-    g_child_watch_add(process.pid, childExited,
-                      new Watch{std::move(onFailure), g_get_monotonic_time() + failureWindowUs});
+    watchForEarlyExit(process.pid, failureWindowUs,
+                      [onFailure = std::move(onFailure)](int exitStatus) {
+                          if (onFailure)
+                              onFailure({LaunchFailure::Reason::exitedNonZero, exitStatus, {}});
+                      });
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 
 #include "platform/DesktopExec.h"
 #include "platform/linux/DetachedSpawn.h"
+#include "platform/linux/EarlyExitWatch.h"
 #include "platform/linux/LaunchRoad.h"
 #include "platform/linux/MainThread.h"
 #include "platform/linux/X11UserTime.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 #include <vector>
@@ -30,13 +32,22 @@ QString stringKey(GDesktopAppInfo *info, const char *key) {
     return text;
 }
 
-void reapWhenDone(GPid pid, gint, gpointer) {
-    g_spawn_close_pid(pid);
+// A program that ends at once with a non-zero status did not open the link.
+void watchTheStart(GPid pid, const QString &program, gint64 failureWindowUs,
+                   Workspace::FailureHandler onFailure) {
+    watchForEarlyExit(pid, failureWindowUs,
+                      [program, onFailure = std::move(onFailure)](int exitStatus) {
+                          if (onFailure)
+                              onFailure(QStringLiteral("%1 exited with %2")
+                                            .arg(QFileInfo(program).fileName())
+                                            .arg(exitStatus));
+                      });
 }
 
 // The direct road: the Exec line with the link, spawned without copying this process.
 void launchDirectly(const QStringList &command, const QByteArray &desktopFile,
-                    const QByteArray &startupId, Workspace::FailureHandler onFailure) {
+                    const QByteArray &startupId, gint64 failureWindowUs,
+                    Workspace::FailureHandler onFailure) {
     std::vector<QByteArray> arguments;
     for (const QString &argument : command)
         arguments.push_back(QFile::encodeName(argument));
@@ -48,7 +59,7 @@ void launchDirectly(const QStringList &command, const QByteArray &desktopFile,
         reportFailure(std::move(onFailure), process.error);
         return;
     }
-    g_child_watch_add(process.pid, reapWhenDone, nullptr);
+    watchTheStart(process.pid, command.first(), failureWindowUs, std::move(onFailure));
 }
 
 struct GioLaunch {
@@ -101,9 +112,34 @@ void launchWithGio(GDesktopAppInfo *info, const QByteArray &uri, const QByteArra
     g_object_unref(context);
 }
 
+void noteChild(GDesktopAppInfo *, GPid pid, gpointer spawned) {
+    *static_cast<GPid *>(spawned) = pid;
+}
+
+// GIO's own spawn, for an entry that needs what the direct road does not do; its child is watched
+// as the direct road's is.
+void spawnWithGio(GDesktopAppInfo *info, const QByteArray &uri, const QByteArray &startupId,
+                  gint64 failureWindowUs, Workspace::FailureHandler onFailure) {
+    GList uris{const_cast<char *>(uri.constData()), nullptr, nullptr};
+    GAppLaunchContext *context = g_app_launch_context_new();
+    if (!startupId.isEmpty())
+        g_app_launch_context_setenv(context, "DESKTOP_STARTUP_ID", startupId.constData());
+    GPid pid = 0;
+    GError *error = nullptr;
+    const auto flags = GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
+    if (!g_desktop_app_info_launch_uris_as_manager(info, &uris, context, flags, nullptr, nullptr,
+                                                   noteChild, &pid, &error))
+        reportFailure(std::move(onFailure), fromUtf8(error->message));
+    else if (pid > 0)
+        watchTheStart(pid, fromUtf8(g_app_info_get_executable(G_APP_INFO(info))), failureWindowUs,
+                      std::move(onFailure));
+    g_clear_error(&error);
+    g_object_unref(context);
+}
+
 // On the launch thread.
 void launch(const QByteArray &desktopFile, const QByteArray &uri, const QByteArray &startupId,
-            Workspace::FailureHandler onFailure) {
+            gint64 failureWindowUs, Workspace::FailureHandler onFailure) {
     GDesktopAppInfo *info = g_desktop_app_info_new_from_filename(desktopFile.constData());
     if (!info) {
         reportFailure(std::move(onFailure), QStringLiteral("The desktop entry %1 cannot be read.")
@@ -118,9 +154,11 @@ void launch(const QByteArray &desktopFile, const QByteArray &uri, const QByteArr
             ? DesktopExec::command(entry.exec, {}, QString::fromUtf8(uri))
             : std::nullopt;
     if (command)
-        launchDirectly(*command, desktopFile, startupId, std::move(onFailure));
-    else
+        launchDirectly(*command, desktopFile, startupId, failureWindowUs, std::move(onFailure));
+    else if (entry.dbusActivatable)
         launchWithGio(info, uri, startupId, std::move(onFailure));
+    else
+        spawnWithGio(info, uri, startupId, failureWindowUs, std::move(onFailure));
     g_object_unref(info);
 }
 
@@ -149,8 +187,10 @@ std::optional<ApplicationInfo> takeDesktopApplication(GAppInfo *info) {
 
 } // namespace
 
-GioWorkspace::GioWorkspace(X11UserTime *userTime, LaunchThread *launchThread)
-    : userTime_(userTime), ownThread_(launchThread ? nullptr : std::make_unique<LaunchThread>()),
+GioWorkspace::GioWorkspace(X11UserTime *userTime, LaunchThread *launchThread,
+                           std::chrono::milliseconds failureWindow)
+    : userTime_(userTime), failureWindow_(failureWindow),
+      ownThread_(launchThread ? nullptr : std::make_unique<LaunchThread>()),
       launchThread_(launchThread ? *launchThread : *ownThread_) {}
 
 GioWorkspace::~GioWorkspace() = default;
@@ -159,9 +199,10 @@ void GioWorkspace::open(const QString &link, const ApplicationInfo &application,
                         FailureHandler onFailure) {
     // The startup id is taken now, in the order of the launches; only the launch waits its turn.
     const QByteArray startupId = userTime_ ? userTime_->startupId() : QByteArray();
+    const gint64 window = std::chrono::microseconds(failureWindow_).count();
     launchThread_.post([desktopFile = QFile::encodeName(application.path), uri = link.toUtf8(),
-                        startupId, onFailure = std::move(onFailure)]() mutable {
-        launch(desktopFile, uri, startupId, std::move(onFailure));
+                        startupId, window, onFailure = std::move(onFailure)]() mutable {
+        launch(desktopFile, uri, startupId, window, std::move(onFailure));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Workspace.h"
 #include "platform/linux/LaunchThread.h"
 
+#include <chrono>
 #include <memory>
 
 class X11UserTime;
@@ -16,7 +17,10 @@ class X11UserTime;
 // order), or on a thread of this workspace's own; open() returns at once.
 class GioWorkspace final : public Workspace {
 public:
-    explicit GioWorkspace(X11UserTime *userTime = nullptr, LaunchThread *launchThread = nullptr);
+    // A program that ends with a non-zero status within `failureWindow` of its start failed to
+    // open the link (a browser that hands the link to its running instance exits 0).
+    explicit GioWorkspace(X11UserTime *userTime = nullptr, LaunchThread *launchThread = nullptr,
+                          std::chrono::milliseconds failureWindow = std::chrono::seconds(3));
     ~GioWorkspace() override;
 
     void open(const QString &link, const ApplicationInfo &application,
@@ -29,6 +33,7 @@ public:
 
 private:
     X11UserTime *userTime_;
+    std::chrono::milliseconds failureWindow_;
     std::unique_ptr<LaunchThread> ownThread_;
     LaunchThread &launchThread_;
 };

@@ -6,24 +6,59 @@
 #include "platform/UserDefaults.h"
 
 #include <QMetaObject>
+#include <QPointer>
+
+namespace {
+
+void report(const DefaultBrowserService::FailureReport &onFailure, const QString &why) {
+    if (onFailure)
+        onFailure(QStringLiteral("Vorlotap couldn\u2019t become the default browser: ") + why);
+}
+
+} // namespace
 
 DefaultBrowserService::DefaultBrowserService(SchemeHandlers &handlers, SettingsPages &settingsPages,
-                                             QString ownDesktopID, QObject *parent)
+                                             QString ownDesktopID, EntryInstaller installEntry,
+                                             QObject *parent)
     : QObject(parent), handlers_(handlers), settingsPages_(settingsPages),
-      ownDesktopID_(std::move(ownDesktopID)) {}
+      ownDesktopID_(std::move(ownDesktopID)), installEntry_(std::move(installEntry)) {}
 
 bool DefaultBrowserService::isDefaultBrowser() const {
     return handlers_.defaultHandler(QStringLiteral("https")) == ownDesktopID_;
 }
 
-void DefaultBrowserService::setAsDefaultBrowser() {
+void DefaultBrowserService::setAsDefaultBrowser(FailureReport onFailure) {
     rememberPreviousBrowser();
+    if (installEntry_ && !handlers_.isInstalled(ownDesktopID_))
+        installEntryThenSetDefaults(onFailure);
+    else
+        setDefaults(onFailure);
+}
+
+// The desktop learns of the new entry a moment after it is written; the defaults wait for that.
+void DefaultBrowserService::installEntryThenSetDefaults(const FailureReport &onFailure) {
+    if (const std::optional<QString> error = installEntry_()) {
+        qCWarning(lcLoginItem).noquote() << "Installing the desktop entry failed:" << *error;
+        report(onFailure, *error);
+        announceLater();
+        return;
+    }
+    qCInfo(lcLoginItem).noquote() << "Installed the desktop entry" << ownDesktopID_;
+    handlers_.whenInstalled(ownDesktopID_, [self = QPointer(this), onFailure](bool) {
+        if (self)
+            self->setDefaults(onFailure);
+    });
+}
+
+void DefaultBrowserService::setDefaults(const FailureReport &onFailure) {
     if (const auto error = handlers_.setDefaultHandler(QStringLiteral("http"), ownDesktopID_)) {
         qCWarning(lcLoginItem) << "Default browser change for http failed:" << *error;
+        report(onFailure, *error);
         openDefaultBrowserSettings();
     } else if (const auto httpsError =
                    handlers_.setDefaultHandler(QStringLiteral("https"), ownDesktopID_)) {
         qCWarning(lcLoginItem) << "Default browser change for https failed:" << *httpsError;
+        report(onFailure, *httpsError);
     }
     announceLater();
 }

@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class SchemeHandlers;
 class SettingsPages;
@@ -10,17 +12,24 @@ class SettingsPages;
 class DefaultBrowserService : public QObject {
     Q_OBJECT
 public:
-    // `ownDesktopID` is the id of Vorlotap's installed desktop entry.
+    // Writes Vorlotap's desktop entry for the running program; none on success, else why not.
+    using EntryInstaller = std::function<std::optional<QString>()>;
+    // What went wrong, as one sentence for the user.
+    using FailureReport = std::function<void(const QString &why)>;
+
+    // `ownDesktopID` is the id of Vorlotap's desktop entry; `installEntry` writes it when the
+    // desktop does not know it yet.
     DefaultBrowserService(SchemeHandlers &handlers, SettingsPages &settingsPages,
                           QString ownDesktopID = QStringLiteral("vorlotap"),
-                          QObject *parent = nullptr);
+                          EntryInstaller installEntry = {}, QObject *parent = nullptr);
 
     // True when https links go to Vorlotap. Asks the desktop at every call.
     bool isDefaultBrowser() const;
     // Makes Vorlotap the default for http, then https; defaultBrowserDidChange() follows once the
     // request has ended, whatever its outcome. The https handler it replaces is remembered as
-    // the safe fallback's browser.
-    void setAsDefaultBrowser();
+    // the safe fallback's browser. Without its desktop entry (started from a build folder, say),
+    // the entry is installed first. `onFailure` hears why Vorlotap did not become the default.
+    void setAsDefaultBrowser(FailureReport onFailure = {});
     // The desktop's page for choosing the default browser; logged when there is none.
     void openDefaultBrowserSettings();
 
@@ -30,9 +39,12 @@ Q_SIGNALS:
 
 private:
     void rememberPreviousBrowser() const;
+    void installEntryThenSetDefaults(const FailureReport &onFailure);
+    void setDefaults(const FailureReport &onFailure);
     void announceLater();
 
     SchemeHandlers &handlers_;
     SettingsPages &settingsPages_;
     QString ownDesktopID_;
+    EntryInstaller installEntry_;
 };

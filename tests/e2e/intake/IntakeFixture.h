@@ -51,5 +51,10 @@ protected:
         return found.finished && found.exitCode == 0;
     }
 
+    // Runs the test binary's disabled test IntakeClient.`clientTest` as another X client, with
+    // these environment variables, until it says it owns what it selected.
+    void startSelectionOwner(const QString &clientTest,
+                             const QList<std::pair<QString, QString>> &variables = {});
+
     QProcess selectionOwner;
 };

@@ -8,6 +8,7 @@
 #include "platform/testing/FakeAccessibilityAccess.h"
 #include "platform/testing/FakeAlertPresenter.h"
 #include "platform/testing/FakeScriptRunner.h"
+#include "support/LogCapture.h"
 #include "support/StandInBrowsers.h"
 #include "support/WaitUntil.h"
 
@@ -40,7 +41,8 @@ public:
                 processes,
                 workspace,
                 safariPrivate,
-                LoopGuard(QStringLiteral("vorlotap"), QCoreApplication::applicationFilePath())};
+                LoopGuard(QStringLiteral("vorlotap"), QCoreApplication::applicationFilePath()),
+                [this] { return fallbackTarget; }};
     }
 
     StandInBrowsers browsers;
@@ -49,12 +51,13 @@ public:
     X11UserTime userTime;
     // A failing stand-in exits at once; the long window keeps a loaded machine from missing it.
     GLibProcessLauncher processes{&userTime, std::chrono::milliseconds(patientTimeoutMs)};
-    GioWorkspace workspace{&userTime};
+    GioWorkspace workspace{&userTime, nullptr, std::chrono::milliseconds(patientTimeoutMs)};
     FakeScriptRunner scripts;
     FakeAccessibilityAccess accessibility;
     FakeAlertPresenter alerts;
     SafariPrivateOpener safariPrivate{scripts, accessibility, alerts};
     QString previousDefaultBrowser;
+    std::optional<BrowserTarget> fallbackTarget;
     BrowserLauncher launcher{services()};
 };
 
@@ -140,6 +143,84 @@ TEST(StandInStartupIdTest, ABrowserStartedAfterTheUsersInputIsGivenItsTime) {
     }
 }
 
+// Where the fallback chain fails, with browsers that exit 1 at once: each failure moves the link to
+// the next step, no program runs twice for it, and only a chain that fails to its end loses it.
+struct ChainFailureCase {
+    const char *failing; // where the chain fails
+    BrowserTarget target;
+    QStringList exitingWithOne; // desktop ids of the stand-ins that fail
+    QList<StandInLaunch> ran;
+    bool opened;
+};
+
+void PrintTo(const ChainFailureCase &c, std::ostream *os) {
+    *os << c.failing;
+}
+
+class FallbackChainOnStandInsTest : public testing::TestWithParam<ChainFailureCase> {};
+
+TEST_P(FallbackChainOnStandInsTest, EachFailureMovesTheLinkOnUntilABrowserOpensIt) {
+    const ChainFailureCase &c = GetParam();
+    LogCapture log;
+    RealDesktop desktop;
+    for (const char *desktopID : {"google-chrome", "firefox", "brave-browser"})
+        desktop.browsers.install(desktopID);
+    desktop.browsers.writeChromiumProfiles(".config/google-chrome", chromeProfiles);
+    for (const QString &desktopID : c.exitingWithOne)
+        desktop.browsers.setExitCode(desktopID, 1);
+    desktop.fallbackTarget = target("org.mozilla.firefox");
+    desktop.fallbackTarget->id = QStringLiteral("6F1D2C1E-5B7A-4C55-9E39-0B8D8E7A1F01");
+    desktop.previousDefaultBrowser = QStringLiteral("brave-browser");
+    const std::optional<Link> link = Link::parse(linkText);
+    ASSERT_TRUE(link);
+    const auto lost = [&log] {
+        return log.contains(QStringLiteral("open"), QStringLiteral("No browser available"));
+    };
+
+    desktop.launcher.open(*link, c.target);
+
+    if (c.opened)
+        desktop.browsers.waitForLaunches(int(c.ran.size()));
+    else
+        EXPECT_TRUE(waitUntil(lost)) << "the lost link is logged";
+    EXPECT_EQ(desktop.browsers.launches(), c.ran);
+    EXPECT_EQ(lost(), !c.opened);
+}
+
+const BrowserTarget chromeWithProfile =
+    target("com.google.Chrome", TargetKind::chromeProfile, "Profile 1");
+
+INSTANTIATE_TEST_SUITE_P(
+    WhereItFails, FallbackChainOnStandInsTest,
+    testing::Values(
+        ChainFailureCase{"profile launch: the fallback target, not the same browser again",
+                         chromeWithProfile,
+                         {"google-chrome"},
+                         {{"google-chrome", {"--profile-directory=Profile 1", linkText}},
+                          {"firefox", {linkText}}},
+                         true},
+        ChainFailureCase{"plain launch: the fallback target",
+                         target("com.google.Chrome"),
+                         {"google-chrome"},
+                         {{"google-chrome", {linkText}}, {"firefox", {linkText}}},
+                         true},
+        ChainFailureCase{"fallback target: the safe fallback browser",
+                         chromeWithProfile,
+                         {"google-chrome", "firefox"},
+                         {{"google-chrome", {"--profile-directory=Profile 1", linkText}},
+                          {"firefox", {linkText}},
+                          {"brave-browser", {linkText}}},
+                         true},
+        ChainFailureCase{
+            "safe fallback browser: the link is lost, and said to be",
+            target("com.google.Chrome"),
+            {"google-chrome", "firefox", "brave-browser"},
+            {{"google-chrome", {linkText}}, {"firefox", {linkText}}, {"brave-browser", {linkText}}},
+            false}),
+    [](const testing::TestParamInfo<ChainFailureCase> &info) {
+        return "Case" + std::to_string(info.index);
+    });
+
 INSTANTIATE_TEST_SUITE_P(
     Targets, StandInLaunchTest,
     testing::Values(
@@ -193,14 +274,23 @@ INSTANTIATE_TEST_SUITE_P(
                    target("org.mozilla.firefox"),
                    [](RealDesktop &d) { d.browsers.install("firefox"); },
                    {{"firefox", {linkText}}}},
-        LaunchCase{"a profile launch that fails opens with the browser alone",
-                   target("com.google.Chrome", TargetKind::chromeProfile, "Default"),
+        LaunchCase{"a private Safari target opens in the fallback browser's private window",
+                   target("com.apple.Safari", TargetKind::browser, {}, true),
                    [](RealDesktop &d) {
                        d.browsers.install("google-chrome");
-                       d.browsers.setExitCode("google-chrome", 1);
+                       d.browsers.install("firefox-esr");
+                       d.previousDefaultBrowser = "firefox-esr";
                    },
-                   {{"google-chrome", {"--profile-directory=Default", linkText}},
-                    {"google-chrome", {linkText}}}},
+                   {{"firefox-esr", {"--private-window", linkText}}}},
+        LaunchCase{"a private Safari target is refused when the fallback browser has no private "
+                   "mode",
+                   target("com.apple.Safari", TargetKind::browser, {}, true),
+                   [](RealDesktop &d) {
+                       d.browsers.install("arc");
+                       d.browsers.install("google-chrome");
+                       d.previousDefaultBrowser = "arc";
+                   },
+                   {}},
         LaunchCase{"a missing browser goes to the previous default browser",
                    target("com.microsoft.edgemac"),
                    [](RealDesktop &d) {

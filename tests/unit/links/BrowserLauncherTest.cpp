@@ -29,17 +29,22 @@ const Link link{QStringLiteral("https://example.org/a b?q=\"$(id)\"&x=`y`"),
                 {},
                 {}};
 
+const LaunchFailure exitedNonZero{LaunchFailure::Reason::exitedNonZero, 1, {}};
+const LaunchFailure couldNotStart{LaunchFailure::Reason::couldNotStart, 0, "No such file"};
+
 // What is true of the desktop when a link is opened.
 struct Facts {
     QStringList installed = {chrome, edge, firefox, plain};
     QStringList missingProfiles;
-    std::optional<LaunchFailure> launchFailure; // how the first launch ends
+    QStringList failingLaunches;                 // programs whose every launch fails...
+    LaunchFailure launchFailure = exitedNonZero; // ...in this way
     QStringList failingWorkspaceApps;
     QString previousDefault = firefox;
     QStringList installedKnownBrowsers = {chrome, firefox};
     std::optional<QString> defaultHandler;
     QStringList otherHttpsHandlers; // also declare https, after the default
     QMap<QString, QString> execs;   // Exec lines other than "<id> %U"
+    std::optional<BrowserTarget> fallbackTarget;
 };
 
 // Everything that came out of one open.
@@ -78,8 +83,11 @@ public:
 
     Outcome open(const BrowserTarget &target) {
         launcher.open(link, target);
-        if (m_facts.launchFailure && !processes.commands().isEmpty())
-            processes.fail(*m_facts.launchFailure, 0);
+        // Each failure may start the next launch, which may fail in its turn.
+        for (qsizetype i = 0; i < processes.commands().size(); ++i) {
+            if (m_facts.failingLaunches.contains(processes.commands().at(i).first()))
+                processes.fail(m_facts.launchFailure, i);
+        }
         return outcome();
     }
 
@@ -115,13 +123,14 @@ public:
         workspace,
         safariPrivate,
         LoopGuard(QStringLiteral("vorlotap"), QCoreApplication::applicationFilePath()),
+        [this] { return m_facts.fallbackTarget; },
     }};
 };
 
 BrowserTarget target(const QString &bundleID, std::optional<QString> profile = std::nullopt,
-                     bool opensPrivately = false) {
+                     bool opensPrivately = false, const QString &id = QStringLiteral("T")) {
     BrowserTarget result;
-    result.id = QStringLiteral("T");
+    result.id = id;
     result.name = bundleID;
     result.browserBundleID = bundleID;
     result.kind = profile ? TargetKind::chromeProfile : TargetKind::browser;
@@ -134,6 +143,11 @@ BrowserTarget privateTarget(const QString &bundleID, std::optional<QString> prof
     return target(bundleID, profile, true);
 }
 
+// The configuration's fallback target: another target than the one a link is sent to.
+BrowserTarget fallbackTarget(const QString &bundleID, std::optional<QString> profile = {}) {
+    return target(bundleID, profile, false, QStringLiteral("F"));
+}
+
 QStringList launched(const QString &bundleID, QStringList options) {
     return QStringList{bundleID} << options << link.text;
 }
@@ -141,9 +155,6 @@ QStringList launched(const QString &bundleID, QStringList options) {
 FakeWorkspace::Opening openedIn(const QString &bundleID) {
     return {link.text, bundleID};
 }
-
-const LaunchFailure exitedNonZero{LaunchFailure::Reason::exitedNonZero, 1, {}};
-const LaunchFailure couldNotStart{LaunchFailure::Reason::couldNotStart, 0, "No such file"};
 
 struct ChainCase {
     const char *row;
@@ -171,7 +182,8 @@ TEST_P(FallbackChainTest, EndsWhereTheChainSays) {
         EXPECT_FALSE(message.text.contains(QStringLiteral("example.org"))) << c.row;
         // Only the end of the chain, with no browser left to take the link, is a fault.
         if (message.category == QLatin1String("open")) {
-            const bool fault = message.text.startsWith(QLatin1String("No browser available"));
+            const bool fault = message.text.startsWith(QLatin1String("No browser available")) ||
+                               message.text.startsWith(QLatin1String("No private window"));
             EXPECT_EQ(message.type, fault ? QtCriticalMsg : QtWarningMsg)
                 << c.row << ": " << message.text.toStdString();
         }
@@ -225,22 +237,43 @@ INSTANTIATE_TEST_SUITE_P(
                   "Profile Gone is missing; opening without a profile"},
         ChainCase{"private, launch exits non-zero: beep",
                   privateTarget(chrome),
-                  with([](Facts &f) { f.launchFailure = exitedNonZero; }),
+                  with([](Facts &f) {
+                      f.failingLaunches = {chrome};
+                      f.fallbackTarget = fallbackTarget(firefox);
+                  }),
                   {{launched(chrome, {"--incognito"})}, {}, 1},
-                  "com.google.Chrome exited with 1; falling back"},
+                  "No private window could open <private>"},
         ChainCase{"private, launch cannot start: beep",
                   privateTarget(chrome),
-                  with([](Facts &f) { f.launchFailure = couldNotStart; }),
+                  with([](Facts &f) {
+                      f.failingLaunches = {chrome};
+                      f.launchFailure = couldNotStart;
+                  }),
                   {{launched(chrome, {"--incognito"})}, {}, 1},
                   "Could not run com.google.Chrome: No such file"},
         ChainCase{"private Safari, script fails: alert only",
                   privateTarget(safari),
                   with([](Facts &f) { f.installed << safari; }),
                   {{}, {}, 0, 1}},
-        ChainCase{"private Safari not installed: safe fallback",
+        ChainCase{"private Safari not installed: the fallback browser's private window",
                   privateTarget(safari),
                   usual,
-                  {{}, {openedIn(firefox)}}},
+                  {{launched(firefox, {"--private-window"})}, {}},
+                  "Browser com.apple.Safari not found; opening a private window of "
+                  "org.mozilla.firefox instead"},
+        ChainCase{"private Safari, fallback browser without a private mode: refused",
+                  privateTarget(safari),
+                  with([](Facts &f) { f.previousDefault = plain; }),
+                  {{}, {}, 1},
+                  "Browser com.apple.Safari not found, and no fallback browser has a private "
+                  "mode"},
+        ChainCase{"private Safari, the fallback browser's private window fails: refused",
+                  privateTarget(safari),
+                  with([](Facts &f) {
+                      f.failingLaunches = {firefox};
+                      f.fallbackTarget = fallbackTarget(chrome);
+                  }),
+                  {{launched(firefox, {"--private-window"})}, {}, 1}},
         ChainCase{"private, no private path: normal window",
                   privateTarget(plain),
                   usual,
@@ -256,14 +289,68 @@ INSTANTIATE_TEST_SUITE_P(
                   target(chrome, "Gone"),
                   with([](Facts &f) { f.missingProfiles = {"Gone"}; }),
                   {{}, {openedIn(chrome)}}},
-        ChainCase{"profile, launch exits non-zero: workspace with the browser",
+        ChainCase{"profile, launch exits non-zero: not run again, safe fallback",
                   target(chrome, "Default"),
-                  with([](Facts &f) { f.launchFailure = exitedNonZero; }),
-                  {{launched(chrome, {"--profile-directory=Default"})}, {openedIn(chrome)}}},
-        ChainCase{"profile, launch cannot start: workspace with the browser",
+                  with([](Facts &f) { f.failingLaunches = {chrome}; }),
+                  {{launched(chrome, {"--profile-directory=Default"})}, {openedIn(firefox)}},
+                  "com.google.Chrome already failed for this link; skipping it"},
+        ChainCase{"profile, launch cannot start: not run again, safe fallback",
                   target(chrome, "Default"),
-                  with([](Facts &f) { f.launchFailure = couldNotStart; }),
-                  {{launched(chrome, {"--profile-directory=Default"})}, {openedIn(chrome)}}},
+                  with([](Facts &f) {
+                      f.failingLaunches = {chrome};
+                      f.launchFailure = couldNotStart;
+                  }),
+                  {{launched(chrome, {"--profile-directory=Default"})}, {openedIn(firefox)}}},
+
+        // The fallback target, between the link's own browser and the safe fallback.
+        ChainCase{"profile launch fails: the fallback target",
+                  target(chrome, "Default"),
+                  with([](Facts &f) {
+                      f.failingLaunches = {chrome};
+                      f.fallbackTarget = fallbackTarget(edge);
+                  }),
+                  {{launched(chrome, {"--profile-directory=Default"})}, {openedIn(edge)}},
+                  "Falling back to the target com.microsoft.edgemac"},
+        ChainCase{"workspace open fails: the fallback target with its profile",
+                  target(firefox),
+                  with([](Facts &f) {
+                      f.failingWorkspaceApps = {firefox};
+                      f.fallbackTarget = fallbackTarget(chrome, "Profile 1");
+                  }),
+                  {{launched(chrome, {"--profile-directory=Profile 1"})}, {openedIn(firefox)}}},
+        ChainCase{"fallback target fails too: the safe fallback browser",
+                  target(chrome),
+                  with([](Facts &f) {
+                      f.failingWorkspaceApps = {chrome, edge};
+                      f.fallbackTarget = fallbackTarget(edge);
+                  }),
+                  {{}, {openedIn(chrome), openedIn(edge), openedIn(firefox)}}},
+        ChainCase{"fallback target on the browser that failed: skipped",
+                  target(chrome, "Default"),
+                  with([](Facts &f) {
+                      f.failingLaunches = {chrome};
+                      f.fallbackTarget = fallbackTarget(chrome, "Profile 1");
+                  }),
+                  {{launched(chrome, {"--profile-directory=Default"})}, {openedIn(firefox)}}},
+        ChainCase{"the link's own target is the fallback target: tried once",
+                  fallbackTarget(edge),
+                  with([](Facts &f) {
+                      f.failingWorkspaceApps = {edge};
+                      f.fallbackTarget = fallbackTarget(edge);
+                  }),
+                  {{}, {openedIn(edge), openedIn(firefox)}}},
+        ChainCase{"everything fails: each browser once, then the beep",
+                  target(chrome, "Default"),
+                  with([](Facts &f) {
+                      f.failingLaunches = {chrome};
+                      f.failingWorkspaceApps = {edge, firefox, handler};
+                      f.fallbackTarget = fallbackTarget(edge);
+                      f.defaultHandler = handler;
+                  }),
+                  {{launched(chrome, {"--profile-directory=Default"})},
+                   {openedIn(edge), openedIn(firefox), openedIn(handler)},
+                   1},
+                  "No browser available to open <private>"},
 
         // Workspace opens.
         ChainCase{"our own id, any case: safe fallback",
@@ -292,17 +379,17 @@ INSTANTIATE_TEST_SUITE_P(
                   with([](Facts &f) { f.failingWorkspaceApps = {chrome}; }),
                   {{}, {openedIn(chrome), openedIn(firefox)}},
                   "Opening in com.google.Chrome failed: it refused"},
-        ChainCase{"workspace error of Safari itself: logged only",
+        ChainCase{"workspace error of Safari: the safe fallback browser",
                   target(safari),
                   with([](Facts &f) {
                       f.installed << safari;
                       f.failingWorkspaceApps = {safari};
                   }),
-                  {{}, {openedIn(safari)}}},
-        ChainCase{"workspace error of the fallback browser itself: logged only",
+                  {{}, {openedIn(safari), openedIn(firefox)}}},
+        ChainCase{"workspace error of the fallback browser itself: not tried again, beep",
                   target(firefox),
                   with([](Facts &f) { f.failingWorkspaceApps = {firefox}; }),
-                  {{}, {openedIn(firefox)}}},
+                  {{}, {openedIn(firefox)}, 1}},
 
         // Safe fallback.
         ChainCase{"no previous default: first installed known browser",

@@ -81,3 +81,49 @@ TEST_F(SelectionReaderTest, WithoutTrustOrKeyEventsItStillEndsAtTheClipboard) {
     EXPECT_TRUE(
         log.contains(QStringLiteral("selection"), QStringLiteral("Couldn't create ⌘C events")));
 }
+
+// Of the selection and the clipboard, the text the user means is the one set last, as when a
+// browser's "Copy Link" follows an older selection; when it holds no link, the other is tried.
+TEST_F(SelectionReaderTest, TakesWhicheverOfSelectionAndClipboardWasSetLastAndHasALink) {
+    using Latest = SelectionSource::Latest;
+    const struct {
+        const char *name;
+        QString selected;
+        QString copied;
+        Latest latest;
+        QString expected;
+    } cases[] = {
+        {"copied after selecting", "https://old-selection.example/", "https://copied.example/",
+         Latest::clipboard, "https://copied.example/"},
+        {"selected after copying", " https://selected.example/ ", "https://copied.example/",
+         Latest::selection, "https://selected.example/"},
+        {"no change seen since start: the selection", "https://selected.example/",
+         "https://copied.example/", Latest::unknown, "https://selected.example/"},
+        {"the selection set last has no link", "just some words", "https://copied.example/",
+         Latest::selection, "https://copied.example/"},
+        {"the clipboard set last has no link", "https://selected.example/", "a copied sentence",
+         Latest::clipboard, "https://selected.example/"},
+        {"neither has a link: the one set last", "just some words", "a copied sentence",
+         Latest::clipboard, "a copied sentence"},
+        {"the clipboard set last is empty", "https://selected.example/", "", Latest::clipboard,
+         "https://selected.example/"},
+    };
+    for (const auto &c : cases) {
+        selection.selection = c.selected;
+        selection.latestSet = c.latest;
+        pasteboard.contents.clear();
+        if (!c.copied.isEmpty())
+            pasteboard.copyText(c.copied);
+        EXPECT_EQ(read(), c.expected) << c.name;
+        EXPECT_EQ(copyKeystroke.posted, 0) << c.name;
+    }
+}
+
+TEST_F(SelectionReaderTest, ACopiedTextWithoutALinkGivesWayToTheClipboardsLink) {
+    pasteboard.copyText(QStringLiteral("https://copied.example/"));
+    copyKeystroke.frontmostApplicationCopies = [this] {
+        pasteboard.copyText(QStringLiteral("words without a link"));
+    };
+    EXPECT_EQ(read(), QStringLiteral("https://copied.example/"));
+    EXPECT_EQ(copyKeystroke.posted, 1);
+}

@@ -86,6 +86,30 @@ TEST_F(GioWorkspaceTest, ReportsAnApplicationThatCannotBeActivatedOverDBus) {
     EXPECT_TRUE(browsers.launches().isEmpty());
 }
 
+// A browser that exits non-zero at once has not opened the link, whichever road started it: the
+// direct spawn, or GIO's own for an entry that needs a working folder.
+TEST_F(GioWorkspaceTest, ReportsAProgramThatExitsNonZeroAtOnceOnBothRoads) {
+    ApplicationInfo direct = installed(QStringLiteral("firefox"));
+    ApplicationInfo throughGio = direct;
+    throughGio.path = browsers.applicationsFolder() + QStringLiteral("/org.example.Folder.desktop");
+    QFile entry(throughGio.path);
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Folder\nPath=/tmp\nExec=" +
+                QFile::encodeName(browsers.scriptPath(QStringLiteral("firefox"))) + " %U\n");
+    entry.close();
+    browsers.setExitCode(QStringLiteral("firefox"), 1);
+
+    for (const ApplicationInfo &application : {direct, throughGio}) {
+        failures.clear();
+        browsers.clearLaunches();
+        workspace.open(QStringLiteral("https://example.org/"), application, recordFailure);
+        ASSERT_TRUE(waitUntil([&] { return !failures.isEmpty(); })) << qPrintable(application.path);
+        EXPECT_TRUE(failures.first().endsWith(QStringLiteral("exited with 1")))
+            << qPrintable(failures.first());
+        EXPECT_EQ(browsers.launches().size(), 1) << "it ran, and failed";
+    }
+}
+
 TEST_F(GioWorkspaceTest, FindsTheDefaultHandlerOfAScheme) {
     QFile mimeapps(browsers.configHome() + QStringLiteral("/mimeapps.list"));
     ASSERT_TRUE(mimeapps.open(QIODevice::WriteOnly));

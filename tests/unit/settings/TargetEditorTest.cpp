@@ -385,6 +385,7 @@ TEST_F(TargetEditorTest, LaunchSummaryIsTheCommandTheLauncherRuns) {
         std::optional<QString> folder;
         bool opensPrivately;
         QString expected;
+        std::optional<QString> safariStandIn = std::nullopt;
     } cases[] = {
         {"plain", firefox, std::nullopt, false,
          QStringLiteral("Opens the link in /usr/share/applications/firefox.desktop")},
@@ -400,9 +401,11 @@ TEST_F(TargetEditorTest, LaunchSummaryIsTheCommandTheLauncherRuns) {
         {"not found", QStringLiteral("com.brave.Browser"), QStringLiteral("Profile 2"), false,
          QStringLiteral("com.brave.Browser \"--profile-directory=Profile 2\" "
                         "https://example.com/")},
-        {"safari", safari, std::nullopt, true,
-         QStringLiteral("Safari Private via AppleScript (prefer existing private window, else "
-                        "\u2318\u21e7N)")},
+        {"safari without a private stand-in", safari, std::nullopt, true,
+         QStringLiteral("Not opened: no browser here has a private window to stand in for Safari "
+                        "Private")},
+        {"safari with a profile, Firefox standing in", safari, QStringLiteral("Profile 1"), true,
+         QStringLiteral("firefox --private-window https://example.com/"), firefox},
     };
     const TargetEditor e = editor();
     for (const auto &test : cases) {
@@ -412,8 +415,33 @@ TEST_F(TargetEditorTest, LaunchSummaryIsTheCommandTheLauncherRuns) {
             t.kind = test.folder ? TargetKind::chromeProfile : TargetKind::browser;
             t.opensPrivately = test.opensPrivately;
         });
+        safariPrivateStandIn = test.safariStandIn;
         EXPECT_EQ(e.launchSummary(), test.expected) << test.name;
     }
+}
+
+TEST_F(TargetEditorTest, APrivateSafariTargetSaysWhereItsLinksReallyGo) {
+    changeStored([](BrowserTarget &t) {
+        t.browserBundleID = safari;
+        t.opensPrivately = true;
+    });
+    const TargetEditor e = editor();
+    ASSERT_TRUE(e.showsSafariNote());
+
+    safariPrivateStandIn = firefox;
+    EXPECT_EQ(e.safariNote(), QStringLiteral("Safari isn't installed here. Links sent here open "
+                                             "in a private window of Fallback Browser instead."));
+    safariPrivateStandIn.reset();
+    EXPECT_EQ(e.safariNote(),
+              QStringLiteral("Safari isn't installed here, and Fallback Browser has no private "
+                             "window. Links sent here are not opened, so that they never open in "
+                             "a normal window."));
+
+    applications.install(safari);
+    EXPECT_TRUE(e.safariNote().startsWith(QStringLiteral("Safari Private uses AppleScript.")));
+    EXPECT_EQ(e.launchSummary(),
+              QStringLiteral("Safari Private via AppleScript (prefer existing private window, else "
+                             "\u2318\u21e7N)"));
 }
 
 } // namespace

@@ -104,4 +104,81 @@ TEST_F(DefaultBrowserServiceTest, FailedHttpsIsLoggedWithoutOpeningSettings) {
         log.contains(QStringLiteral("login-item"), QStringLiteral("read-only mimeapps.list")));
 }
 
+// Started from a build folder, Vorlotap has no desktop entry yet: the desktop cannot make it the
+// default until the entry is installed, and what still fails is told to the one who asked.
+TEST_F(DefaultBrowserServiceTest, InstallsItsMissingEntryFirstAndReportsWhatStillFails) {
+    const struct {
+        const char *name;
+        std::optional<QString> installError; // what installing the entry says
+        std::optional<QString> httpRefusal;
+        QStringList requests;
+        bool becomesDefault;
+        QString reported; // a fragment of what the asker hears; empty when nothing
+    } cases[] = {
+        {"the entry is installed, then both schemes taken",
+         std::nullopt,
+         std::nullopt,
+         {"http=vorlotap", "https=vorlotap"},
+         true,
+         {}},
+        {"the entry cannot be written",
+         QStringLiteral("Permission denied"),
+         std::nullopt,
+         {},
+         false,
+         QStringLiteral("Permission denied")},
+        {"the desktop refuses even then",
+         std::nullopt,
+         QStringLiteral("mimeapps.list is read-only"),
+         {"http=vorlotap"},
+         false,
+         QStringLiteral("mimeapps.list is read-only")},
+    };
+    for (const auto &c : cases) {
+        FakeSchemeHandlers desktop;
+        desktop.installed.clear();
+        if (c.httpRefusal)
+            desktop.failures.insert(QStringLiteral("http"), *c.httpRefusal);
+        int installs = 0;
+        DefaultBrowserService withoutEntry(
+            desktop, settingsPages, QStringLiteral("vorlotap"), [&]() -> std::optional<QString> {
+                ++installs;
+                if (!c.installError)
+                    desktop.installed.append(QStringLiteral("vorlotap"));
+                return c.installError;
+            });
+        QStringList heard;
+        QSignalSpy announced(&withoutEntry, &DefaultBrowserService::defaultBrowserDidChange);
+
+        withoutEntry.setAsDefaultBrowser([&heard](const QString &why) { heard.append(why); });
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(installs, 1) << c.name;
+        EXPECT_EQ(desktop.requests, c.requests) << c.name;
+        EXPECT_EQ(withoutEntry.isDefaultBrowser(), c.becomesDefault) << c.name;
+        EXPECT_EQ(announced.count(), 1) << c.name;
+        if (c.reported.isEmpty()) {
+            EXPECT_TRUE(heard.isEmpty()) << c.name;
+        } else {
+            ASSERT_EQ(heard.size(), 1) << c.name;
+            EXPECT_TRUE(heard.first().contains(c.reported)) << c.name;
+            EXPECT_TRUE(heard.first().startsWith(
+                QStringLiteral("Vorlotap couldn\u2019t become the default browser")))
+                << c.name;
+        }
+    }
+}
+
+TEST_F(DefaultBrowserServiceTest, AnInstalledEntryIsNotWrittenAgain) {
+    int installs = 0;
+    DefaultBrowserService withEntry(handlers, settingsPages, QStringLiteral("vorlotap"), [&] {
+        ++installs;
+        return std::optional<QString>();
+    });
+    withEntry.setAsDefaultBrowser();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(installs, 0);
+    EXPECT_TRUE(withEntry.isDefaultBrowser());
+}
+
 } // namespace

@@ -1,0 +1,43 @@
+#include "shell/services/OwnDesktopEntry.h"
+#include "platform/linux/GioSchemeHandlers.h"
+#include "support/StandInBrowsers.h"
+#include "support/WaitUntil.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The entry Vorlotap writes for itself runs this very program, and the desktop, which learns of
+// it a moment later, can then make it the default browser.
+TEST(OwnDesktopEntryTest, AnInstalledEntryRunsTheProgramAndCanBecomeTheDefault) {
+    StandInBrowsers desktop;
+    GioSchemeHandlers handlers;
+    ASSERT_FALSE(handlers.isInstalled(QStringLiteral("vorlotap")));
+    // The desktop ignores an entry whose program does not exist.
+    const QString program = desktop.home() + QStringLiteral("/My Builds/vorlotap");
+    ASSERT_TRUE(QDir().mkpath(desktop.home() + QStringLiteral("/My Builds")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/true"), program));
+    const OwnDesktopEntry entry(desktop.dataHome(), program);
+
+    ASSERT_EQ(entry.install(), std::nullopt);
+
+    QFile written(entry.entryPath());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    EXPECT_TRUE(text.contains("\nExec=\"" + QFile::encodeName(program) + "\" %U\n"))
+        << text.constData();
+    EXPECT_TRUE(text.contains("x-scheme-handler/https;")) << text.constData();
+    EXPECT_TRUE(QFile::exists(desktop.dataHome() + "/mime/packages/vorlotap-link-files.xml"));
+
+    std::optional<bool> known;
+    handlers.whenInstalled(QStringLiteral("vorlotap"), [&known](bool k) { known = k; });
+    ASSERT_TRUE(waitUntil([&known] { return known.has_value(); }));
+    EXPECT_TRUE(*known);
+    EXPECT_EQ(handlers.setDefaultHandler(QStringLiteral("https"), QStringLiteral("vorlotap")),
+              std::nullopt);
+    EXPECT_EQ(handlers.defaultHandler(QStringLiteral("https")), QStringLiteral("vorlotap"));
+}
+
+} // namespace
