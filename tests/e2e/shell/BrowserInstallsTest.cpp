@@ -64,14 +64,13 @@ TEST_F(BrowserInstallsTest, SnapBrowsersAndTheirProfilesAreDetectedOnAFreshStart
     QStringList detected;
     for (const BrowserTarget &target : fresh.config->targets)
         detected << target.name + QStringLiteral(" / ") + target.profileDirectory.value_or("-");
-    EXPECT_EQ(detected, (QStringList{
-                            "Brave Browser / -",
-                            "Brave Browser Incognito / -",
-                            "Chromium — Personal / Default",
-                            "Chromium — Personal Incognito / Default",
-                            "Chromium — Work / Profile 1",
-                            "Chromium — Work Incognito / Profile 1",
-                        }));
+    EXPECT_EQ(detected.join(QStringLiteral("\n")).toStdString(),
+              "Brave Browser / -\n"
+              "Brave Browser Incognito / -\n"
+              "Chromium — Personal / Default\n"
+              "Chromium — Personal Incognito / Default\n"
+              "Chromium — Work / Profile 1\n"
+              "Chromium — Work Incognito / Profile 1");
 
     // The Snap's own Exec line runs, with the profile of the chosen target.
     ASSERT_EQ(vorlotap->stop(), 0);
