@@ -121,21 +121,16 @@ QImage BrowserCatalog::appIcon(const QString &bundleID) const {
 std::optional<QString> BrowserCatalog::chromiumUserDataDirectory(const QString &bundleID) const {
     const auto browser = KnownBrowser::fromBundleID(bundleID);
     const auto dataFolder = browser ? browser->chromiumDataFolder() : std::nullopt;
-    const QString configHome = m_applications.configHome();
-    if (!dataFolder || configHome.isEmpty())
+    if (!dataFolder)
         return std::nullopt;
-
-    const QString native = configHome + QLatin1Char('/') + *dataFolder;
-    if (QFileInfo(native).isDir())
-        return native;
-    const QString home = m_applications.homeDirectory();
-    if (const auto flatpakID = browser->flatpakID(); flatpakID && !home.isEmpty()) {
-        const QString flatpak =
-            QStringLiteral("%1/.var/app/%2/config/%3").arg(home, *flatpakID, *dataFolder);
-        if (QFileInfo(flatpak).isDir())
-            return flatpak;
-    }
-    return native;
+    // The install that launches is the one whose profiles count: a Flatpak or Snap keeps its own.
+    const auto application = m_applications.application(bundleID);
+    const QString configHome = application && !application->configHome.isEmpty()
+                                   ? application->configHome
+                                   : m_applications.configHome();
+    if (configHome.isEmpty())
+        return std::nullopt;
+    return configHome + QLatin1Char('/') + *dataFolder;
 }
 
 QList<ChromiumProfile> BrowserCatalog::profiles(const QString &bundleID) const {

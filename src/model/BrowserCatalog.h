@@ -22,8 +22,9 @@ public:
     // The application's icon, else the "globe" symbol, else an empty 64x64 image; never null.
     QImage appIcon(const QString &bundleID) const;
 
-    // The folder where a known Chromium-family browser keeps its profiles: the native one under
-    // the user's config folder, else the Flatpak one when only that exists; none for others.
+    // The folder where a known Chromium-family browser keeps its profiles: inside the config
+    // folder of the install that applicationURL() finds (a Flatpak's or Snap's own, else the
+    // user's), or the user's when none is installed; none for other browsers.
     std::optional<QString> chromiumUserDataDirectory(const QString &bundleID) const;
     // The profiles listed in the browser's "Local State" file; empty when the browser keeps no
     // Chromium profiles or the file is missing or unreadable.

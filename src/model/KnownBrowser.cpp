@@ -9,28 +9,23 @@ struct KnownBrowserData {
     const char *displayName;
     const char *shortName;
     const char *chromiumDataFolder; // nullptr: no Chromium profiles
-    const char *flatpakID;
     std::optional<TargetKind> profileKind;
 };
 
 // Indexed by KnownBrowser::Case.
 constexpr KnownBrowserData catalog[] = {
-    {"com.apple.Safari", "Safari", "Safari", nullptr, nullptr, std::nullopt},
-    {"com.google.Chrome", "Google Chrome", "Chrome", "google-chrome", "com.google.Chrome",
-     TargetKind::chromeProfile},
+    {"com.apple.Safari", "Safari", "Safari", nullptr, std::nullopt},
+    {"com.google.Chrome", "Google Chrome", "Chrome", "google-chrome", TargetKind::chromeProfile},
     {"com.brave.Browser", "Brave Browser", "Brave", "BraveSoftware/Brave-Browser",
-     "com.brave.Browser", TargetKind::braveProfile},
-    {"com.microsoft.edgemac", "Microsoft Edge", "Edge", "microsoft-edge", "com.microsoft.Edge",
-     TargetKind::edgeProfile},
-    {"org.mozilla.firefox", "Firefox", "Firefox", nullptr, nullptr, std::nullopt},
-    {"company.thebrowser.Browser", "Arc", "Arc", nullptr, nullptr, std::nullopt},
-    {"com.operasoftware.Opera", "Opera", "Opera", nullptr, nullptr, std::nullopt},
-    {"com.vivaldi.Vivaldi", "Vivaldi", "Vivaldi", "vivaldi", "com.vivaldi.Vivaldi",
-     TargetKind::chromeProfile},
-    {"org.chromium.Chromium", "Chromium", "Chromium", "chromium", "org.chromium.Chromium",
-     TargetKind::chromeProfile},
-    {"company.thebrowser.dia", "Dia", "Dia", nullptr, nullptr, std::nullopt},
-    {"com.kagi.kagimacOS", "Orion", "Orion", nullptr, nullptr, std::nullopt},
+     TargetKind::braveProfile},
+    {"com.microsoft.edgemac", "Microsoft Edge", "Edge", "microsoft-edge", TargetKind::edgeProfile},
+    {"org.mozilla.firefox", "Firefox", "Firefox", nullptr, std::nullopt},
+    {"company.thebrowser.Browser", "Arc", "Arc", nullptr, std::nullopt},
+    {"com.operasoftware.Opera", "Opera", "Opera", nullptr, std::nullopt},
+    {"com.vivaldi.Vivaldi", "Vivaldi", "Vivaldi", "vivaldi", TargetKind::chromeProfile},
+    {"org.chromium.Chromium", "Chromium", "Chromium", "chromium", TargetKind::chromeProfile},
+    {"company.thebrowser.dia", "Dia", "Dia", nullptr, std::nullopt},
+    {"com.kagi.kagimacOS", "Orion", "Orion", nullptr, std::nullopt},
 };
 static_assert(std::size(catalog) == KnownBrowser::orion + 1);
 
@@ -77,9 +72,6 @@ QString KnownBrowser::shortName() const {
 }
 std::optional<QString> KnownBrowser::chromiumDataFolder() const {
     return optionalText(dataOf(*this).chromiumDataFolder);
-}
-std::optional<QString> KnownBrowser::flatpakID() const {
-    return optionalText(dataOf(*this).flatpakID);
 }
 std::optional<TargetKind> KnownBrowser::profileKind() const {
     return dataOf(*this).profileKind;

@@ -27,12 +27,10 @@ public:
     QString bundleID() const;
     QString displayName() const;
     QString shortName() const;
-    // Where the browser keeps its profiles, relative to the user's config folder ("google-chrome");
-    // none for browsers without Chromium profiles.
+    // Where the browser keeps its profiles, relative to the config folder its install reads (the
+    // user's, or a Flatpak's or Snap's own), e.g. "google-chrome"; none for browsers without
+    // Chromium profiles.
     std::optional<QString> chromiumDataFolder() const;
-    // The Flatpak application whose own config folder holds the same data folder when the
-    // browser is installed from Flathub; none for browsers without Chromium profiles.
-    std::optional<QString> flatpakID() const;
     // The kind of the browser's profile targets; none for browsers without Chromium profiles.
     std::optional<TargetKind> profileKind() const;
 

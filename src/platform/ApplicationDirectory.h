@@ -12,6 +12,9 @@ struct ApplicationInfo {
     QString displayName; // Name=
     QString iconName;    // Icon=: an icon-theme name or an absolute file path
     QString exec;        // Exec=, unexpanded
+    // What the application reads as the user's config folder when a sandbox moves it (a Flatpak's
+    // or a Snap's own folder); empty when it uses the user's own config folder.
+    QString configHome;
 
     bool operator==(const ApplicationInfo &) const = default;
 };
@@ -22,12 +25,13 @@ class ApplicationDirectory {
 public:
     virtual ~ApplicationDirectory() = default;
 
-    // The installed application for a bundle identifier (exact id ignoring case, then the alias
-    // table of the known browsers), or none. Hidden and NoDisplay entries, and entries whose
-    // TryExec or Exec program is missing, are none.
+    // The installed application for a bundle identifier, or none. A known browser is one install
+    // chosen by a fixed order: its distribution package, then its Flatpak, then its Snap; any
+    // other identifier is the entry of that id ignoring case. Hidden entries, and entries whose
+    // TryExec or Exec program is missing, are none; NoDisplay entries only stay out of menus.
     virtual std::optional<ApplicationInfo> application(const QString &bundleID) const = 0;
     // Every installed application that a user may choose, as application() finds them, in no
-    // particular order.
+    // particular order. Entries kept out of menus (NoDisplay) are left out here as well.
     virtual QList<ApplicationInfo> installedApplications() const = 0;
     // The application whose desktop entry is this file, or none.
     virtual std::optional<ApplicationInfo> applicationAt(const QString &path) const = 0;

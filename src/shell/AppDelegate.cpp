@@ -190,6 +190,8 @@ void AppDelegate::reconcileLoginItem() {
     const bool wanted = store_->config().launchAtLogin;
     if (registered != wanted)
         loginItem_->setEnabled(wanted);
+    else if (wanted)
+        loginItem_->followExecutable();
 }
 
 void AppDelegate::openArguments(const QStringList &arguments, const QString &workingDirectory) {

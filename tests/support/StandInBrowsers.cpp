@@ -50,6 +50,11 @@ QString usualName(const QString &desktopID) {
         {QStringLiteral("org.chromium.Chromium"), QStringLiteral("Chromium")},
         {QStringLiteral("opera"), QStringLiteral("Opera")},
         {QStringLiteral("com.opera.Opera"), QStringLiteral("Opera")},
+        {QStringLiteral("brave_brave"), QStringLiteral("Brave Web Browser")},
+        {QStringLiteral("chromium_chromium"), QStringLiteral("Chromium")},
+        {QStringLiteral("firefox_firefox"), QStringLiteral("Firefox Web Browser")},
+        {QStringLiteral("opera_opera"), QStringLiteral("Opera")},
+        {QStringLiteral("vivaldi_vivaldi-stable"), QStringLiteral("Vivaldi")},
     };
     return names.value(desktopID, desktopID);
 }
@@ -99,11 +104,11 @@ StandInBrowsers::StandInBrowsers() : m_root(processRoot()) {
         qFatal("StandInBrowsers: only one may exist at a time");
     fixtureAlive = true;
 
-    for (const char *folder : {"home", "system", "bin", "runtime"})
+    for (const char *folder : {"home", "system", "snapd", "bin", "runtime"})
         QDir(m_root + QLatin1Char('/') + QLatin1String(folder)).removeRecursively();
     QFile::remove(logPath());
     for (const QString &folder :
-         {configHome(), applicationsFolder(), systemApplicationsFolder(),
+         {configHome(), applicationsFolder(), systemApplicationsFolder(), snapApplicationsFolder(),
           home() + QStringLiteral("/.cache"), m_root + QStringLiteral("/bin"), runtimeDirectory()})
         QDir().mkpath(folder);
     QFile::setPermissions(runtimeDirectory(),
@@ -113,7 +118,8 @@ StandInBrowsers::StandInBrowsers() : m_root(processRoot()) {
         {"HOME", home()},
         {"XDG_CONFIG_HOME", configHome()},
         {"XDG_DATA_HOME", dataHome()},
-        {"XDG_DATA_DIRS", m_root + QStringLiteral("/system")},
+        {"XDG_DATA_DIRS",
+         m_root + QStringLiteral("/system:") + m_root + QStringLiteral("/snapd/desktop")},
         {"XDG_CACHE_HOME", home() + QStringLiteral("/.cache")},
         {"XDG_RUNTIME_DIR", runtimeDirectory()},
     };
@@ -140,12 +146,20 @@ QString StandInBrowsers::install(const QString &desktopID, const StandInEntry &e
     const QString execArguments = entry.execArguments.value_or(
         isFlatpakStyle(desktopID) ? flatpakExecArguments(desktopID) : QStringLiteral("%U"));
 
+    const QString folder = entry.snap         ? snapApplicationsFolder()
+                           : entry.systemWide ? systemApplicationsFolder()
+                                              : applicationsFolder();
+    const QString path = folder + QLatin1Char('/') + desktopID + QStringLiteral(".desktop");
+    const QString program = execQuoted(scriptPath(desktopID));
+
     QStringList lines = {
         QStringLiteral("[Desktop Entry]"),
         QStringLiteral("Type=Application"),
         QStringLiteral("Name=") + entry.name.value_or(usualName(desktopID)),
-        QStringLiteral("Exec=") + execQuoted(scriptPath(desktopID)) + QLatin1Char(' ') +
-            execArguments,
+        QStringLiteral("Exec=") +
+            (entry.snap ? QStringLiteral("env BAMF_DESKTOP_FILE_HINT=%1 %2").arg(path, program)
+                        : program) +
+            QLatin1Char(' ') + execArguments,
         QStringLiteral("Icon=") + entry.icon.value_or(desktopID),
         QStringLiteral("Categories=Network;WebBrowser;"),
         QStringLiteral("MimeType=text/html;x-scheme-handler/http;x-scheme-handler/https;"),
@@ -156,9 +170,9 @@ QString StandInBrowsers::install(const QString &desktopID, const StandInEntry &e
         lines << QStringLiteral("NoDisplay=true");
     if (entry.tryExecMissing)
         lines << QStringLiteral("TryExec=") + m_root + QStringLiteral("/bin/missing-") + desktopID;
+    if (entry.snap)
+        lines << QStringLiteral("X-SnapInstanceName=") + desktopID.section(QLatin1Char('_'), 0, 0);
 
-    const QString folder = entry.systemWide ? systemApplicationsFolder() : applicationsFolder();
-    const QString path = folder + QLatin1Char('/') + desktopID + QStringLiteral(".desktop");
     writeFile(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     return path;
 }
@@ -167,6 +181,7 @@ void StandInBrowsers::uninstall(const QString &desktopID) {
     const QString file = desktopID + QStringLiteral(".desktop");
     QFile::remove(applicationsFolder() + QLatin1Char('/') + file);
     QFile::remove(systemApplicationsFolder() + QLatin1Char('/') + file);
+    QFile::remove(snapApplicationsFolder() + QLatin1Char('/') + file);
 }
 
 void StandInBrowsers::setExitCode(const QString &desktopID, int exitCode, int secondsBeforeExit) {
@@ -275,6 +290,9 @@ QString StandInBrowsers::applicationsFolder() const {
 }
 QString StandInBrowsers::systemApplicationsFolder() const {
     return m_root + QStringLiteral("/system/applications");
+}
+QString StandInBrowsers::snapApplicationsFolder() const {
+    return m_root + QStringLiteral("/snapd/desktop/applications");
 }
 QString StandInBrowsers::runtimeDirectory() const {
     return m_root + QStringLiteral("/runtime");

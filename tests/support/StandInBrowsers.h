@@ -29,6 +29,9 @@ struct StandInEntry {
     bool noDisplay = false;
     bool tryExecMissing = false; // TryExec= names a program that does not exist
     bool systemWide = false;     // in XDG_DATA_DIRS instead of XDG_DATA_HOME
+    // Exported by snapd: in the Snap data folder of XDG_DATA_DIRS (/var/lib/snapd/desktop on
+    // Ubuntu), run through "env BAMF_DESKTOP_FILE_HINT=...", with X-SnapInstanceName.
+    bool snap = false;
 };
 
 // A profile for a Chromium "Local State" file.
@@ -85,7 +88,8 @@ public:
     QString configHome() const;
     QString dataHome() const;
     QString applicationsFolder() const;       // XDG_DATA_HOME/applications
-    QString systemApplicationsFolder() const; // the one XDG_DATA_DIRS folder's applications
+    QString systemApplicationsFolder() const; // the first XDG_DATA_DIRS folder's applications
+    QString snapApplicationsFolder() const;   // the "snapd/desktop" XDG_DATA_DIRS folder's
     QString runtimeDirectory() const;
     QString scriptPath(const QString &desktopID) const;
     QString logPath() const;

@@ -11,28 +11,75 @@
 
 namespace {
 
-// The usual desktop entries of the known browsers on Linux distributions, Flatpak and Snap,
-// tried after the bundle identifier itself. Keys are lower-cased bundle identifiers.
-const QHash<QString, QStringList> &knownBrowserAliases() {
-    static const QHash<QString, QStringList> aliases = {
+// One way a known browser is installed: its desktop entry, and the folder that the install reads
+// as the user's config folder, relative to HOME (none: the user's own config folder).
+struct BrowserInstall {
+    const char *desktopID;
+    const char *configHome;
+};
+
+// The installs of the known browsers, in the order one is chosen when several are there: the
+// distribution's package first, then the Flatpak, then the Snap. A Flatpak is something the user
+// added on purpose, while a Snap may be what the system came with, so the Flatpak goes first.
+// Flatpaks keep their config in ~/.var/app/ID/config; a Snap runs with HOME at ~/snap/NAME/current
+// ($SNAP_USER_DATA), except Chromium, which keeps its data in ~/snap/chromium/common.
+// Keys are lower-cased bundle identifiers.
+const QHash<QString, QList<BrowserInstall>> &knownBrowserInstalls() {
+    static const QHash<QString, QList<BrowserInstall>> installs = {
         {QStringLiteral("com.google.chrome"),
-         {QStringLiteral("google-chrome"), QStringLiteral("google-chrome-stable")}},
-        {QStringLiteral("com.brave.browser"), {QStringLiteral("brave-browser")}},
+         {{"google-chrome", nullptr},
+          {"google-chrome-stable", nullptr},
+          {"com.google.Chrome", ".var/app/com.google.Chrome/config"}}},
+        {QStringLiteral("com.brave.browser"),
+         {{"brave-browser", nullptr},
+          {"com.brave.Browser", ".var/app/com.brave.Browser/config"},
+          {"brave_brave", "snap/brave/current/.config"}}},
         {QStringLiteral("com.microsoft.edgemac"),
-         {QStringLiteral("microsoft-edge"), QStringLiteral("microsoft-edge-stable"),
-          QStringLiteral("com.microsoft.Edge")}},
+         {{"microsoft-edge", nullptr},
+          {"microsoft-edge-stable", nullptr},
+          {"com.microsoft.Edge", ".var/app/com.microsoft.Edge/config"}}},
         {QStringLiteral("org.mozilla.firefox"),
-         {QStringLiteral("firefox"), QStringLiteral("firefox-esr"),
-          QStringLiteral("firefox_firefox")}},
+         {{"firefox", nullptr},
+          {"firefox-esr", nullptr},
+          {"org.mozilla.firefox", ".var/app/org.mozilla.firefox/config"},
+          {"firefox_firefox", "snap/firefox/current/.config"}}},
         {QStringLiteral("com.operasoftware.opera"),
-         {QStringLiteral("opera"), QStringLiteral("com.opera.Opera")}},
+         {{"opera", nullptr},
+          {"com.opera.Opera", ".var/app/com.opera.Opera/config"},
+          {"opera_opera", "snap/opera/current/.config"}}},
         {QStringLiteral("com.vivaldi.vivaldi"),
-         {QStringLiteral("vivaldi-stable"), QStringLiteral("vivaldi")}},
+         {{"vivaldi-stable", nullptr},
+          {"vivaldi", nullptr},
+          {"com.vivaldi.Vivaldi", ".var/app/com.vivaldi.Vivaldi/config"},
+          {"vivaldi_vivaldi-stable", "snap/vivaldi/current/.config"}}},
         {QStringLiteral("org.chromium.chromium"),
-         {QStringLiteral("chromium"), QStringLiteral("chromium-browser"),
-          QStringLiteral("chromium_chromium")}},
+         {{"chromium", nullptr},
+          {"chromium-browser", nullptr},
+          {"org.chromium.Chromium", ".var/app/org.chromium.Chromium/config"},
+          {"chromium_chromium", "snap/chromium/common"}}},
     };
-    return aliases;
+    return installs;
+}
+
+// The desktop ids to try for a bundle identifier, in order: a known browser's installs, then the
+// identifier itself unless it is one of them.
+QStringList candidateIDs(const QString &bundleID) {
+    QStringList ids;
+    for (const BrowserInstall &install : knownBrowserInstalls().value(bundleID.toLower()))
+        ids << QString::fromLatin1(install.desktopID);
+    if (!ids.contains(bundleID, Qt::CaseInsensitive))
+        ids << bundleID;
+    return ids;
+}
+
+// The config folder a sandboxed install of a known browser reads as its own; empty otherwise.
+QString sandboxConfigHome(const QString &desktopID) {
+    for (const QList<BrowserInstall> &installs : knownBrowserInstalls())
+        for (const BrowserInstall &install : installs)
+            if (install.configHome &&
+                desktopID.compare(QLatin1String(install.desktopID), Qt::CaseInsensitive) == 0)
+                return QDir::homePath() + QLatin1Char('/') + QLatin1String(install.configHome);
+    return {};
 }
 
 struct DesktopEntryFile {
@@ -54,13 +101,14 @@ QString environmentPath(const char *name, const QString &fallback) {
     return QDir::isAbsolutePath(value) ? value : fallback;
 }
 
-// XDG_DATA_HOME, then XDG_DATA_DIRS, most important first.
+// XDG_DATA_HOME, then XDG_DATA_DIRS, most important first. Without XDG_DATA_DIRS the usual
+// folders are read, and the one where snapd puts the entries of installed Snaps.
 QStringList dataDirectories() {
     QStringList directories = {
         environmentPath("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"))};
     QString systemDirectories = qEnvironmentVariable("XDG_DATA_DIRS");
     if (systemDirectories.isEmpty())
-        systemDirectories = QStringLiteral("/usr/local/share:/usr/share");
+        systemDirectories = QStringLiteral("/usr/local/share:/usr/share:/var/lib/snapd/desktop");
     for (const QString &directory : systemDirectories.split(QLatin1Char(':'), Qt::SkipEmptyParts))
         if (QDir::isAbsolutePath(directory))
             directories << directory;
@@ -102,19 +150,29 @@ QString iconName(const QString &icon) {
     return icon;
 }
 
+DesktopAppInfo desktopAppInfo(const QString &path) {
+    return DesktopAppInfo(g_desktop_app_info_new_from_filename(QFile::encodeName(path)));
+}
+
 // The application a desktop entry describes, or none when it counts as not installed: GIO
 // refuses entries that are unreadable, not applications, or whose TryExec or Exec program is
-// missing; Hidden entries are deleted ones and NoDisplay entries are not meant to be offered.
-std::optional<ApplicationInfo> installedApplication(const QString &id, const QString &path) {
-    const DesktopAppInfo info(g_desktop_app_info_new_from_filename(QFile::encodeName(path)));
-    if (!info || g_desktop_app_info_get_is_hidden(info.get()) ||
-        g_desktop_app_info_get_nodisplay(info.get()))
+// missing, and Hidden entries are deleted ones. NoDisplay only keeps an entry out of menus.
+std::optional<ApplicationInfo> installedApplication(const QString &id, const QString &path,
+                                                    const DesktopAppInfo &info) {
+    if (!info || g_desktop_app_info_get_is_hidden(info.get()))
         return std::nullopt;
     std::unique_ptr<char, decltype(&g_free)> icon(g_desktop_app_info_get_string(info.get(), "Icon"),
                                                   g_free);
-    return ApplicationInfo{id, path, fromUtf8(g_app_info_get_name(G_APP_INFO(info.get()))),
+    return ApplicationInfo{id,
+                           path,
+                           fromUtf8(g_app_info_get_name(G_APP_INFO(info.get()))),
                            iconName(fromUtf8(icon.get())),
-                           fromUtf8(g_app_info_get_commandline(G_APP_INFO(info.get())))};
+                           fromUtf8(g_app_info_get_commandline(G_APP_INFO(info.get()))),
+                           sandboxConfigHome(id)};
+}
+
+std::optional<ApplicationInfo> installedApplication(const QString &id, const QString &path) {
+    return installedApplication(id, path, desktopAppInfo(path));
 }
 
 // The installed entry whose id is `id` ignoring case; the exact spelling is tried first.
@@ -139,9 +197,7 @@ std::optional<ApplicationInfo> GioApplicationDirectory::application(const QStrin
     if (bundleID.isEmpty())
         return std::nullopt;
     const QList<DesktopEntryFile> entries = desktopEntryFiles();
-    const QStringList candidates =
-        QStringList{bundleID} + knownBrowserAliases().value(bundleID.toLower());
-    for (const QString &id : candidates)
+    for (const QString &id : candidateIDs(bundleID))
         if (auto application = installedEntry(entries, id))
             return application;
     return std::nullopt;
@@ -174,8 +230,12 @@ QString GioApplicationDirectory::homeDirectory() const {
 
 QList<ApplicationInfo> GioApplicationDirectory::installedApplications() const {
     QList<ApplicationInfo> applications;
-    for (const DesktopEntryFile &entry : desktopEntryFiles())
-        if (const auto application = installedApplication(entry.id, entry.path))
+    for (const DesktopEntryFile &entry : desktopEntryFiles()) {
+        const DesktopAppInfo info = desktopAppInfo(entry.path);
+        if (info && g_desktop_app_info_get_nodisplay(info.get()))
+            continue;
+        if (const auto application = installedApplication(entry.id, entry.path, info))
             applications.append(*application);
+    }
     return applications;
 }

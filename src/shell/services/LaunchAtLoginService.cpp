@@ -1,5 +1,6 @@
 #include "shell/services/LaunchAtLoginService.h"
 
+#include "platform/DesktopExec.h"
 #include "platform/Log.h"
 #include "shell/services/DesktopEntryQuoting.h"
 
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <memory>
 
 #include <glib.h>
 
@@ -32,6 +35,43 @@ bool isSwitchedOff(const QString &path) {
                      !readBoolean("X-GNOME-Autostart-enabled", true);
     g_key_file_free(file);
     return off;
+}
+
+// Written into every entry of ours, so that an entry the user wrote by hand can be told apart.
+constexpr char ownEntryKey[] = "X-Vorlotap-Autostart";
+
+struct KeyFileFree {
+    void operator()(GKeyFile *file) const { g_key_file_free(file); }
+};
+using KeyFile = std::unique_ptr<GKeyFile, KeyFileFree>;
+
+QString stringValue(GKeyFile *file, const char *key) {
+    std::unique_ptr<char, decltype(&g_free)> value(
+        g_key_file_get_string(file, "Desktop Entry", key, nullptr), g_free);
+    return value ? QString::fromUtf8(value.get()) : QString();
+}
+
+// The Exec line as arguments, the program first; empty when the line cannot be read.
+QStringList execArguments(GKeyFile *file) {
+    return DesktopExec::tokenize(stringValue(file, "Exec")).value_or(QStringList());
+}
+
+// Ours: it carries our key, or it is what we wrote before the key existed, an entry named
+// Vorlotap that starts a program called vorlotap without arguments.
+bool isOwnEntry(GKeyFile *file) {
+    if (g_key_file_get_boolean(file, "Desktop Entry", ownEntryKey, nullptr))
+        return true;
+    const QStringList arguments = execArguments(file);
+    return stringValue(file, "Name") == QLatin1String("Vorlotap") && arguments.size() == 1 &&
+           QFileInfo(arguments.first()).fileName() == QLatin1String("vorlotap");
+}
+
+bool isSameProgram(QString program, const QString &executable) {
+    program.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    if (!QDir::isAbsolutePath(program))
+        program = QStandardPaths::findExecutable(program);
+    const QString canonical = QFileInfo(program).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(executable).canonicalFilePath();
 }
 
 QString environmentPath(const char *name, const QString &fallback) {
@@ -89,6 +129,20 @@ bool LaunchAtLoginService::setEnabled(bool enabled) const {
     return true;
 }
 
+bool LaunchAtLoginService::followExecutable() const {
+    const KeyFile file(g_key_file_new());
+    if (!g_key_file_load_from_file(file.get(), QFile::encodeName(entryPath()).constData(),
+                                   G_KEY_FILE_NONE, nullptr) ||
+        !isOwnEntry(file.get()))
+        return true;
+    const QStringList arguments = execArguments(file.get());
+    if (!arguments.isEmpty() && isSameProgram(arguments.first(), executable_))
+        return true;
+    qCInfo(lcLoginItem, "The login item started %s; it now starts %s",
+           qUtf8Printable(arguments.value(0)), qUtf8Printable(executable_));
+    return writeEntry(false);
+}
+
 bool LaunchAtLoginService::hasSystemEntry() const {
     for (const QString &dir : systemConfigDirs_) {
         if (QFileInfo::exists(dir + u'/' + entryName))
@@ -107,10 +161,12 @@ bool LaunchAtLoginService::writeEntry(bool hidden) const {
                                             "Terminal=false\n"
                                             "NoDisplay=true\n"
                                             "X-GNOME-Autostart-enabled=%2\n"
-                                            "Hidden=%3\n")
+                                            "Hidden=%3\n"
+                                            "%4=true\n")
                                  .arg(DesktopEntryQuoting::execArgument(executable_),
                                       hidden ? QStringLiteral("false") : QStringLiteral("true"),
-                                      hidden ? QStringLiteral("true") : QStringLiteral("false"));
+                                      hidden ? QStringLiteral("true") : QStringLiteral("false"),
+                                      QLatin1String(ownEntryKey));
     QDir().mkpath(QFileInfo(entryPath()).absolutePath());
     QSaveFile file(entryPath());
     const QByteArray bytes = contents.toUtf8();

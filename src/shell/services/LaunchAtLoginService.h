@@ -20,6 +20,11 @@ public:
     State state() const;
     // Writes the entry atomically, or takes it away; false (and logged) when that failed.
     bool setEnabled(bool enabled) const;
+    // Points our entry at this executable when it starts another program (Vorlotap was moved,
+    // rebuilt elsewhere or installed). An entry the user wrote by hand, a system entry and an
+    // entry that already starts this program are left alone. False (and logged) when a rewrite
+    // failed.
+    bool followExecutable() const;
 
     QString entryPath() const;
 

@@ -161,4 +161,40 @@ TEST_F(LifecycleTest, LaunchBringsTheLoginItemInLineWithTheConfiguration) {
     }
 }
 
+TEST_F(LifecycleTest, OurLoginItemFollowsTheProgramAndAHandWrittenOneStays) {
+    const QByteArray head = "[Desktop Entry]\nType=Application\nName=Vorlotap\n";
+    const struct {
+        const char *name;
+        QByteArray entry;
+        const char *expectedProgram;
+    } cases[] = {
+        {"ours, left by a build elsewhere",
+         head + "Exec=/old/tree/vorlotap\nX-Vorlotap-Autostart=true\n", VORLOTAP_BINARY},
+        {"hand-written", head + "Exec=/usr/bin/env VORLOTAP_QUIET=1 /old/tree/vorlotap\n",
+         "/usr/bin/env"},
+    };
+    for (const auto &c : cases) {
+        VorlotapProcess vorlotap(xvfb.display());
+        const QString entry = vorlotap.configHome() + QStringLiteral("/autostart/vorlotap.desktop");
+        QDir().mkpath(QFileInfo(entry).absolutePath());
+        QFile file(entry);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.entry);
+        file.close();
+        AppConfig config = AppConfig::defaultConfig();
+        config.launchAtLogin = true;
+        vorlotap.writeConfig(*config.encodedData());
+        vorlotap.setUserDefault(UserDefaults::hasCompletedFirstRunKey, true);
+
+        ASSERT_TRUE(vorlotap.start());
+        ASSERT_TRUE(vorlotap.waitUntilReady());
+
+        GDesktopAppInfo *info =
+            g_desktop_app_info_new_from_filename(QFile::encodeName(entry).constData());
+        ASSERT_NE(info, nullptr) << c.name;
+        EXPECT_STREQ(g_app_info_get_executable(G_APP_INFO(info)), c.expectedProgram) << c.name;
+        g_object_unref(info);
+    }
+}
+
 } // namespace

@@ -173,17 +173,22 @@ TEST_F(BrowserCatalogTest, NothingInstalledDetectsNothing) {
     EXPECT_TRUE(catalog.detectTargets().isEmpty());
 }
 
-TEST_F(BrowserCatalogTest, DataFolderIsNativeFirstThenFlatpak) {
+TEST_F(BrowserCatalogTest, DataFolderLiesInTheConfigFolderOfTheInstallThatLaunches) {
     const QString chrome = QStringLiteral("com.google.Chrome");
     const QString native = home.path() + QStringLiteral("/.config/google-chrome");
-    EXPECT_EQ(catalog.chromiumUserDataDirectory(chrome), native); // neither exists yet
+    EXPECT_EQ(catalog.chromiumUserDataDirectory(chrome), native) << "not installed";
 
-    const QString flatpak =
-        makeFolder(QStringLiteral(".var/app/com.google.Chrome/config/google-chrome"));
-    EXPECT_EQ(catalog.chromiumUserDataDirectory(QStringLiteral("COM.GOOGLE.CHROME")), flatpak);
+    // An install that keeps no config folder of its own reads the user's, whatever else exists.
+    makeFolder(QStringLiteral(".var/app/com.google.Chrome/config/google-chrome"));
+    applications.install(QStringLiteral("com.google.Chrome"));
+    EXPECT_EQ(catalog.chromiumUserDataDirectory(QStringLiteral("COM.GOOGLE.CHROME")), native);
 
+    // A sandboxed install reads its own, even when the native folder exists.
     makeFolder(QStringLiteral(".config/google-chrome"));
-    EXPECT_EQ(catalog.chromiumUserDataDirectory(chrome), native);
+    const QString sandbox = home.path() + QStringLiteral("/.var/app/com.google.Chrome/config");
+    applications.install(QStringLiteral("com.google.Chrome"), {.configHome = sandbox});
+    EXPECT_EQ(catalog.chromiumUserDataDirectory(chrome),
+              sandbox + QStringLiteral("/google-chrome"));
 
     applications.setConfigHome(QStringLiteral("/elsewhere"));
     EXPECT_EQ(catalog.chromiumUserDataDirectory(QStringLiteral("com.brave.Browser")),

@@ -29,6 +29,7 @@ const StandInEntry hidden{.hidden = true};
 const StandInEntry noDisplay{.noDisplay = true};
 const StandInEntry tryExecMissing{.tryExecMissing = true};
 const StandInEntry systemWide{.systemWide = true};
+const StandInEntry snap{.snap = true};
 
 class GioApplicationDirectoryLookup : public testing::TestWithParam<LookupCase> {};
 
@@ -57,10 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"brave-browser"}},
                    "COM.BRAVE.BROWSER",
                    "brave-browser"},
-        LookupCase{"Flatpak id beats the alias",
+        LookupCase{"native package beats the Flatpak of the bundle id",
                    {{"firefox"}, {"org.mozilla.firefox"}},
                    "org.mozilla.firefox",
+                   "firefox"},
+        LookupCase{"Flatpak beats the Snap",
+                   {{"firefox_firefox", snap}, {"org.mozilla.firefox"}},
+                   "org.mozilla.firefox",
                    "org.mozilla.firefox"},
+        LookupCase{"Snap entry", {{"opera_opera", snap}}, "com.operasoftware.Opera", "opera_opera"},
         LookupCase{"second alias", {{"firefox-esr"}}, "org.mozilla.firefox", "firefox-esr"},
         LookupCase{"Flatpak alias of another id",
                    {{"com.microsoft.Edge"}},
@@ -75,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "org.chromium.Chromium",
                    "chromium"},
         LookupCase{"hidden", {{"google-chrome", hidden}}, "com.google.Chrome", nullptr},
-        LookupCase{"no display", {{"google-chrome", noDisplay}}, "google-chrome", nullptr},
+        LookupCase{"no display is still installed",
+                   {{"google-chrome", noDisplay}},
+                   "google-chrome",
+                   "google-chrome"},
         LookupCase{
             "missing TryExec", {{"opera", tryExecMissing}}, "com.operasoftware.Opera", nullptr},
         LookupCase{"user's hidden entry masks the system one",
@@ -161,6 +170,18 @@ TEST(GioApplicationDirectory, ApplicationAtRefusesWhatIsNoInstalledEntry) {
     EXPECT_EQ(
         GioApplicationDirectory().applicationAt(browsers.home() + QStringLiteral("/none.desktop")),
         std::nullopt);
+}
+
+TEST(GioApplicationDirectory, TheChoosableListLeavesOutEntriesKeptOutOfMenus) {
+    StandInBrowsers browsers;
+    browsers.install(QStringLiteral("firefox"), noDisplay);
+    browsers.install(QStringLiteral("google-chrome"));
+
+    QStringList listed;
+    for (const ApplicationInfo &application : GioApplicationDirectory().installedApplications())
+        listed << application.bundleID;
+    EXPECT_EQ(listed, QStringList{QStringLiteral("google-chrome")});
+    EXPECT_TRUE(GioApplicationDirectory().application(QStringLiteral("org.mozilla.firefox")));
 }
 
 TEST(GioApplicationDirectory, FoldersFollowTheEnvironment) {

@@ -354,9 +354,12 @@ TEST_F(TargetEditorTest, ProfilesComeFromLocalStateAndFollowTheBrowser) {
     EXPECT_EQ(other.profiles().size(), 2);
 }
 
-TEST_F(TargetEditorTest, FlatpakProfilesAreFoundWhenThereIsNoNativeFolder) {
-    const QString flatpak =
-        home() + QStringLiteral("/.var/app/com.google.Chrome/config/google-chrome");
+TEST_F(TargetEditorTest, AFlatpakInstallListsTheProfilesOfItsOwnFolder) {
+    writeLocalState(QStringLiteral("google-chrome"),
+                    {{QStringLiteral("Native"), QStringLiteral("Default")}});
+    const QString sandbox = home() + QStringLiteral("/.var/app/com.google.Chrome/config");
+    applications.install(chrome, {.configHome = sandbox});
+    const QString flatpak = sandbox + QStringLiteral("/google-chrome");
     ASSERT_TRUE(QDir().mkpath(flatpak));
     QFile file(flatpak + QStringLiteral("/Local State"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

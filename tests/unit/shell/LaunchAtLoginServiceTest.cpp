@@ -101,6 +101,56 @@ TEST_F(LaunchAtLoginServiceTest, TheDesktopStartsExactlyOurExecutable) {
     EXPECT_TRUE(waitUntil([&] { return QFile::exists(marker); }));
 }
 
+TEST_F(LaunchAtLoginServiceTest, OurEntryFollowsTheExecutableAndAHandWrittenOneStays) {
+    const QString executable = root.path() + QStringLiteral("/build/vorlotap");
+    const QString link = root.path() + QStringLiteral("/bin/vorlotap");
+    writeFile(executable, "#!/bin/sh\n");
+    QDir().mkpath(QFileInfo(link).absolutePath());
+    ASSERT_TRUE(QFile::link(executable, link));
+    ASSERT_TRUE(service(executable).setEnabled(true));
+    QFile own(service().entryPath());
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    const QByteArray written = own.readAll();
+    own.close();
+
+    const QByteArray head = "[Desktop Entry]\nType=Application\n";
+    const struct {
+        const char *name;
+        QByteArray contents;
+        bool rewritten;
+    } cases[] = {
+        {"ours, starting another program",
+         head + "Name=Vorlotap\nExec=/old/tree/vorlotap\nX-Vorlotap-Autostart=true\nX-Own=1\n",
+         true},
+        {"ours from before the marker", head + "Name=Vorlotap\nExec=/old/tree/vorlotap\n", true},
+        {"ours, starting this program",
+         head + "Name=Vorlotap\nExec=" + executable.toUtf8() +
+             "\nX-Vorlotap-Autostart=true\nX-Own=1\n",
+         false},
+        {"ours, starting this program through a link",
+         head + "Name=Vorlotap\nExec=" + link.toUtf8() + "\nX-Vorlotap-Autostart=true\n", false},
+        {"hand-written wrapper", head + "Name=Vorlotap\nExec=/home/me/start-vorlotap.sh\n", false},
+        {"hand-written with arguments", head + "Name=Vorlotap\nExec=/old/tree/vorlotap --quiet\n",
+         false},
+        {"hand-written under another name", head + "Name=Links\nExec=/old/tree/vorlotap\n", false},
+    };
+    for (const auto &c : cases) {
+        writeFile(service().entryPath(), c.contents);
+
+        EXPECT_TRUE(service(executable).followExecutable()) << c.name;
+
+        QFile entry(service().entryPath());
+        ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+        EXPECT_EQ(entry.readAll(), c.rewritten ? written : c.contents) << c.name;
+    }
+
+    // Only the user's own entry is ever rewritten, never one of the system's.
+    QFile::remove(service().entryPath());
+    writeFile(systemEntry(), head + "Name=Vorlotap\nExec=/old/tree/vorlotap\n");
+    EXPECT_TRUE(service(executable).followExecutable());
+    EXPECT_FALSE(QFile::exists(service().entryPath()));
+}
+
 TEST_F(LaunchAtLoginServiceTest, AFailedWriteIsLoggedAndReported) {
     writeFile(userHome(), "a file where the config folder should be");
     LogCapture log;
