@@ -8,7 +8,7 @@
 // or by the launch itself once the old instance is gone and it becomes the next one), or the
 // launch says it was not opened. It is never confirmed and then lost.
 TEST_F(IntakeTest, ALinkHandedOverAsTheInstanceQuitsOpensOrIsReportedNotOpened) {
-    constexpr int rounds = 16;
+    constexpr int rounds = 40;
     QStringList opened;
     for (int round = 0; round < rounds; ++round) {
         const QString link = QStringLiteral("https://rule.example/%1").arg(round);
