@@ -101,10 +101,9 @@ void SafariPrivateOpener::presentFailure(const OpenError &error) {
         (accessMissing
              ? QStringLiteral("Allow Vorlotap in your desktop\u2019s accessibility settings, then "
                               "try again.")
-             : QStringLiteral("Vorlotap cannot script Safari on this system, so it cannot open "
-                              "a Safari Private window. The link was not opened. To open such "
-                              "links privately, choose another browser for this target in "
-                              "Vorlotap Settings."));
+             : QStringLiteral("The link was not opened. To open such links in a private "
+                              "window, choose another browser for this target in Vorlotap "
+                              "Settings."));
     alert.buttons =
         accessMissing ? QStringList{openSettingsButton, okButton} : QStringList{okButton};
     alert.activatesApplication = false;

@@ -31,6 +31,9 @@ TEST_F(PickerCloseRequestTest, EndsTheSessionAsACancelAndTheNextLinkStillOpens) 
         ASSERT_TRUE(sendWindowCloseRequest(xvfb.display(), picker.output.trimmed().toULong()))
             << picker.output.toStdString();
         ASSERT_TRUE(waitUntil([&] { return !pickerShown(); })) << "the picker hides";
+        if (c.fallbackOnCancel) {
+            ASSERT_EQ(launchesAfter(1).size(), 1) << "the first link opens in the fallback";
+        }
 
         ASSERT_EQ(vorlotap->send({next}).exitCode, 0);
         ASSERT_TRUE(waitUntil([&] { return pickerShown(); }))

@@ -2,6 +2,7 @@
 #include "StatusNotifierHost.h"
 #include "support/SessionBus.h"
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 
@@ -73,9 +74,12 @@ TEST_F(QuitTest, EndsThePickerFirstAndRoutesTheWaitingLinksWhateverWindowsAreUp)
         ASSERT_EQ(vorlotap->send({waiting}).exitCode, 0);
 
         ASSERT_NO_FATAL_FAILURE(quitAndWaitForTheEnd([&] { way.quit(icon); })) << way.how;
-        EXPECT_EQ(launchesAfter(2),
-                  (QList<StandInLaunch>{{QStringLiteral("google-chrome"), {shown}},
-                                        {QStringLiteral("google-chrome"), {waiting}}}))
+        // Both start at once; their stand-ins may record in either order.
+        QList<StandInLaunch> launches = launchesAfter(2);
+        std::sort(launches.begin(), launches.end(),
+                  [](const auto &a, const auto &b) { return a.arguments < b.arguments; });
+        EXPECT_EQ(launches, (QList<StandInLaunch>{{QStringLiteral("google-chrome"), {shown}},
+                                                  {QStringLiteral("google-chrome"), {waiting}}}))
             << way.how;
     }
 }
