@@ -58,7 +58,7 @@ void LocalInstanceServer::close() {
     // Confirmed peers were already told; they only wait for their goodbye.
     const auto peers = server_.findChildren<QLocalSocket *>(Qt::FindDirectChildrenOnly);
     for (QLocalSocket *peer : peers)
-        if (peer->property(confirmedProperty).toBool() == false)
+        if (!peer->property(confirmedProperty).toBool())
             peer->abort();
 }
 
