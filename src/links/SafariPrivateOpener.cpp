@@ -89,22 +89,29 @@ std::optional<SafariPrivateOpener::OpenError> SafariPrivateOpener::open(const QS
     return OpenError::scriptFailed(message);
 }
 
+// What helps depends on the error: access is the user's to grant, but no setting here makes
+// Safari scriptable, so for a failed script only another browser helps.
 void SafariPrivateOpener::presentFailure(const OpenError &error) {
     Alert alert;
     alert.style = Alert::Style::warning;
     alert.messageText = QStringLiteral("Couldn\u2019t open Safari Private");
+    const bool accessMissing = error.kind == OpenError::Kind::accessibilityDenied;
     alert.informativeText =
-        error.errorDescription() +
-        QStringLiteral("\n\nGrant access in Settings \u2192 Privacy & Security \u2192 "
-                       "Accessibility (and allow Automation for Safari / System Events when macOS "
-                       "asks). You may need to quit and reopen Vorlotap, then try again.");
-    const bool settingsFirst = error.kind == OpenError::Kind::accessibilityDenied;
-    alert.buttons = settingsFirst ? QStringList{openSettingsButton, okButton}
-                                  : QStringList{okButton, openSettingsButton};
+        error.errorDescription() + QStringLiteral("\n\n") +
+        (accessMissing
+             ? QStringLiteral("Allow Vorlotap in your desktop\u2019s accessibility settings, then "
+                              "try again.")
+             : QStringLiteral("The link was not opened. To open such links in a private "
+                              "window, choose another browser for this target in Vorlotap "
+                              "Settings."));
+    alert.buttons =
+        accessMissing ? QStringList{openSettingsButton, okButton} : QStringList{okButton};
     alert.activatesApplication = false;
-    const int answer = m_alerts.runModal(alert);
-    if (answer >= 0 && alert.buttons.value(answer) == openSettingsButton)
-        openAccessibilitySettings();
+    // Not modal: links that arrive meanwhile are routed, and their picker takes keys and clicks.
+    m_alerts.present(alert, [this, buttons = alert.buttons](int answer) {
+        if (answer >= 0 && buttons.value(answer) == openSettingsButton)
+            openAccessibilitySettings();
+    });
 }
 
 bool SafariPrivateOpener::openAccessibilitySettings() {

@@ -29,7 +29,7 @@ public:
 
     // Runs the script for the link and waits for it; none on success.
     std::optional<OpenError> open(const QString &link);
-    // The modal alert for a failed open; may open the accessibility settings.
+    // The alert for a failed open, shown without blocking; may open the accessibility settings.
     void presentFailure(const OpenError &error);
     // The desktop's accessibility settings; false when none could be opened.
     bool openAccessibilitySettings();

@@ -90,13 +90,18 @@ void URLEventHandler::handlePlainText(const QString &text) {
     hud_.showHUD(QStringLiteral("No link found"), QStringLiteral("exclamationmark.circle"));
 }
 
+void URLEventHandler::routeAllWithoutPicker() {
+    quitting_ = true;
+    drainPending();
+}
+
 void URLEventHandler::drainPending() {
     // A link that arrives while a link is being routed waits for this same loop.
     if (draining_)
         return;
     draining_ = true;
     while (ready_ && !picker_.hasSession() && !pending_.isEmpty() &&
-           routedThisTurn_ < linksPerTurn) {
+           (quitting_ || routedThisTurn_ < linksPerTurn)) {
         // The rest of a burst is routed on later turns of the event loop.
         if (routedThisTurn_++ == 0)
             QTimer::singleShot(0, this, [this] {
@@ -117,6 +122,11 @@ void URLEventHandler::route(const Link &link) {
         opener_.open(link, *decision.target);
         break;
     case RouteDecision::Kind::pick: {
+        if (quitting_) {
+            qCInfo(lcLinks, "Quitting: a link that needs the picker goes to the fallback");
+            openInFallback(link, snapshot);
+            break;
+        }
         const QPointer<LiveConfig> config(&config_);
         const auto icons = [config](const BrowserTarget &target) {
             return config ? config->icon(target) : QImage();
@@ -125,10 +135,14 @@ void URLEventHandler::route(const Link &link) {
         break;
     }
     case RouteDecision::Kind::fallback:
-        if (const std::optional<BrowserTarget> fallback = snapshot.fallbackTarget())
-            opener_.open(link, *fallback);
-        else
-            opener_.openInSafeFallback(link);
+        openInFallback(link, snapshot);
         break;
     }
+}
+
+void URLEventHandler::openInFallback(const Link &link, const AppConfig &snapshot) {
+    if (const std::optional<BrowserTarget> fallback = snapshot.fallbackTarget())
+        opener_.open(link, *fallback);
+    else
+        opener_.openInSafeFallback(link);
 }

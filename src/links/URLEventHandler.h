@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+struct AppConfig;
 class HudPresenter;
 class LinkOpener;
 class LiveConfig;
@@ -42,6 +43,11 @@ public:
     void handlePlainText(const QString &text);
     void drainPending();
 
+    // Quitting: no picker will be answered any more. The links still waiting are routed at once
+    // (behind a picker on screen, once it ends), those that would need the picker going where
+    // the fallback sends them; so are any that arrive until the process ends.
+    void routeAllWithoutPicker();
+
     // Set once when launching has finished; the caller then drains the links that waited.
     void setReady() { ready_ = true; }
     bool isReady() const { return ready_; }
@@ -49,6 +55,7 @@ public:
 
 private:
     void route(const Link &link);
+    void openInFallback(const Link &link, const AppConfig &snapshot);
 
     LiveConfig &config_;
     LinkOpener &opener_;
@@ -57,6 +64,7 @@ private:
     std::function<void()> beep_;
     QList<Link> pending_;
     bool ready_ = false;
+    bool quitting_ = false;
     bool draining_ = false;
     int routedThisTurn_ = 0;
 };

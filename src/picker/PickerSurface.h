@@ -18,7 +18,7 @@ public:
     struct Input {
         std::function<void(std::optional<PickerLayout::Zone>)> onHover; // none: pointer left
         std::function<void(int slice)> onSelect;
-        std::function<void()> onCancel; // a click away from the disc
+        std::function<void()> onCancel; // a click away from the disc, or a close request
         std::function<void()> onCenterClick;
     };
 

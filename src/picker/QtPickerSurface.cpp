@@ -30,6 +30,7 @@ void QtPickerSurface::connectInput() {
     view.onSelect = input_.onSelect;
     view.onCancel = input_.onCancel;
     view.onCenterClick = input_.onCenterClick;
+    panel_->onCloseRequest = input_.onCancel;
     view.currentTime = [this] { return clock_.now(); };
 }
 

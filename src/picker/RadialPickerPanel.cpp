@@ -104,10 +104,13 @@ void RadialPickerPanel::stayAbove(const QWindow *window) {
     raise();
 }
 
-// The panel is only ever hidden: a close request from outside just hides it.
+// The panel is only ever hidden. Hidden first: ending the session may already show the next
+// link's picker.
 void RadialPickerPanel::closeEvent(QCloseEvent *event) {
     event->ignore();
     orderOut();
+    if (onCloseRequest)
+        onCloseRequest();
 }
 
 // Without a compositor nothing around the disc can be see-through, so the window takes the

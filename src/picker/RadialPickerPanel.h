@@ -23,6 +23,9 @@ public:
 
     // Every key press while the panel is on screen goes here and is swallowed; key releases pass.
     std::function<void(QKeyEvent *)> onKeyPress;
+    // A close request from outside (a window manager's close key, a quitting session): the panel
+    // hides and this says so, so that its session ends as if cancelled.
+    std::function<void()> onCloseRequest;
 
     // Whether a compositing manager is running, asked at every showing. With one, the corners
     // around the disc are translucent; without one, the window is shaped to the disc.

@@ -21,7 +21,8 @@ class AlertPresenter {
 public:
     virtual ~AlertPresenter() = default;
 
-    // Returns the index in `alert.buttons` of the answer, or -1 when the alert was dismissed.
+    // Returns the index in `alert.buttons` of the answer, or -1 when it ended unanswered (the
+    // application quit meanwhile). Escape and the close button answer as the first does.
     virtual int runModal(const Alert &alert) = 0;
 
     // Shows the alert and returns at once, leaving the application's other windows (a picker

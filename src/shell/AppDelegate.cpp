@@ -53,9 +53,13 @@ AppDelegate::AppDelegate(QObject *parent) : QObject(parent) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
+// Qt's own quit asks every window to close and gives up at the first that refuses (an alert
+// without an answer, the picker): Vorlotap's quit never waits for a window.
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit)
-        terminating_ = true;
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+        terminate();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -214,6 +218,18 @@ void AppDelegate::handleInstanceMessage(const InstanceMessage &message) {
 
 void AppDelegate::applicationShouldHandleReopen() {
     showSettings();
+}
+
+void AppDelegate::terminate() {
+    if (terminating_)
+        return;
+    terminating_ = true;
+    Q_EMIT terminationStarted();
+    if (urlEventHandler_) {
+        urlEventHandler_->routeAllWithoutPicker();
+        picker_->cancel();
+    }
+    QCoreApplication::exit(0);
 }
 
 void AppDelegate::applicationWillTerminate() {

@@ -48,6 +48,10 @@ public:
     void handleInstanceMessage(const InstanceMessage &message);
     // Launching Vorlotap again while it runs.
     void applicationShouldHandleReopen();
+    // Quits Vorlotap, whatever windows are up: ends the picker session as a cancel does, routes
+    // the links still waiting, then leaves the event loop. The tray's Quit (and any other
+    // QCoreApplication::quit) and the termination signals all come here.
+    void terminate();
     // Writes a pending save and lets the hotkey go.
     void applicationWillTerminate();
 
@@ -56,6 +60,10 @@ public:
     void finishWelcome();
     // Shows the alert and returns at once; `dismissed` runs once the user has answered it.
     void presentStartupNotice(const QString &notice, std::function<void()> dismissed = {});
+
+Q_SIGNALS:
+    // Quitting has begun: from now on nothing may take in links that would not be routed.
+    void terminationStarted();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -91,6 +99,6 @@ private:
     std::unique_ptr<SettingsServices> settingsServices_;
     QPointer<ShellWindow> settingsWindow_;
     QPointer<ShellWindow> welcomeWindow_;
-    // Quitting closes every window first; those closes are not the user's.
+    // Once quitting has begun, windows that close are not closed by the user.
     bool terminating_ = false;
 };

@@ -62,9 +62,12 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
     });
 
     TerminationSignals terminationSignals;
-    // exit(), not quit(): an open alert cannot veto the end of the session.
-    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app,
-                     [] { QCoreApplication::exit(0); });
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,
+                     &AppDelegate::terminate);
+    // Launches that hand over a link from now on are told it was not taken, rather than have it
+    // accepted by an instance that is going away.
+    QObject::connect(&delegate, &AppDelegate::terminationStarted, &instanceServer,
+                     &LocalInstanceServer::close);
     // One Vorlotap per user: the one that claimed the instance last takes the links.
     QObject::connect(&socketWatch, &InstanceSocketWatch::claimLost, &app,
                      [] { QCoreApplication::exit(0); });

@@ -4,6 +4,7 @@
 
 #include <QLocalSocket>
 #include <QTimer>
+#include <QVariant>
 #include <QtEndian>
 
 #include <QFile>
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr char acknowledgement = 'K';
+constexpr const char *confirmedProperty = "vorlotapConfirmed";
 
 bool isSameUser(const QLocalSocket &peer) {
     ucred credentials{};
@@ -32,6 +34,11 @@ LocalInstanceServer::LocalInstanceServer(QObject *parent) : QObject(parent) {
 }
 
 bool LocalInstanceServer::listen(const QString &socketPath, QString *error) {
+    if (closed_) {
+        if (error)
+            *error = QStringLiteral("Vorlotap is quitting");
+        return false;
+    }
     server_.close();
     socketFile_.reset();
     QLocalServer::removeServer(socketPath);
@@ -42,6 +49,17 @@ bool LocalInstanceServer::listen(const QString &socketPath, QString *error) {
     }
     socketFile_ = fileAt(socketPath);
     return true;
+}
+
+void LocalInstanceServer::close() {
+    closed_ = true;
+    server_.close();
+    socketFile_.reset();
+    // Confirmed peers were already told; they only wait for their goodbye.
+    const auto peers = server_.findChildren<QLocalSocket *>(Qt::FindDirectChildrenOnly);
+    for (QLocalSocket *peer : peers)
+        if (!peer->property(confirmedProperty).toBool())
+            peer->abort();
 }
 
 bool LocalInstanceServer::ownsSocketFile() const {
@@ -93,6 +111,7 @@ void LocalInstanceServer::readFrom(QLocalSocket *peer) {
         break;
     }
     peer->read(read.consumed);
+    peer->setProperty(confirmedProperty, true);
     peer->write(&acknowledgement, 1);
     peer->flush();
     peer->disconnectFromServer();

@@ -23,6 +23,9 @@ public:
     // holding the instance claim (SingleInstance::start gave the primary role). Called again, it
     // stops listening and listens afresh at the path.
     bool listen(const QString &socketPath, QString *error = nullptr);
+    // Stops taking messages, for good: the socket file goes, and peers whose message was not
+    // confirmed yet are hung up on, so their launches know it was not taken.
+    void close();
     // False once the socket file it listens on was deleted or replaced: later launches can no
     // longer reach it there.
     bool ownsSocketFile() const;
@@ -42,4 +45,5 @@ private:
     QLocalServer server_;
     std::optional<FileIdentity> socketFile_; // the socket file made by the latest listen()
     Handler handler_;
+    bool closed_ = false;
 };

@@ -25,19 +25,27 @@ QList<QPushButton *> setUp(QMessageBox &box, const Alert &alert) {
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(alert.messageText);
     box.setInformativeText(alert.informativeText);
-    // No button plays "cancel": Escape dismisses the alert without choosing any of them.
     QList<QPushButton *> buttons;
     for (const QString &title : alert.buttons)
         buttons.append(box.addButton(title, buttons.isEmpty() ? QMessageBox::AcceptRole
                                                               : QMessageBox::ActionRole));
-    if (!buttons.isEmpty())
+    // Escape and the window's close button answer as the default button does; without an
+    // escape button QMessageBox refuses both, and with them any quit.
+    if (!buttons.isEmpty()) {
         box.setDefaultButton(buttons.first());
+        box.setEscapeButton(buttons.first());
+    }
     box.setAttribute(Qt::WA_ShowWithoutActivating, !alert.activatesApplication);
     return buttons;
 }
 
 int answerOf(const QMessageBox &box, const QList<QPushButton *> &buttons) {
     return buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
+}
+
+// A box closed by its close button has not recorded its answer yet when it says it finished.
+int answerOnceFinished(const QMessageBox &box, const QList<QPushButton *> &buttons) {
+    return box.clickedButton() || buttons.isEmpty() ? answerOf(box, buttons) : 0;
 }
 
 } // namespace
@@ -56,7 +64,7 @@ void MessageBoxAlertPresenter::present(const Alert &alert, std::function<void(in
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, box, [box, buttons, done = std::move(done)] {
         if (done)
-            done(answerOf(*box, buttons));
+            done(answerOnceFinished(*box, buttons));
     });
     box->show();
     if (alert.activatesApplication) {

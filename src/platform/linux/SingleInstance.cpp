@@ -123,14 +123,26 @@ QString notHandedOver(const InstanceMessage &message) {
     return unreachable + QStringLiteral("its settings were not opened") + advice;
 }
 
-bool awaitAcknowledgement(int descriptor, int timeoutMs) {
+// What the instance answered: its confirmation, nothing in time, or a hang-up. It confirms
+// before it acts on a message, so one that hangs up first (it is quitting) never acted on it.
+SingleInstance::Delivery awaitAcknowledgement(int descriptor, int timeoutMs) {
     pollfd readable{descriptor, POLLIN, 0};
     int ready = 0;
     do {
         ready = poll(&readable, 1, timeoutMs);
     } while (ready < 0 && errno == EINTR);
+    if (ready != 1)
+        return SingleInstance::Delivery::unanswered;
     char answer = 0;
-    return ready == 1 && recv(descriptor, &answer, 1, 0) == 1 && answer == acknowledgement;
+    ssize_t received = 0;
+    do {
+        received = recv(descriptor, &answer, 1, 0);
+    } while (received < 0 && errno == EINTR);
+    if (received == 1 && answer == acknowledgement)
+        return SingleInstance::Delivery::delivered;
+    if (received == 0 || (received < 0 && errno == ECONNRESET))
+        return SingleInstance::Delivery::refused;
+    return SingleInstance::Delivery::unanswered;
 }
 
 } // namespace
@@ -175,8 +187,7 @@ Delivery deliver(const QString &socketPath, const InstanceMessage &message, int 
     Delivery delivery = Delivery::unreachable;
     if (connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
         writeAll(descriptor, message.encoded()))
-        delivery = awaitAcknowledgement(descriptor, timeoutMs) ? Delivery::delivered
-                                                               : Delivery::unanswered;
+        delivery = awaitAcknowledgement(descriptor, timeoutMs);
     close(descriptor);
     return delivery;
 }
@@ -198,6 +209,9 @@ Startup start(const InstanceMessage &message, int waitMs) {
             startup.error = handedOverWithoutAnswer(message);
             return startup;
         case Delivery::unreachable:
+        case Delivery::refused:
+            // A quitting instance hangs up on messages it will not act on: the launch that
+            // claims the instance after it takes the message instead.
             break;
         }
         startup.claimDescriptor = claimInstance(directory);

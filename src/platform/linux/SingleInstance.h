@@ -36,6 +36,7 @@ enum class Delivery {
     delivered,   // the instance confirmed the message
     unreachable, // nothing listens, or the message could not be sent whole
     unanswered,  // the whole message went over, but no confirmation came in time
+    refused,     // the instance hung up without confirming: it never acted on the message
 };
 
 // Sends one message to the instance listening at `socketPath` and waits for its answer.

@@ -6,12 +6,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
-// Answers the next alert by clicking the button with this title, after trying Escape first:
-// Escape must not choose any button (the second one may open the settings).
+// Answers the next alert by clicking the button with this title.
 void answerNextAlert(const QString &title, Alert *seen) {
     QTimer::singleShot(0, [title, seen] {
         QPointer box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -24,9 +25,6 @@ void answerNextAlert(const QString &title, Alert *seen) {
                                                           : Alert::Style::informational;
         ASSERT_NE(box->defaultButton(), nullptr);
         EXPECT_EQ(box->defaultButton()->text(), seen->buttons.value(0));
-        QTest::keyClick(box, Qt::Key_Escape);
-        if (!box)
-            return;
         for (QAbstractButton *button : box->buttons())
             if (button->text() == title)
                 button->click();
@@ -51,6 +49,48 @@ TEST(MessageBoxAlertPresenterTest, ShowsTheAlertAndReturnsTheChosenButton) {
         QStringList titles = seen.buttons;
         titles.sort();
         EXPECT_EQ(titles, (QStringList{"OK", "Settings"}));
+    }
+}
+
+// Escape and the window's close button (which a quit uses too) end an alert as its default
+// button does, whether it blocks or not; an alert that refused them could never be left but by
+// a button, and would stop Vorlotap from quitting.
+TEST(MessageBoxAlertPresenterTest, EscapeAndTheCloseButtonAnswerAsTheDefaultButton) {
+    const Alert alert{Alert::Style::warning,
+                      "Config file couldn't be read",
+                      "Because.",
+                      {"OK", "Reveal in Files"},
+                      true};
+    const struct {
+        const char *how;
+        std::function<void(QMessageBox *)> dismiss;
+    } ways[] = {
+        {"Escape", [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); }},
+        {"the close button", [](QMessageBox *box) { box->close(); }},
+    };
+    MessageBoxAlertPresenter presenter;
+    for (const auto &way : ways) {
+        // Blocking: a refused dismissal is answered with the second button, so the test ends.
+        QTimer::singleShot(0, [&way] {
+            QPointer box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr) << way.how;
+            way.dismiss(box);
+            if (box && box->isVisible())
+                box->buttons().constLast()->click();
+        });
+        EXPECT_EQ(presenter.runModal(alert), 0) << way.how;
+
+        std::optional<int> answer;
+        presenter.present(alert, [&](int chosen) { answer = chosen; });
+        QMessageBox *shown = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                shown = box;
+        ASSERT_NE(shown, nullptr) << way.how;
+        way.dismiss(shown);
+        EXPECT_EQ(answer, 0) << way.how;
+        EXPECT_FALSE(shown->isVisible()) << way.how;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

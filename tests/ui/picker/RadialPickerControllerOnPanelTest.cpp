@@ -9,6 +9,7 @@
 #include "platform/testing/ManualClock.h"
 #include "platform/testing/RecordingClipboardWriter.h"
 
+#include <QCloseEvent>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -126,6 +127,33 @@ TEST_F(RadialPickerControllerOnPanelTest, AClickBesideTheDiscCancels) {
 
     EXPECT_EQ(opener.opened, QStringList{"c"});
     EXPECT_EQ(finished, 1);
+}
+
+// A window manager's close key on the panel: the session ends as a cancel does, and the next
+// link's picker shows again.
+TEST_F(RadialPickerControllerOnPanelTest, ACloseRequestEndsTheSessionAsACancel) {
+    const struct {
+        bool fallbackOnCancel;
+        QStringList opened;
+    } cases[] = {{true, {"c"}}, {false, {}}};
+    for (const auto &c : cases) {
+        opener.opened.clear();
+        finished = 0;
+        config.openFallbackOnCancel = c.fallbackOnCancel;
+        config.fallbackTargetID = QStringLiteral("c");
+        present();
+        QCloseEvent request;
+        QCoreApplication::sendEvent(surface.panel().windowHandle(), &request);
+
+        EXPECT_FALSE(controller.hasSession()) << c.fallbackOnCancel;
+        EXPECT_FALSE(surface.panel().isOnScreen()) << c.fallbackOnCancel;
+        EXPECT_EQ(opener.opened, c.opened) << c.fallbackOnCancel;
+        EXPECT_EQ(finished, 1) << c.fallbackOnCancel;
+        present();
+        EXPECT_TRUE(surface.panel().isOnScreen()) << c.fallbackOnCancel;
+        controller.cancel();
+        clock.advance(RadialPickerController::hideDelay);
+    }
 }
 
 } // namespace

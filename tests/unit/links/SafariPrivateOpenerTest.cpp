@@ -80,19 +80,22 @@ TEST_F(SafariPrivateOpenerTest, DescribesEachError) {
                                 "Safari’s Private Browsing menu."));
 }
 
-TEST_F(SafariPrivateOpenerTest, FailureAlertOffersTheSettingsByTheKindOfError) {
+// Access is the user's to grant; no setting here makes Safari scriptable, so a failed script
+// gets only "OK", and neither alert points to another system's settings.
+TEST_F(SafariPrivateOpenerTest, FailureAlertOffersWhatCanHelpByTheKindOfError) {
     const QString settings = "Open Accessibility Settings";
     const struct {
         OpenError error;
         QStringList buttons;
         int answer;
         int settingsOpened;
+        QString advice;
     } cases[] = {
-        {OpenError::scriptFailed("boom"), {"OK", settings}, 0, 0},
-        {OpenError::scriptFailed("boom"), {"OK", settings}, 1, 1},
-        {OpenError::accessibilityDenied(), {settings, "OK"}, 0, 1},
-        {OpenError::accessibilityDenied(), {settings, "OK"}, 1, 0},
-        {OpenError::accessibilityDenied(), {settings, "OK"}, -1, 0},
+        {OpenError::scriptFailed("boom"), {"OK"}, 0, 0, "choose another browser for this target"},
+        {OpenError::scriptFailed("boom"), {"OK"}, -1, 0, "choose another browser for this target"},
+        {OpenError::accessibilityDenied(), {settings, "OK"}, 0, 1, "accessibility settings"},
+        {OpenError::accessibilityDenied(), {settings, "OK"}, 1, 0, "accessibility settings"},
+        {OpenError::accessibilityDenied(), {settings, "OK"}, -1, 0, "accessibility settings"},
     };
     for (const auto &c : cases) {
         alerts.shown.clear();
@@ -105,8 +108,12 @@ TEST_F(SafariPrivateOpenerTest, FailureAlertOffersTheSettingsByTheKindOfError) {
         EXPECT_EQ(alert.style, Alert::Style::warning);
         EXPECT_FALSE(alert.activatesApplication);
         EXPECT_EQ(alert.messageText, QString::fromUtf8("Couldn’t open Safari Private"));
-        EXPECT_TRUE(alert.informativeText.startsWith(c.error.errorDescription() +
-                                                     "\n\nGrant access in Settings → Privacy"));
+        EXPECT_TRUE(alert.informativeText.startsWith(c.error.errorDescription() + "\n\n"));
+        EXPECT_TRUE(alert.informativeText.contains(c.advice))
+            << alert.informativeText.toStdString();
+        for (const char *elsewhere : {"macOS", "System Settings", "Privacy & Security"})
+            EXPECT_FALSE(alert.informativeText.contains(QString::fromUtf8(elsewhere)))
+                << alert.informativeText.toStdString();
         EXPECT_EQ(accessibility.settingsOpened, c.settingsOpened) << c.answer;
     }
 }

@@ -267,3 +267,41 @@ TEST_F(URLEventHandlerTest, ABurstIsRoutedInOrderAFewLinksPerTurnOfTheEventLoop)
     EXPECT_TRUE(waitUntil([&] { return opener.opened.size() >= expected.size(); }));
     EXPECT_EQ(opener.opened, expected);
 }
+
+TEST_F(URLEventHandlerTest, OnceQuittingEveryWaitingLinkIsRoutedAtOnceWithoutAPicker) {
+    const struct {
+        const char *what;
+        QString fallbackTargetID;
+        QString fallback;
+    } cases[] = {
+        {"the fallback target A", QStringLiteral("A"), QStringLiteral("A ")},
+        {"the fallback target B", QStringLiteral("B"), QStringLiteral("B ")},
+    };
+    for (const auto &c : cases) {
+        URLEventHandler quitting{config, opener, picker, hud, {}};
+        quitting.install();
+        config.live.fallbackTargetID = c.fallbackTargetID;
+        opener.opened.clear();
+        picker.presented.clear();
+        quitting.setReady();
+        quitting.enqueue(link("https://picked.example/0"));
+        QStringList expected;
+        for (int i = 1; i <= URLEventHandler::linksPerTurn + 1; ++i) {
+            quitting.enqueue(*Link::parse(QStringLiteral("https://waiting.example/%1").arg(i)));
+            expected.append(c.fallback + QStringLiteral("https://waiting.example/%1").arg(i));
+        }
+        quitting.enqueue(link("https://rule.example/last"));
+        expected.append(QStringLiteral("B https://rule.example/last"));
+
+        quitting.routeAllWithoutPicker();
+        EXPECT_TRUE(opener.opened.isEmpty()) << c.what << ": the picker on screen holds the queue";
+        picker.finish(); // quitting ends it
+        EXPECT_EQ(opener.opened, expected) << c.what;
+
+        quitting.enqueue(link("https://late.example/"));
+        EXPECT_EQ(opener.opened.last(), c.fallback + QStringLiteral("https://late.example/"))
+            << c.what;
+        EXPECT_EQ(picker.presented.size(), 1) << c.what;
+        EXPECT_TRUE(quitting.pendingURLs().isEmpty()) << c.what;
+    }
+}

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -216,6 +217,49 @@ TEST_F(SingleInstanceTest, AnInstanceThatNeverReadsIsNotWaitedForeverEvenForALon
         EXPECT_EQ(delivery.get(), c.delivery) << c.what;
     }
     close(frozen);
+}
+
+// An instance that quits reads a message and hangs up without confirming it: it never acted on
+// it. The launch then waits for the claim and becomes the next instance, which routes the link;
+// it does not report a link that "may still open" and never will.
+TEST_F(SingleInstanceTest, ALaunchThatAQuittingInstanceHangsUpOnBecomesTheNextInstance) {
+    const SingleInstance::Startup quitting = start(InstanceMessage{});
+    ASSERT_EQ(quitting.role, SingleInstance::Startup::Role::primary);
+    const QByteArray path = QFile::encodeName(quitting.socketPath);
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+
+    const InstanceMessage message = linksMessage({"https://a.example/"});
+    auto later =
+        std::async(std::launch::async, [message] { return SingleInstance::start(message); });
+    pollfd incoming{listener, POLLIN, 0};
+    ASSERT_EQ(poll(&incoming, 1, patientTimeoutMs), 1);
+    const int peer = accept(listener, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    QByteArray received;
+    const qsizetype whole = message.encoded().size();
+    char buffer[4096];
+    while (received.size() < whole) {
+        const ssize_t n = recv(peer, buffer, sizeof buffer, 0);
+        ASSERT_GT(n, 0);
+        received.append(buffer, n);
+    }
+    close(peer);
+    close(listener);
+    unlink(path.constData());
+    close(quitting.claimDescriptor);
+    claims_.removeOne(quitting.claimDescriptor);
+
+    ASSERT_EQ(later.wait_for(std::chrono::milliseconds(patientTimeoutMs)),
+              std::future_status::ready);
+    const SingleInstance::Startup next = later.get();
+    if (next.claimDescriptor >= 0)
+        claims_.append(next.claimDescriptor);
+    EXPECT_EQ(next.role, SingleInstance::Startup::Role::primary) << next.error.toStdString();
 }
 
 TEST_F(SingleInstanceTest, AnInstanceWhoseLockFileWasReplacedAndClaimedGivesWay) {
