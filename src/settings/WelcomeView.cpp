@@ -157,6 +157,9 @@ QWidget *WelcomeView::makeStepCard(int number) {
     texts->setSpacing(3);
     auto *title = SettingsText::label({}, 13, QFont::DemiBold, text(), true);
     auto *detail = SettingsText::label({}, 11.5, QFont::Normal, muted(), true);
+    // Two lines are kept for every detail, so a shorter message (after Re-scan, or once the
+    // default is set) leaves the cards, and everything below them, where they were.
+    detail->setMinimumHeight(2 * QFontMetrics(detail->font()).lineSpacing());
     titles.append(title);
     details.append(detail);
     texts->addWidget(title);
@@ -177,6 +180,12 @@ QWidget *WelcomeView::makeStepCard(int number) {
                                       false, card);
         setDefault->setAccessibleName(QStringLiteral("Set Vorlotap as the default browser"));
         setDefault->setAutoDefault(false);
+        // Once done, the button leaves its place empty: the texts keep their width and wrapping.
+        {
+            QSizePolicy policy = setDefault->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            setDefault->setSizePolicy(policy);
+        }
         connect(setDefault, &QPushButton::clicked, this,
                 [this] { this->services.defaultBrowser.setAsDefaultBrowser(); });
         row->addWidget(setDefault, 0, Qt::AlignVCenter);

@@ -2,6 +2,7 @@
 
 #include "theme/CorvelPalette.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPalette>
@@ -30,6 +31,30 @@ private:
     QWidget *window;
 };
 
+// Pop-ups are windows of their own and do not take their parent's palette: drop-down lists, the
+// context menus of text fields, menus. Those of the themed window are given its palette as they
+// are polished, before their first frame.
+class PopupPalette : public QObject {
+public:
+    explicit PopupPalette(QWidget *window) : QObject(window), window(window) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::Polish || !watched->isWidgetType())
+            return false;
+        auto *popup = static_cast<QWidget *>(watched);
+        const QWidget *parent = popup->parentWidget();
+        if (popup->windowType() == Qt::Popup && parent && parent->window() == window)
+            popup->setPalette(window->palette());
+        return false;
+    }
+
+private:
+    QWidget *window;
+};
+
 QPalette corvelPalette(QPalette palette) {
     using namespace CorvelPalette;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
@@ -51,6 +76,8 @@ QPalette corvelPalette(QPalette palette) {
     palette.setColor(QPalette::Disabled, QPalette::WindowText, muted());
     palette.setColor(QPalette::Disabled, QPalette::Text, muted());
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, muted());
+    // The style engraves disabled texts with this colour; left light, they outshine enabled ones.
+    palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
     return palette;
 }
 
@@ -61,4 +88,6 @@ void applyCorvelChrome(QWidget *window) {
     window->setAutoFillBackground(true);
     if (!window->findChild<BackgroundDrag *>(QString(), Qt::FindDirectChildrenOnly))
         window->installEventFilter(new BackgroundDrag(window));
+    if (!window->findChild<PopupPalette *>(QString(), Qt::FindDirectChildrenOnly))
+        new PopupPalette(window);
 }

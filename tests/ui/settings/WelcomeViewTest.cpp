@@ -68,4 +68,29 @@ TEST_F(WelcomeViewTest, OpenSettingsRunsTheContinuation) {
     EXPECT_EQ(continued, 1);
 }
 
+TEST_F(WelcomeViewTest, NothingMovesWhenAStepChangesItsTexts) {
+    AppConfig config = AppConfig::defaultConfig();
+    config.targets = {settingsTarget("ONE", QStringLiteral("org.mozilla.firefox"))};
+    show(config, false);
+    view->resize(540, 660);
+    const auto places = [this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QList<int> tops;
+        for (const QWidget *part : {static_cast<QWidget *>(view->stepTitle(2)),
+                                    static_cast<QWidget *>(view->stepTitle(3)),
+                                    static_cast<QWidget *>(view->openSettingsButton())})
+            tops.append(part->mapTo(view.get(), QPoint()).y());
+        return tops;
+    };
+    const QList<int> before = places();
+
+    QTest::mouseClick(view->rescanButton(), Qt::LeftButton);
+    ASSERT_EQ(view->stepDetail(1)->text(), QStringLiteral("Nothing new found."));
+    EXPECT_EQ(places(), before) << "after Re-scan";
+
+    QTest::mouseClick(view->setDefaultButton(), Qt::LeftButton);
+    ASSERT_TRUE(view->stepDone(2));
+    EXPECT_EQ(places(), before) << "after Set Default";
+}
+
 } // namespace

@@ -1,0 +1,74 @@
+#include "theme/CorvelChrome.h"
+#include "theme/CorvelPalette.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A themed window holding a drop-down list and a text field.
+struct ThemedWindow {
+    ThemedWindow() {
+        applyCorvelChrome(&window);
+        auto *stack = new QVBoxLayout(&window);
+        combo = new QComboBox;
+        combo->addItems({QStringLiteral("Firefox"), QStringLiteral("Chromium")});
+        stack->addWidget(combo);
+        field = new QLineEdit;
+        stack->addWidget(field);
+        window.show();
+    }
+    QWidget window;
+    QComboBox *combo;
+    QLineEdit *field;
+};
+
+// The brightest grey level among the pixels of `area`.
+int brightestIn(const QImage &image, const QRect &area) {
+    int brightest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            brightest = std::max(brightest, qGray(image.pixel(x, y)));
+    return brightest;
+}
+
+TEST(CorvelChromeTest, PopUpsOfAThemedWindowWearItsDarkPalette) {
+    ThemedWindow themed;
+    themed.combo->showPopup();
+    QWidget *list = themed.combo->view()->window();
+    ASSERT_NE(list, &themed.window);
+    EXPECT_EQ(list->palette().color(QPalette::Base), CorvelPalette::panel());
+    EXPECT_EQ(themed.combo->view()->palette().color(QPalette::Text), CorvelPalette::text());
+    themed.combo->hidePopup();
+
+    const std::unique_ptr<QMenu> menu(themed.field->createStandardContextMenu());
+    menu->ensurePolished();
+    EXPECT_EQ(menu->palette().color(QPalette::Window), CorvelPalette::windowBackground());
+
+    // A window without the theme keeps the application's look.
+    QWidget plain;
+    QMenu plainMenu(&plain);
+    plainMenu.ensurePolished();
+    EXPECT_EQ(plainMenu.palette().color(QPalette::Window),
+              QApplication::palette(&plainMenu).color(QPalette::Window));
+}
+
+TEST(CorvelChromeTest, DisabledMenuItemsAreDimmerThanEnabledOnes) {
+    ThemedWindow themed;
+    QMenu menu(&themed.window);
+    QAction *enabled = menu.addAction(QStringLiteral("Move Up"));
+    QAction *disabled = menu.addAction(QStringLiteral("Move Down"));
+    disabled->setEnabled(false);
+    menu.ensurePolished();
+    menu.adjustSize();
+    const QImage shown = menu.grab().toImage();
+    EXPECT_LT(brightestIn(shown, menu.actionGeometry(disabled)),
+              brightestIn(shown, menu.actionGeometry(enabled)) - 40);
+}
+
+} // namespace
