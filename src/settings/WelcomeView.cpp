@@ -157,9 +157,6 @@ QWidget *WelcomeView::makeStepCard(int number) {
     texts->setSpacing(3);
     auto *title = SettingsText::label({}, 13, QFont::DemiBold, text(), true);
     auto *detail = SettingsText::label({}, 11.5, QFont::Normal, muted(), true);
-    // Two lines are kept for every detail, so a shorter message (after Re-scan, or once the
-    // default is set) leaves the cards, and everything below them, where they were.
-    detail->setMinimumHeight(2 * QFontMetrics(detail->font()).lineSpacing());
     titles.append(title);
     details.append(detail);
     texts->addWidget(title);
@@ -198,6 +195,7 @@ QWidget *WelcomeView::makeStepCard(int number) {
         break;
     }
     card->contentLayout()->addLayout(row);
+    cards.append(card);
     return card;
 }
 
@@ -206,6 +204,11 @@ bool WelcomeView::stepDone(int step) const {
 }
 
 void WelcomeView::sync() {
+    // A step card on screen never gets shorter: a shorter text after Re-scan would pull everything
+    // below it up and leave an empty band at the bottom of the window.
+    for (QWidget *card : std::as_const(cards))
+        if (card->isVisible())
+            card->setMinimumHeight(std::max(card->minimumHeight(), card->height()));
     const QList<WelcomeStep> steps =
         WelcomeSteps::steps(services.store.config(), defaultBrowser, rescanResult);
     for (int i = 0; i < steps.size(); ++i) {

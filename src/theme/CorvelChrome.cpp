@@ -33,7 +33,7 @@ private:
 
 // Pop-ups are windows of their own and do not take their parent's palette: drop-down lists, the
 // context menus of text fields, menus. Those of the themed window are given its palette as they
-// are polished, before their first frame.
+// are shown, before their first frame.
 class PopupPalette : public QObject {
 public:
     explicit PopupPalette(QWidget *window) : QObject(window), window(window) {
@@ -42,7 +42,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() != QEvent::Polish || !watched->isWidgetType())
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
             return false;
         auto *popup = static_cast<QWidget *>(watched);
         const QWidget *parent = popup->parentWidget();
@@ -54,6 +54,8 @@ protected:
 private:
     QWidget *window;
 };
+
+const char *const chromeMark = "corvelChrome";
 
 QPalette corvelPalette(QPalette palette) {
     using namespace CorvelPalette;
@@ -86,8 +88,10 @@ QPalette corvelPalette(QPalette palette) {
 void applyCorvelChrome(QWidget *window) {
     window->setPalette(corvelPalette(window->palette()));
     window->setAutoFillBackground(true);
-    if (!window->findChild<BackgroundDrag *>(QString(), Qt::FindDirectChildrenOnly))
-        window->installEventFilter(new BackgroundDrag(window));
-    if (!window->findChild<PopupPalette *>(QString(), Qt::FindDirectChildrenOnly))
-        new PopupPalette(window);
+    // Once per window; the helpers are plain objects, told apart by a mark on the window.
+    if (window->property(chromeMark).toBool())
+        return;
+    window->setProperty(chromeMark, true);
+    window->installEventFilter(new BackgroundDrag(window));
+    new PopupPalette(window);
 }

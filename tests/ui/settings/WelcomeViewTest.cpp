@@ -1,5 +1,6 @@
 #include "settings/WelcomeView.h"
 #include "settings/CorvelSwitch.h"
+#include "support/WaitUntil.h"
 #include "theme/CorvelButtons.h"
 #include "unit/settings/SettingsFixture.h"
 
@@ -74,7 +75,7 @@ TEST_F(WelcomeViewTest, NothingMovesWhenAStepChangesItsTexts) {
     show(config, false);
     view->resize(540, 660);
     const auto places = [this] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
         QList<int> tops;
         for (const QWidget *part : {static_cast<QWidget *>(view->stepTitle(2)),
                                     static_cast<QWidget *>(view->stepTitle(3)),
@@ -89,7 +90,7 @@ TEST_F(WelcomeViewTest, NothingMovesWhenAStepChangesItsTexts) {
     EXPECT_EQ(places(), before) << "after Re-scan";
 
     QTest::mouseClick(view->setDefaultButton(), Qt::LeftButton);
-    ASSERT_TRUE(view->stepDone(2));
+    ASSERT_TRUE(waitUntil([this] { return view->stepDone(2); }));
     EXPECT_EQ(places(), before) << "after Set Default";
 }
 

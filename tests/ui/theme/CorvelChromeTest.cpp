@@ -2,6 +2,7 @@
 #include "theme/CorvelPalette.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,20 +48,24 @@ TEST(CorvelChromeTest, PopUpsOfAThemedWindowWearItsDarkPalette) {
     themed.combo->hidePopup();
 
     const std::unique_ptr<QMenu> menu(themed.field->createStandardContextMenu());
-    menu->ensurePolished();
+    menu->popup(themed.field->mapToGlobal(QPoint()));
     EXPECT_EQ(menu->palette().color(QPalette::Window), CorvelPalette::windowBackground());
+    menu->close();
 
     // A window without the theme keeps the application's look.
     QWidget plain;
     QMenu plainMenu(&plain);
-    plainMenu.ensurePolished();
+    plainMenu.addAction(QStringLiteral("Copy"));
+    plainMenu.popup(QPoint());
     EXPECT_EQ(plainMenu.palette().color(QPalette::Window),
               QApplication::palette(&plainMenu).color(QPalette::Window));
+    plainMenu.close();
 }
 
 TEST(CorvelChromeTest, DisabledMenuItemsAreDimmerThanEnabledOnes) {
     ThemedWindow themed;
     QMenu menu(&themed.window);
+    menu.setPalette(themed.window.palette());
     QAction *enabled = menu.addAction(QStringLiteral("Move Up"));
     QAction *disabled = menu.addAction(QStringLiteral("Move Down"));
     disabled->setEnabled(false);
