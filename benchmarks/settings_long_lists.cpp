@@ -15,6 +15,8 @@
 // its first frame is painted (target: under 300 ms), a row's switch and a keystroke in the target
 // editor until the answer is painted (under 30 ms each), and each tab opened from another one
 // (under 100 ms). Every benchmark reports the process's peak memory so far (under 200 MB).
+// Argument 0: 4,286 of the targets are shown, so the preview draws that many slices; 1: only 30
+// are shown, which leaves the cost of the lists themselves.
 
 namespace {
 
@@ -22,11 +24,12 @@ constexpr int listLength = 5000;
 
 class LongLists : public SettingsFixture {
 public:
-    LongLists() {
+    // `mostShown`: every target but one in seven is shown, or only the first 30.
+    explicit LongLists(bool mostShown = true) {
         AppConfig config;
         for (int index = 0; index < listLength; ++index) {
             BrowserTarget target = largeConfigTarget(index);
-            target.isEnabled = index % 7 != 3;
+            target.isEnabled = mostShown ? index % 7 != 3 : index < 30;
             config.targets.append(target);
             RoutingRule rule;
             rule.id = QStringLiteral("RULE-%1").arg(index);
@@ -73,7 +76,7 @@ struct OpenWindow {
 };
 
 void openOnTargets(benchmark::State &state) {
-    LongLists fixture;
+    LongLists fixture(state.range(0) == 0);
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -82,10 +85,15 @@ void openOnTargets(benchmark::State &state) {
     }
     reportPeakMemory(state);
 }
-BENCHMARK(openOnTargets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(openOnTargets)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void switchARow(benchmark::State &state) {
-    LongLists fixture;
+    LongLists fixture(state.range(0) == 0);
     OpenWindow open(fixture);
     for (auto _ : state) {
         CorvelSwitch *toggle = open.targets()->rowWidget(1)->shownSwitch();
@@ -97,10 +105,15 @@ void switchARow(benchmark::State &state) {
     }
     reportPeakMemory(state);
 }
-BENCHMARK(switchARow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(switchARow)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void typeInTheEditor(benchmark::State &state) {
-    LongLists fixture;
+    LongLists fixture(state.range(0) == 0);
     OpenWindow open(fixture);
     QLineEdit *name = open.targets()->editorView()->nameField();
     name->setFocus();
@@ -114,7 +127,12 @@ void typeInTheEditor(benchmark::State &state) {
     }
     reportPeakMemory(state);
 }
-BENCHMARK(typeInTheEditor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(typeInTheEditor)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void openATab(benchmark::State &state) {
     LongLists fixture;
