@@ -159,8 +159,11 @@ QWidget *WelcomeView::makeStepCard(int number) {
     auto *detail = SettingsText::label({}, 11.5, QFont::Normal, muted(), true);
     titles.append(title);
     details.append(detail);
+    // Centred in the card, which may be taller than they are (it never shrinks on screen).
+    texts->addStretch(1);
     texts->addWidget(title);
     texts->addWidget(detail);
+    texts->addStretch(1);
     row->addLayout(texts, 1);
     row->addSpacing(8);
 
