@@ -14,6 +14,9 @@ void RowWidgetDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     if (!row)
         return;
     painter->save();
+    // The row's own background is translucent; the image is laid on the window's colour, so that
+    // it reads as the row wherever it is dragged.
+    painter->fillRect(option.rect, view->palette().color(QPalette::Window));
     painter->translate(option.rect.topLeft());
     row->render(painter, {}, {}, QWidget::DrawChildren);
     painter->restore();

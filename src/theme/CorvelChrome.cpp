@@ -32,8 +32,8 @@ private:
 };
 
 // Pop-ups are windows of their own and do not take their parent's palette: drop-down lists, the
-// context menus of text fields, menus. Those of the themed window are given its palette as they
-// are shown, before their first frame.
+// context menus of text fields, menus. Those of the themed window are given its palette before
+// they are drawn.
 class PopupPalette : public QObject {
 public:
     explicit PopupPalette(QWidget *window) : QObject(window), window(window) {
@@ -42,11 +42,15 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() != QEvent::Show || !watched->isWidgetType())
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Paint) || !watched->isWidgetType())
             return false;
-        auto *popup = static_cast<QWidget *>(watched);
+        // Qt gives a drop-down list the application's menu palette when it opens it: checked
+        // again when anything in the pop-up is about to be drawn.
+        QWidget *popup = static_cast<QWidget *>(watched)->window();
         const QWidget *parent = popup->parentWidget();
-        if (popup->windowType() == Qt::Popup && parent && parent->window() == window)
+        if (popup->windowType() == Qt::Popup && parent && parent->window() == window &&
+            popup->palette() != window->palette())
             popup->setPalette(window->palette());
         return false;
     }

@@ -6,11 +6,26 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
+
+// A style whose drop-down lists open as menus do, as desktop styles have them: Qt then hands the
+// list the application's menu palette.
+class MenuLikeDropDowns : public QProxyStyle {
+public:
+    MenuLikeDropDowns() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *answer) const override {
+        if (hint == SH_ComboBox_Popup)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+};
 
 // A themed window holding a drop-down list and a text field.
 struct ThemedWindow {
@@ -18,12 +33,14 @@ struct ThemedWindow {
         applyCorvelChrome(&window);
         auto *stack = new QVBoxLayout(&window);
         combo = new QComboBox;
+        combo->setStyle(&dropDownStyle);
         combo->addItems({QStringLiteral("Firefox"), QStringLiteral("Chromium")});
         stack->addWidget(combo);
         field = new QLineEdit;
         stack->addWidget(field);
         window.show();
     }
+    MenuLikeDropDowns dropDownStyle;
     QWidget window;
     QComboBox *combo;
     QLineEdit *field;
@@ -42,6 +59,7 @@ TEST(CorvelChromeTest, PopUpsOfAThemedWindowWearItsDarkPalette) {
     ThemedWindow themed;
     themed.combo->showPopup();
     QWidget *list = themed.combo->view()->window();
+    list->repaint();
     ASSERT_NE(list, &themed.window);
     EXPECT_EQ(list->palette().color(QPalette::Base), CorvelPalette::panel());
     EXPECT_EQ(themed.combo->view()->palette().color(QPalette::Text), CorvelPalette::text());
