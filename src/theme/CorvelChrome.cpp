@@ -2,6 +2,7 @@
 
 #include "theme/CorvelPalette.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QObject>
@@ -49,9 +50,16 @@ protected:
         // again when anything in the pop-up is about to be drawn.
         QWidget *popup = static_cast<QWidget *>(watched)->window();
         const QWidget *parent = popup->parentWidget();
-        if (popup->windowType() == Qt::Popup && parent && parent->window() == window &&
-            popup->palette() != window->palette())
-            popup->setPalette(window->palette());
+        if (popup->windowType() != Qt::Popup || !parent || parent->window() != window)
+            return false;
+        // A drop-down draws its entries with the menu palette wherever the list's own palette
+        // leaves a colour unset, so the list takes the palette explicitly too.
+        QList<QWidget *> parts = {popup};
+        for (QAbstractItemView *list : popup->findChildren<QAbstractItemView *>())
+            parts.append(list);
+        for (QWidget *part : parts)
+            if (part->palette() != window->palette() || part->palette().resolveMask() == 0)
+                part->setPalette(window->palette());
         return false;
     }
 

@@ -74,14 +74,17 @@ TEST_F(WelcomeViewTest, NothingMovesWhenAStepChangesItsTexts) {
     config.targets = {settingsTarget("ONE", QStringLiteral("org.mozilla.firefox"))};
     show(config, false);
     view->resize(540, 660);
+    // Where the step cards and the button below them stand (a card's texts are centred in it).
     const auto places = [this] {
         QCoreApplication::processEvents();
-        QList<int> tops;
-        for (const QWidget *part : {static_cast<QWidget *>(view->stepTitle(2)),
-                                    static_cast<QWidget *>(view->stepTitle(3)),
-                                    static_cast<QWidget *>(view->openSettingsButton())})
-            tops.append(part->mapTo(view.get(), QPoint()).y());
-        return tops;
+        QList<int> edges;
+        for (int step = 1; step <= 3; ++step) {
+            const QWidget *card = view->stepTitle(step)->parentWidget();
+            const QRect box(card->mapTo(view.get(), QPoint()), card->size());
+            edges << box.top() << box.bottom();
+        }
+        edges << view->openSettingsButton()->mapTo(view.get(), QPoint()).y();
+        return edges;
     };
     const QList<int> before = places();
 

@@ -63,6 +63,9 @@ TEST(CorvelChromeTest, PopUpsOfAThemedWindowWearItsDarkPalette) {
     ASSERT_NE(list, &themed.window);
     EXPECT_EQ(list->palette().color(QPalette::Base), CorvelPalette::panel());
     EXPECT_EQ(themed.combo->view()->palette().color(QPalette::Text), CorvelPalette::text());
+    // As drawn: the entries stand on the dark panel, not on the menu's light one.
+    const QImage entries = themed.combo->view()->viewport()->grab().toImage();
+    EXPECT_LT(qGray(entries.pixel(entries.width() - 3, entries.height() - 3)), 100);
     themed.combo->hidePopup();
 
     const std::unique_ptr<QMenu> menu(themed.field->createStandardContextMenu());
