@@ -20,12 +20,22 @@ namespace {
 // Private icons are drawn at twice their size in points so the badge stays sharp on HiDPI.
 constexpr qreal badgedPixelRatio = 2.0;
 
-QImage readImage(const QString &path) {
+bool isVector(const QImageReader &reader) {
+    const QByteArray format = reader.format();
+    return format == "svg" || format == "svgz";
+}
+
+// Decodes the image at no more than `maxSide` pixels on its longest side, whatever the file
+// holds; a vector image is drawn from its paths at exactly that size.
+QImage readImage(const QString &path, int maxSide) {
     // Only regular files: opening a pipe or a device named by hand could block for good.
     if (!QFileInfo(path).isFile())
         return {};
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && (isVector(reader) || size.width() > maxSide || size.height() > maxSide))
+        reader.setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
     return reader.read();
 }
 
@@ -85,7 +95,7 @@ ImportedIcon TargetIcons::importIcon(const QString &filePath, const QString &bas
         return ImportedIcon{std::nullopt, IconImportError::unreadable,
                             errorDescription(IconImportError::unreadable)};
     };
-    const QImage image = readImage(filePath);
+    const QImage image = readImage(filePath, importedMaxSide);
     if (image.isNull())
         return unreadable();
     const std::optional<QByteArray> png = pngData(image, importedMaxSide);
@@ -167,7 +177,7 @@ QImage TargetIcons::icon(const BrowserTarget &target) {
 
 QImage TargetIcons::baseIcon(const BrowserTarget &target) const {
     if (const std::optional<QString> path = customIconPath(target.customIconPath)) {
-        if (QImage custom = readImage(*path); !custom.isNull())
+        if (QImage custom = readImage(*path, drawnMaxSide); !custom.isNull())
             return scalableIcon(std::move(custom));
     }
     if (applicationIcon_) {

@@ -37,6 +37,9 @@ public:
     static constexpr int importedMaxSide = 256;
     static constexpr int importedMinSide = 64;
     static constexpr int badgedSide = 128;
+    // The most pixels an icon is ever drawn with (the picker's largest bubble on a 2x screen):
+    // custom images are decoded at no more than this, however large their file.
+    static constexpr int drawnMaxSide = 256;
 
     TargetIcons(const QString &iconsFolder, ApplicationIcon applicationIcon);
 

@@ -7,6 +7,7 @@
 
 #include <QCollator>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -39,8 +40,9 @@ ApplicationChooserDialog::ApplicationChooserDialog(const QList<ApplicationInfo> 
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(16, 16, 16, 16);
     stack->setSpacing(10);
-    stack->addWidget(SettingsText::label(QStringLiteral("Choose the application that opens links"),
-                                         13, QFont::DemiBold, CorvelPalette::text()));
+    stack->addWidget(
+        SettingsText::label(QStringLiteral("Choose the browser app this target should open"), 13,
+                            QFont::DemiBold, CorvelPalette::text()));
 
     QList<ApplicationInfo> sorted = applications;
     QCollator collator;
@@ -112,9 +114,19 @@ std::optional<ChosenApplication> ApplicationChooserDialog::chosen() const {
     return ChosenApplication{item->data(bundleIDRole).toString(), item->text()};
 }
 
+QList<ApplicationInfo> applicationsToChoose(const ApplicationDirectory &applications,
+                                            const LoopGuard &guard) {
+    QList<ApplicationInfo> choices = applications.installedApplications();
+    choices.removeIf(
+        [&](const ApplicationInfo &application) { return guard.leadsBackToUs(application); });
+    return choices;
+}
+
 std::optional<ChosenApplication> chooseOtherApp(ApplicationDirectory &applications,
                                                 QWidget *parent) {
-    ApplicationChooserDialog dialog(applications.installedApplications(), parent);
+    const LoopGuard guard(QGuiApplication::desktopFileName(),
+                          QCoreApplication::applicationFilePath());
+    ApplicationChooserDialog dialog(applicationsToChoose(applications, guard), parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.chosen();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "links/LoopGuard.h"
 #include "platform/ApplicationDirectory.h"
 #include "settings/ChosenApplication.h"
 
@@ -32,6 +33,11 @@ private:
     QLineEdit *search = nullptr;
     CorvelButton *choose;
 };
+
+// The installed applications a target may open: Vorlotap itself, and whatever would hand the
+// link straight back to it, is no browser to choose.
+QList<ApplicationInfo> applicationsToChoose(const ApplicationDirectory &applications,
+                                            const LoopGuard &guard);
 
 // Asks the user for an installed application; none when the dialog was cancelled.
 std::optional<ChosenApplication> chooseOtherApp(ApplicationDirectory &applications,

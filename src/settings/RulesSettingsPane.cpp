@@ -3,12 +3,14 @@
 #include "model/ConfigStore.h"
 #include "platform/SymbolImages.h"
 #include "settings/LinkTesterCard.h"
+#include "settings/RowWidgetDelegate.h"
 #include "settings/RuleEditorView.h"
 #include "settings/RuleListEdits.h"
 #include "settings/RuleListView.h"
 #include "settings/RuleRow.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsText.h"
+#include "settings/VisibleRowWidgets.h"
 #include "theme/CorvelButtons.h"
 #include "theme/CorvelCard.h"
 #include "theme/CorvelFonts.h"
@@ -98,6 +100,21 @@ QWidget *RulesSettingsPane::makeLeftColumn() {
                        "Rules are checked top to bottom; the first match wins.")));
 
     list_ = new RuleListView;
+    list_->setUniformItemSizes(true);
+    list_->setItemDelegate(new RowWidgetDelegate(RuleRow().sizeHint().height(), list_));
+    rowWidgets_ = new VisibleRowWidgets(
+        list_,
+        [this] {
+            auto *widget = new RuleRow;
+            connect(widget, &RuleRow::enabledToggled, this, [this, widget](bool enabled) {
+                const QString ruleID = widget->property("ruleID").toString();
+                services_.store.update(
+                    [&](AppConfig &c) { RuleListEdits::setEnabled(c, ruleID, enabled); });
+                sync();
+            });
+            return widget;
+        },
+        [this](QWidget *widget, int row) { fillRow(static_cast<RuleRow *>(widget), row); });
     listOrEmpty_ = new QStackedWidget;
     listOrEmpty_->addWidget(list_);
     listOrEmpty_->addWidget(makeEmptyState());
@@ -218,32 +235,30 @@ void RulesSettingsPane::syncList() {
     const AppConfig &config = services_.store.config();
     listOrEmpty_->setCurrentIndex(config.rules.isEmpty() ? 1 : 0);
     const QSignalBlocker blocker(list_);
+    const int missing = int(config.rules.size()) - list_->count();
+    if (missing > 0)
+        list_->addItems(QStringList(missing, QString()));
     while (list_->count() > config.rules.size())
         delete list_->takeItem(list_->count() - 1);
-    int selectedRow = -1;
-    for (int row = 0; row < config.rules.size(); ++row) {
-        const RoutingRule &rule = config.rules.at(row);
-        if (row == list_->count()) {
-            auto *item = new QListWidgetItem(list_);
-            auto *widget = new RuleRow;
-            list_->setItemWidget(item, widget);
-            connect(widget, &RuleRow::enabledToggled, this, [this, widget](bool enabled) {
-                const QString ruleID = widget->property("ruleID").toString();
-                services_.store.update(
-                    [&](AppConfig &c) { RuleListEdits::setEnabled(c, ruleID, enabled); });
-                sync();
-            });
-        }
-        QListWidgetItem *item = list_->item(row);
-        auto *widget = static_cast<RuleRow *>(list_->itemWidget(item));
-        const bool selected = selectedRuleID_ == rule.id;
-        widget->setProperty("ruleID", rule.id);
-        widget->showRule(rule, config, selected);
-        item->setSizeHint(widget->sizeHint());
-        if (selected && selectedRow < 0)
-            selectedRow = row;
-    }
-    list_->setCurrentRow(selectedRow);
+    rowWidgets_->refresh();
+    const auto selected =
+        std::find_if(config.rules.cbegin(), config.rules.cend(),
+                     [&](const RoutingRule &rule) { return selectedRuleID_ == rule.id; });
+    list_->setCurrentRow(
+        selected == config.rules.cend() ? -1 : int(std::distance(config.rules.cbegin(), selected)));
+}
+
+void RulesSettingsPane::fillRow(RuleRow *widget, int row) {
+    const AppConfig &config = services_.store.config();
+    if (row >= config.rules.size())
+        return;
+    const RoutingRule &rule = config.rules.at(row);
+    widget->setProperty("ruleID", rule.id);
+    widget->showRule(rule, config, selectedRuleID_ == rule.id);
+}
+
+RuleRow *RulesSettingsPane::rowWidget(int row) const {
+    return static_cast<RuleRow *>(rowWidgets_->widget(row));
 }
 
 void RulesSettingsPane::syncEditor() {

@@ -10,6 +10,8 @@ class QStackedWidget;
 class QVBoxLayout;
 class RuleEditorView;
 class RuleListView;
+class RuleRow;
+class VisibleRowWidgets;
 struct SettingsServices;
 
 // The "Rules" tab: the ordered host rules with their switches, Add and Remove,
@@ -30,6 +32,8 @@ public:
     void selectRule(const std::optional<QString> &ruleID);
 
     RuleListView *ruleList() const { return list_; }
+    // The widget of a rule's row, none while the row is out of view.
+    RuleRow *rowWidget(int row) const;
     bool showsEmptyState() const;
     CorvelButton *addButton() const { return add_; }
     CorvelButton *removeButton() const { return remove_; }
@@ -42,11 +46,13 @@ private:
     QWidget *makeEmptyState();
     void sync();
     void syncList();
+    void fillRow(RuleRow *widget, int row);
     void syncEditor();
 
     SettingsServices &services_;
     std::optional<QString> selectedRuleID_;
     RuleListView *list_ = nullptr;
+    VisibleRowWidgets *rowWidgets_ = nullptr;
     QStackedWidget *listOrEmpty_ = nullptr;
     CorvelButton *add_ = nullptr;
     CorvelButton *remove_ = nullptr;

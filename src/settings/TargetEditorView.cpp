@@ -4,6 +4,7 @@
 #include "platform/AlertPresenter.h"
 #include "platform/SymbolImages.h"
 #include "settings/ApplicationChooser.h"
+#include "settings/IconFileChooser.h"
 #include "settings/SettingsServices.h"
 #include "settings/TargetIconWell.h"
 #include "theme/CorvelButtons.h"
@@ -14,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,15 +127,7 @@ void addEntry(QComboBox *menu, const QString &text, TargetEditorView::EntryKind 
 }
 
 TargetEditorView::Choosers dialogChoosers(ApplicationDirectory &applications, QWidget *parent) {
-    return {[parent](const QString &message) -> std::optional<QString> {
-                QFileDialog dialog(parent, message);
-                dialog.setFileMode(QFileDialog::ExistingFile);
-                dialog.setNameFilters(TargetEditor::iconFileFilters());
-                dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Use Icon"));
-                if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-                    return std::nullopt;
-                return dialog.selectedFiles().first();
-            },
+    return {[parent](const QString &message) { return chooseIconFile(parent, message); },
             [&applications, parent]() -> std::optional<QString> {
                 if (const auto chosen = chooseOtherApp(applications, parent))
                     return chosen->bundleID;

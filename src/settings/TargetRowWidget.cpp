@@ -7,10 +7,12 @@
 #include "theme/CorvelPalette.h"
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -97,6 +99,18 @@ void TargetRowWidget::setContent(const Content &content) {
                                         : QStringLiteral("Hidden from the corvel"));
     toggle->setAccessibleName(QStringLiteral("Show %1 on the corvel").arg(shownName));
     update();
+}
+
+bool TargetRowWidget::event(QEvent *event) {
+    // The badge lets presses through to the list, so its tooltip is the row's to show.
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        if (badge->geometry().contains(help->pos())) {
+            QToolTip::showText(help->globalPos(), badge->toolTip(), this, badge->geometry());
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void TargetRowWidget::paintEvent(QPaintEvent *) {

@@ -34,6 +34,7 @@ public:
     QLabel *detailLabel() const { return detail; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "model/ConfigStore.h"
 #include "model/PrivateBrowsing.h"
 
+#include <QHash>
 #include <QUuid>
 #include <algorithm>
 
@@ -38,6 +39,26 @@ std::optional<int> TargetsPaneModel::position(const AppConfig &config,
         return std::nullopt;
     const auto index = indexOf(config.enabledTargets(), target.id);
     return index ? std::optional<int>(*index + 1) : std::nullopt;
+}
+
+QList<std::optional<int>> TargetsPaneModel::positions(const AppConfig &config) {
+    // A shown target takes the place of the first shown target with its identifier.
+    QHash<QString, int> placeOfID;
+    QList<std::optional<int>> result;
+    result.reserve(config.targets.size());
+    int shown = 0;
+    for (const BrowserTarget &target : config.targets) {
+        if (!target.isEnabled) {
+            result.append(std::nullopt);
+            continue;
+        }
+        ++shown;
+        auto place = placeOfID.constFind(target.id);
+        if (place == placeOfID.cend())
+            place = placeOfID.insert(target.id, shown);
+        result.append(*place);
+    }
+    return result;
 }
 
 TargetsPaneModel::Badge TargetsPaneModel::badge(std::optional<int> position) {

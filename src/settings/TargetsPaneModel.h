@@ -73,6 +73,8 @@ public:
 
     // Derived values, read from the live configuration.
     static std::optional<int> position(const AppConfig &config, const BrowserTarget &target);
+    // The position of every target, in list order, found in one pass.
+    static QList<std::optional<int>> positions(const AppConfig &config);
     static Badge badge(std::optional<int> position);
     // The stored name, or "Untitled" when it is empty (spaces count as a name).
     static QString displayName(const BrowserTarget &target);

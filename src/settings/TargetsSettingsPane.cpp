@@ -8,11 +8,13 @@
 #include "settings/AddMenuButton.h"
 #include "settings/ApplicationChooser.h"
 #include "settings/CorvelSizeControls.h"
+#include "settings/RowWidgetDelegate.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsText.h"
 #include "settings/TargetEditorView.h"
 #include "settings/TargetListModel.h"
 #include "settings/TargetRowWidget.h"
+#include "settings/VisibleRowWidgets.h"
 #include "theme/CorvelBrandMark.h"
 #include "theme/CorvelButtons.h"
 #include "theme/CorvelCard.h"
@@ -30,22 +32,11 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int rowHeight = 44;
-
-// The rows draw themselves (TargetRowWidget); the delegate only gives them their height.
-class RowSpacer : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *, const QStyleOptionViewItem &, const QModelIndex &) const override {}
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override {
-        return {0, rowHeight};
-    }
-};
 
 TargetsPaneModel::Lookups lookupsOf(SettingsServices &services) {
     const BrowserCatalog &catalog = services.catalog;
@@ -156,7 +147,8 @@ QWidget *TargetsSettingsPane::makeLeftColumn() {
     list->setMovement(QListView::Snap);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setItemDelegate(new RowSpacer(list));
+    list->setUniformItemSizes(true);
+    list->setItemDelegate(new RowWidgetDelegate(rowHeight, list));
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     setFocusProxy(list);
     rows = new TargetListModel(
@@ -166,6 +158,15 @@ QWidget *TargetsSettingsPane::makeLeftColumn() {
         },
         list);
     list->setModel(rows);
+    rowWidgets = new VisibleRowWidgets(
+        list,
+        [this] {
+            return new TargetRowWidget([this](const QString &id, bool shown) {
+                pane.setShown(id, shown);
+                afterAction();
+            });
+        },
+        [this](QWidget *widget, int row) { fillRow(static_cast<TargetRowWidget *>(widget), row); });
     connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TargetsSettingsPane::selectFromList);
     connect(list, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -264,6 +265,7 @@ void TargetsSettingsPane::fillAddMenu(QMenu *menu) {
                 pane.addFromMenu(
                     entry, [this] { return chooseOtherApp(services.applications, window()); });
                 afterAction();
+                scrollToSelection();
             });
         }
     }
@@ -368,7 +370,7 @@ bool TargetsSettingsPane::eventFilter(QObject *watched, QEvent *event) {
 }
 
 TargetRowWidget *TargetsSettingsPane::rowWidget(int row) const {
-    return qobject_cast<TargetRowWidget *>(list->indexWidget(rows->index(row)));
+    return qobject_cast<TargetRowWidget *>(rowWidgets->widget(row));
 }
 
 bool TargetsSettingsPane::showsEmptyState() const {
@@ -377,6 +379,11 @@ bool TargetsSettingsPane::showsEmptyState() const {
 
 void TargetsSettingsPane::afterAction() {
     sync();
+}
+
+void TargetsSettingsPane::scrollToSelection() {
+    if (const std::optional<int> index = pane.selectedIndex())
+        list->scrollTo(rows->index(*index));
 }
 
 void TargetsSettingsPane::selectFromList() {
@@ -410,21 +417,14 @@ void TargetsSettingsPane::sync() {
 void TargetsSettingsPane::syncRows() {
     const AppConfig &config = services.store.config();
     rows->setTargets(config.targets);
-    const std::optional<QString> &selected = pane.selectedTargetID();
-    for (int row = 0; row < rows->rowCount(); ++row) {
-        TargetRowWidget *widget = rowWidget(row);
-        if (!widget) {
-            widget = new TargetRowWidget([this](const QString &id, bool shown) {
-                pane.setShown(id, shown);
-                afterAction();
-            });
-            list->setIndexWidget(rows->index(row), widget);
-        }
-        const BrowserTarget &target = config.targets[row];
-        widget->setContent({target, TargetsPaneModel::position(config, target),
-                            pane.detailText(target), services.store.icon(target),
-                            selected == target.id});
-    }
+    positions = TargetsPaneModel::positions(config);
+    rowWidgets->refresh();
+}
+
+void TargetsSettingsPane::fillRow(TargetRowWidget *widget, int row) {
+    const BrowserTarget &target = rows->targets().at(row);
+    widget->setContent({target, positions.value(row), pane.detailText(target),
+                        services.store.icon(target), pane.selectedTargetID() == target.id});
 }
 
 void TargetsSettingsPane::syncSelection() {

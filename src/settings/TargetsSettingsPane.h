@@ -16,6 +16,7 @@ class QVBoxLayout;
 class TargetEditorView;
 class TargetListModel;
 class TargetRowWidget;
+class VisibleRowWidgets;
 struct SettingsServices;
 
 // The "Targets" tab: the ordered list of browser targets on the left (detection, the rows with
@@ -58,10 +59,12 @@ private:
     QWidget *makeRightColumn();
     QWidget *makePreviewCard();
     void syncRows();
+    void fillRow(TargetRowWidget *widget, int row);
     void syncPreview();
     void syncEditor();
     void syncSelection();
     void selectFromList();
+    void scrollToSelection();
     void afterAction();
 
     SettingsServices &services;
@@ -71,6 +74,8 @@ private:
     QStackedWidget *listOrEmpty = nullptr;
     QListView *list = nullptr;
     TargetListModel *rows = nullptr;
+    VisibleRowWidgets *rowWidgets = nullptr;
+    QList<std::optional<int>> positions;
     AddMenuButton *add = nullptr;
     CorvelButton *remove = nullptr;
     CorvelButton *moveUp = nullptr;

@@ -160,8 +160,11 @@ QWidget *WelcomeView::makeStepCard(int number) {
     auto *detail = SettingsText::label({}, 11.5, QFont::Normal, muted(), true);
     titles.append(title);
     details.append(detail);
+    // Centred in the card, which may be taller than they are (it never shrinks on screen).
+    texts->addStretch(1);
     texts->addWidget(title);
     texts->addWidget(detail);
+    texts->addStretch(1);
     row->addLayout(texts, 1);
     row->addSpacing(8);
 
@@ -178,6 +181,12 @@ QWidget *WelcomeView::makeStepCard(int number) {
                                       false, card);
         setDefault->setAccessibleName(QStringLiteral("Set Vorlotap as the default browser"));
         setDefault->setAutoDefault(false);
+        // Once done, the button leaves its place empty: the texts keep their width and wrapping.
+        {
+            QSizePolicy policy = setDefault->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            setDefault->setSizePolicy(policy);
+        }
         connect(setDefault, &QPushButton::clicked, this, &WelcomeView::setAsDefaultBrowser);
         row->addWidget(setDefault, 0, Qt::AlignVCenter);
         break;
@@ -189,6 +198,7 @@ QWidget *WelcomeView::makeStepCard(int number) {
         break;
     }
     card->contentLayout()->addLayout(row);
+    cards.append(card);
     return card;
 }
 
@@ -197,6 +207,11 @@ bool WelcomeView::stepDone(int step) const {
 }
 
 void WelcomeView::sync() {
+    // A step card on screen never gets shorter: a shorter text after Re-scan would pull everything
+    // below it up and leave an empty band at the bottom of the window.
+    for (QWidget *card : std::as_const(cards))
+        if (card->isVisible())
+            card->setMinimumHeight(std::max(card->minimumHeight(), card->height()));
     const QList<WelcomeStep> steps = WelcomeSteps::steps(services.store.config(), defaultBrowser,
                                                          rescanResult, defaultBrowserFailure);
     for (int i = 0; i < steps.size(); ++i) {

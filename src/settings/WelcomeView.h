@@ -47,6 +47,7 @@ private:
     QList<QLabel *> titles;
     QList<QLabel *> details;
     QList<StepBadge *> badges;
+    QList<QWidget *> cards;
     CorvelButton *rescanAction = nullptr;
     CorvelButton *setDefault = nullptr;
     CorvelSwitch *launch = nullptr;

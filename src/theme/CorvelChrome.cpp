@@ -2,6 +2,8 @@
 
 #include "theme/CorvelPalette.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPalette>
@@ -30,6 +32,43 @@ private:
     QWidget *window;
 };
 
+// Pop-ups are windows of their own and do not take their parent's palette: drop-down lists, the
+// context menus of text fields, menus. Those of the themed window are given its palette before
+// they are drawn.
+class PopupPalette : public QObject {
+public:
+    explicit PopupPalette(QWidget *window) : QObject(window), window(window) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Paint) || !watched->isWidgetType())
+            return false;
+        // Qt gives a drop-down list the application's menu palette when it opens it: checked
+        // again when anything in the pop-up is about to be drawn.
+        QWidget *popup = static_cast<QWidget *>(watched)->window();
+        const QWidget *parent = popup->parentWidget();
+        if (popup->windowType() != Qt::Popup || !parent || parent->window() != window)
+            return false;
+        // A drop-down draws its entries with the menu palette wherever the list's own palette
+        // leaves a colour unset, so the list takes the palette explicitly too.
+        QList<QWidget *> parts = {popup};
+        for (QAbstractItemView *list : popup->findChildren<QAbstractItemView *>())
+            parts.append(list);
+        for (QWidget *part : parts)
+            if (part->palette() != window->palette() || part->palette().resolveMask() == 0)
+                part->setPalette(window->palette());
+        return false;
+    }
+
+private:
+    QWidget *window;
+};
+
+const char *const chromeMark = "corvelChrome";
+
 QPalette corvelPalette(QPalette palette) {
     using namespace CorvelPalette;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
@@ -51,6 +90,8 @@ QPalette corvelPalette(QPalette palette) {
     palette.setColor(QPalette::Disabled, QPalette::WindowText, muted());
     palette.setColor(QPalette::Disabled, QPalette::Text, muted());
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, muted());
+    // The style engraves disabled texts with this colour; left light, they outshine enabled ones.
+    palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
     return palette;
 }
 
@@ -59,6 +100,10 @@ QPalette corvelPalette(QPalette palette) {
 void applyCorvelChrome(QWidget *window) {
     window->setPalette(corvelPalette(window->palette()));
     window->setAutoFillBackground(true);
-    if (!window->findChild<BackgroundDrag *>(QString(), Qt::FindDirectChildrenOnly))
-        window->installEventFilter(new BackgroundDrag(window));
+    // Once per window; the helpers are plain objects, told apart by a mark on the window.
+    if (window->property(chromeMark).toBool())
+        return;
+    window->setProperty(chromeMark, true);
+    window->installEventFilter(new BackgroundDrag(window));
+    new PopupPalette(window);
 }

@@ -1,5 +1,6 @@
 #include "settings/WelcomeView.h"
 #include "settings/CorvelSwitch.h"
+#include "support/WaitUntil.h"
 #include "theme/CorvelButtons.h"
 #include "unit/settings/SettingsFixture.h"
 
@@ -66,6 +67,34 @@ TEST_F(WelcomeViewTest, OpenSettingsRunsTheContinuation) {
     show(AppConfig::defaultConfig(), false);
     QTest::mouseClick(view->openSettingsButton(), Qt::LeftButton);
     EXPECT_EQ(continued, 1);
+}
+
+TEST_F(WelcomeViewTest, NothingMovesWhenAStepChangesItsTexts) {
+    AppConfig config = AppConfig::defaultConfig();
+    config.targets = {settingsTarget("ONE", QStringLiteral("org.mozilla.firefox"))};
+    show(config, false);
+    view->resize(540, 660);
+    // Where the step cards and the button below them stand (a card's texts are centred in it).
+    const auto places = [this] {
+        QCoreApplication::processEvents();
+        QList<int> edges;
+        for (int step = 1; step <= 3; ++step) {
+            const QWidget *card = view->stepTitle(step)->parentWidget();
+            const QRect box(card->mapTo(view.get(), QPoint()), card->size());
+            edges << box.top() << box.bottom();
+        }
+        edges << view->openSettingsButton()->mapTo(view.get(), QPoint()).y();
+        return edges;
+    };
+    const QList<int> before = places();
+
+    QTest::mouseClick(view->rescanButton(), Qt::LeftButton);
+    ASSERT_EQ(view->stepDetail(1)->text(), QStringLiteral("Nothing new found."));
+    EXPECT_EQ(places(), before) << "after Re-scan";
+
+    QTest::mouseClick(view->setDefaultButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return view->stepDone(2); }));
+    EXPECT_EQ(places(), before) << "after Set Default";
 }
 
 } // namespace

@@ -188,4 +188,42 @@ TEST_F(ConfigStoreIconsTest, CustomIconsOfEveryPixelFormatReduceSmoothly) {
     }
 }
 
+// An icon file may be a photograph or a huge image: it is decoded at no more than the largest
+// size an icon is drawn, and a small vector icon is drawn from its paths at that size.
+TEST_F(ConfigStoreIconsTest, CustomIconsAreDecodedNoLargerThanTheyAreDrawn) {
+    const int most = TargetIcons::drawnMaxSide;
+    const auto writeMono = [this](const QString &name, QSize size) {
+        QImage image(size, QImage::Format_Mono);
+        image.fill(0);
+        const QString path = root.path() + QLatin1Char('/') + name;
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    };
+    const QString halfRedSvg = root.path() + QStringLiteral("/half.svg");
+    QFile svg(halfRedSvg);
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
+              R"(<rect x="0" y="0" width="8" height="16" fill="#ff0000"/></svg>)");
+    svg.close();
+
+    const struct {
+        QString path;
+        QSize size;
+    } cases[] = {
+        {writeMono(QStringLiteral("huge.png"), {5000, 5000}), {most, most}},
+        {writeMono(QStringLiteral("wide.png"), {4000, 1000}), {most, most / 4}},
+        {writeMono(QStringLiteral("small.png"), {200, 100}), {200, 100}},
+        {halfRedSvg, {most, most}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(store->icon(iconTarget("I", c.path, false)).size(), c.size);
+    }
+
+    // Drawn from the vector: the edge of the red half is sharp at full size.
+    const QImage drawn = store->icon(iconTarget("I", halfRedSvg, false));
+    EXPECT_EQ(drawn.pixelColor(most / 2 - 2, most / 2), QColor(Qt::red));
+    EXPECT_EQ(drawn.pixelColor(most / 2 + 1, most / 2).alpha(), 0);
+}
+
 } // namespace

@@ -81,6 +81,19 @@ TEST_F(TargetsPaneModelTest, BadgesFollowTheShownTargetsOnly) {
             << id.toStdString();
 }
 
+TEST_F(TargetsPaneModelTest, PositionsOfTheWholeListAreThoseOfEachTarget) {
+    // Hidden targets in between, and an identifier twice: the copy takes the first one's place.
+    AppConfig config;
+    for (const auto &[id, shown] : QList<std::pair<QString, bool>>{
+             {"A", true}, {"B", false}, {"C", true}, {"A", true}, {"D", false}, {"E", true}})
+        config.targets.append(settingsTarget(id, firefox, shown));
+
+    const QList<std::optional<int>> expected = {1, std::nullopt, 2, 1, std::nullopt, 4};
+    EXPECT_EQ(TargetsPaneModel::positions(config), expected);
+    for (int row = 0; row < config.targets.size(); ++row)
+        EXPECT_EQ(TargetsPaneModel::position(config, config.targets[row]), expected[row]) << row;
+}
+
 TEST_F(TargetsPaneModelTest, DetailTextsNameTheBrowserProfileAndPrivateWord) {
     paneWith({});
     applications.install(QStringLiteral("org.gnome.Epiphany"),

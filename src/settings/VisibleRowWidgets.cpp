@@ -1,0 +1,110 @@
+#include "settings/VisibleRowWidgets.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+// Rows kept ready above and below the view, so that a short scroll shows finished rows.
+constexpr int rowsAround = 4;
+
+} // namespace
+
+VisibleRowWidgets::VisibleRowWidgets(QAbstractItemView *view, Make make, Fill fill)
+    : QObject(view), view(view), make(std::move(make)), fill(std::move(fill)) {
+    QScrollBar *scroll = view->verticalScrollBar();
+    connect(scroll, &QScrollBar::valueChanged, this, &VisibleRowWidgets::place);
+    connect(scroll, &QScrollBar::rangeChanged, this, &VisibleRowWidgets::placeLater);
+    QAbstractItemModel *model = view->model();
+    // Rows come and go in bulk; they are placed once the view has laid them out.
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, signal, this, &VisibleRowWidgets::placeLater);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &VisibleRowWidgets::placeLater);
+    connect(model, &QAbstractItemModel::modelReset, this, &VisibleRowWidgets::placeLater);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &VisibleRowWidgets::placeLater);
+    view->viewport()->installEventFilter(this);
+}
+
+void VisibleRowWidgets::refresh() {
+    place();
+    for (const QPersistentModelIndex &index : std::as_const(withWidgets))
+        if (QWidget *shown = view->indexWidget(index))
+            fill(shown, index.row());
+}
+
+QWidget *VisibleRowWidgets::widget(int row) const {
+    return view->indexWidget(view->model()->index(row, 0, view->rootIndex()));
+}
+
+bool VisibleRowWidgets::eventFilter(QObject *watched, QEvent *event) {
+    // At once, so that the first frame at a new size already shows its rows.
+    if (watched == view->viewport() && event->type() == QEvent::Resize)
+        place();
+    return QObject::eventFilter(watched, event);
+}
+
+void VisibleRowWidgets::placeLater() {
+    if (placeQueued)
+        return;
+    placeQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        placeQueued = false;
+        place();
+    });
+}
+
+void VisibleRowWidgets::place() {
+    if (placing)
+        return;
+    placing = true;
+    const auto [first, last] = rowsInView();
+    QList<QPersistentModelIndex> kept;
+    for (const QPersistentModelIndex &index : std::as_const(withWidgets)) {
+        if (index.isValid() && index.row() >= first && index.row() <= last) {
+            kept.append(index);
+            continue;
+        }
+        if (!index.isValid())
+            continue;
+        const QPointer<QWidget> leaving = view->indexWidget(index);
+        view->setIndexWidget(index, nullptr);
+        delete leaving.data();
+    }
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+        if (view->indexWidget(index))
+            continue;
+        QWidget *made = make();
+        fill(made, row);
+        view->setIndexWidget(index, made);
+        kept.append(index);
+    }
+    withWidgets = kept;
+    placing = false;
+}
+
+std::pair<int, int> VisibleRowWidgets::rowsInView() const {
+    const QModelIndex root = view->rootIndex();
+    const int count = view->model()->rowCount(root);
+    // visualRect lays the rows out first when the view has a layout pending.
+    const auto box = [&](int row) { return view->visualRect(view->model()->index(row, 0, root)); };
+    const auto firstRow = [&](int from, auto isPast) {
+        int low = from;
+        int high = count;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (isPast(box(middle)))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    };
+    const int height = view->viewport()->height();
+    const int first = firstRow(0, [](const QRect &rect) { return rect.bottom() >= 0; });
+    const int after = firstRow(first, [height](const QRect &rect) { return rect.top() >= height; });
+    return {std::max(0, first - rowsAround), std::min(count - 1, after - 1 + rowsAround)};
+}
