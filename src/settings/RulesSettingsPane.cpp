@@ -8,6 +8,7 @@
 #include "settings/RuleListView.h"
 #include "settings/RuleRow.h"
 #include "settings/SettingsServices.h"
+#include "settings/SettingsSwitch.h"
 #include "settings/SettingsText.h"
 #include "theme/CorvelButtons.h"
 #include "theme/CorvelCard.h"
@@ -98,6 +99,7 @@ QWidget *RulesSettingsPane::makeLeftColumn() {
                        "Rules are checked top to bottom; the first match wins.")));
 
     list_ = new RuleListView;
+    list_->setAccessibleName(QStringLiteral("Skip rules"));
     listOrEmpty_ = new QStackedWidget;
     listOrEmpty_->addWidget(list_);
     listOrEmpty_->addWidget(makeEmptyState());
@@ -221,9 +223,11 @@ void RulesSettingsPane::syncList() {
     while (list_->count() > config.rules.size())
         delete list_->takeItem(list_->count() - 1);
     int selectedRow = -1;
+    bool madeRows = false;
     for (int row = 0; row < config.rules.size(); ++row) {
         const RoutingRule &rule = config.rules.at(row);
         if (row == list_->count()) {
+            madeRows = true;
             auto *item = new QListWidgetItem(list_);
             auto *widget = new RuleRow;
             list_->setItemWidget(item, widget);
@@ -239,11 +243,25 @@ void RulesSettingsPane::syncList() {
         const bool selected = selectedRuleID_ == rule.id;
         widget->setProperty("ruleID", rule.id);
         widget->showRule(rule, config, selected);
-        item->setSizeHint(widget->sizeHint());
+        // The row takes the list's width, whatever its texts: they shorten to fit.
+        item->setSizeHint(QSize(0, widget->sizeHint().height()));
         if (selected && selectedRow < 0)
             selectedRow = row;
     }
     list_->setCurrentRow(selectedRow);
+    if (madeRows)
+        orderRowSwitches();
+}
+
+// New rows join the end of the window's Tab order, after the right column: their switches are
+// put back in their visual place, after the list and before Add Rule.
+void RulesSettingsPane::orderRowSwitches() {
+    QWidget *previous = list_;
+    for (int row = 0; row < list_->count(); ++row) {
+        auto *widget = static_cast<RuleRow *>(list_->itemWidget(list_->item(row)));
+        QWidget::setTabOrder(previous, widget->enableSwitch());
+        previous = widget->enableSwitch();
+    }
 }
 
 void RulesSettingsPane::syncEditor() {

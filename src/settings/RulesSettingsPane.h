@@ -42,6 +42,7 @@ private:
     QWidget *makeEmptyState();
     void sync();
     void syncList();
+    void orderRowSwitches();
     void syncEditor();
 
     SettingsServices &services_;

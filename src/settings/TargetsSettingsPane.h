@@ -49,6 +49,7 @@ public:
     void sync();
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -58,6 +59,7 @@ private:
     QWidget *makeRightColumn();
     QWidget *makePreviewCard();
     void syncRows();
+    void orderRowSwitches();
     void syncPreview();
     void syncEditor();
     void syncSelection();
