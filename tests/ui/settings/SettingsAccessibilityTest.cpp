@@ -47,6 +47,10 @@ QAccessibleInterface *rowSwitch(QAccessibleInterface *list, int index) {
     EXPECT_EQ(list->indexOfChild(row), index);
     EXPECT_EQ(row->childCount(), 1) << "the labels are read as part of the row";
     QAccessibleInterface *toggle = row->child(0);
+    if (!toggle) {
+        ADD_FAILURE() << "the row has no switch";
+        return nullptr;
+    }
     EXPECT_EQ(toggle->parent(), row);
     EXPECT_EQ(toggle->role(), QAccessible::CheckBox);
     EXPECT_TRUE(toggle->state().checkable);
@@ -122,11 +126,14 @@ TEST_F(SettingsAccessibilityTest, EachTargetRowIsOneItemWithItsSwitch) {
                                     "shown on the corvel")})
             .join(u'\n')
             .toStdString());
-    EXPECT_TRUE(rowSwitch(list, 0)->state().checked);
+    QAccessibleInterface *firstSwitch = rowSwitch(list, 0);
+    ASSERT_TRUE(firstSwitch);
+    EXPECT_TRUE(firstSwitch->state().checked);
+    ASSERT_TRUE(rowSwitch(list, 1));
     EXPECT_FALSE(rowSwitch(list, 1)->state().checked);
 
     // A screen reader presses the first row's switch: the target is hidden from the circle.
-    rowSwitch(list, 0)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    firstSwitch->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QCoreApplication::processEvents();
     EXPECT_FALSE(config().targets.first().isEnabled);
     EXPECT_EQ(list->child(0)->text(QAccessible::Name),
@@ -154,6 +161,7 @@ TEST_F(SettingsAccessibilityTest, EachRuleRowReadsItsPatternTargetAndState) {
                   .join(u'\n')
                   .toStdString());
     QAccessibleInterface *toggle = rowSwitch(list, 1);
+    ASSERT_TRUE(toggle);
     EXPECT_FALSE(toggle->state().checked);
     toggle->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QCoreApplication::processEvents();
