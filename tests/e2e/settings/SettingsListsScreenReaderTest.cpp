@@ -28,13 +28,21 @@ protected:
                                       QStringLiteral("1"));
         // The accessibility bus, which a desktop session starts.
         endWithTheTest(busLauncher);
-        busLauncher.setProcessEnvironment(vorlotap->environment());
+        // It reads its settings schemas from the system's data folders, which the test's desktop
+        // leaves out.
+        QProcessEnvironment launcherEnvironment = vorlotap->environment();
+        launcherEnvironment.insert(QStringLiteral("XDG_DATA_DIRS"),
+                                   QStringLiteral("/usr/local/share:/usr/share"));
+        launcherEnvironment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+        busLauncher.setProcessEnvironment(launcherEnvironment);
+        busLauncher.setProcessChannelMode(QProcess::MergedChannels);
         busLauncher.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
                           {QStringLiteral("--launch-immediately")});
         ASSERT_TRUE(waitUntil([&] {
             return bus.connection().interface()->isServiceRegistered(
                 QStringLiteral("org.a11y.Bus"));
-        })) << "the accessibility bus did not start";
+        })) << "the accessibility bus did not start: "
+            << busLauncher.readAll().toStdString() << busLauncher.errorString().toStdString();
     }
 
     void TearDown() override {
