@@ -35,6 +35,7 @@ QPixmap roundedIcon(const QImage &image, double opacity, double devicePixelRatio
         image);
     return pixmap;
 }
+
 // What a screen reader says for the row, as one item: its place on the circle, the name, the
 // detail line and whether the target is shown.
 QString spokenText(const TargetRowWidget::Content &content, const QString &shownName) {
