@@ -1,5 +1,6 @@
 #include "settings/CorvelSwitch.h"
 
+#include "settings/SwitchAccessibility.h"
 #include "theme/CorvelPalette.h"
 
 #include <QPainter>
@@ -15,6 +16,7 @@ CorvelSwitch::CorvelSwitch(Size size, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    SwitchAccessibility::expose(this);
 }
 
 QSize CorvelSwitch::sizeHint() const {

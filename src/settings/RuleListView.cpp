@@ -1,5 +1,7 @@
 #include "settings/RuleListView.h"
 
+#include "settings/RowListAccessibility.h"
+
 #include <QDropEvent>
 
 RuleListView::RuleListView(QWidget *parent) : QListWidget(parent) {
@@ -19,6 +21,7 @@ RuleListView::RuleListView(QWidget *parent) : QListWidget(parent) {
         clear.setColor(role, Qt::transparent);
     setPalette(clear);
     viewport()->setAutoFillBackground(false);
+    RowListAccessibility::exposeRows(this);
 }
 
 int RuleListView::dropRowAt(const QPoint &position) const {

@@ -1,5 +1,6 @@
 #include "settings/RuleRow.h"
 
+#include "settings/ElidedLabel.h"
 #include "settings/RuleTexts.h"
 #include "settings/SettingsSwitch.h"
 #include "settings/SettingsText.h"
@@ -23,43 +24,49 @@ void setTextColor(QLabel *label, const QColor &color) {
 } // namespace
 
 RuleRow::RuleRow(QWidget *parent)
-    : QWidget(parent), pattern_(new QLabel), target_(new QLabel), switch_(new SettingsSwitch) {
+    : QWidget(parent), pattern_(new ElidedLabel), target_(new ElidedLabel),
+      switch_(new SettingsSwitch) {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 3 + 4, 10, 3 + 4);
     row->setSpacing(10);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     pattern_->setFont(corvelFont(12, QFont::DemiBold, CorvelFontDesign::monospaced));
-    pattern_->setTextFormat(Qt::PlainText);
     target_->setFont(corvelFont(SettingsText::captionSize, QFont::Normal));
-    target_->setTextFormat(Qt::PlainText);
     texts->addWidget(pattern_);
     texts->addWidget(target_);
     row->addLayout(texts, 1);
     row->addWidget(switch_, 0, Qt::AlignVCenter);
     switch_->setToolTip(QStringLiteral("Enabled"));
+    switch_->setAccessibleName(QStringLiteral("Enabled"));
     connect(switch_, &SettingsSwitch::clicked, this, &RuleRow::enabledToggled);
 }
 
 void RuleRow::showRule(const RoutingRule &rule, const AppConfig &config, bool selected) {
     selected_ = selected;
-    pattern_->setText(RuleTexts::patternText(rule));
+    pattern_->setFullText(RuleTexts::patternText(rule));
     setTextColor(pattern_, rule.isEnabled ? CorvelPalette::ice() : CorvelPalette::muted());
     const std::optional<QString> name = RuleTexts::targetName(config, rule);
     missing_ = !name;
-    target_->setText(QStringLiteral("↳ ") + name.value_or(RuleTexts::missingTargetText()));
+    target_->setFullText(QStringLiteral("↳ ") + name.value_or(RuleTexts::missingTargetText()));
     setTextColor(target_, missing_ ? CorvelPalette::magenta() : CorvelPalette::muted());
+    // A screen reader hears the row as one item.
+    setAccessibleName(
+        QStringLiteral("%1, %2, %3")
+            .arg(patternShown(),
+                 missing_ ? RuleTexts::missingTargetText() : QStringLiteral("opens in ") + *name,
+                 rule.isEnabled ? QStringLiteral("enabled") : QStringLiteral("disabled")));
     const QSignalBlocker blocker(switch_);
     switch_->setChecked(rule.isEnabled);
     update();
 }
 
 QString RuleRow::patternShown() const {
-    return pattern_->text();
+    return pattern_->fullText();
 }
 
 QString RuleRow::targetShown() const {
-    return target_->text().mid(2);
+    return target_->fullText().mid(2);
 }
 
 void RuleRow::paintEvent(QPaintEvent *) {

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class QLabel;
+class ElidedLabel;
 class SettingsSwitch;
 
 // One row of the rule list: the pattern, the target it opens in (or that the
@@ -18,8 +18,11 @@ public:
     // Shows `rule` as the configuration has it now.
     void showRule(const RoutingRule &rule, const AppConfig &config, bool selected);
 
+    // The full texts; the labels shorten them to the row's width.
     QString patternShown() const;
     QString targetShown() const;
+    ElidedLabel *patternLabel() const { return pattern_; }
+    ElidedLabel *targetLabel() const { return target_; }
     bool targetMissing() const { return missing_; }
     SettingsSwitch *enableSwitch() const { return switch_; }
 
@@ -31,8 +34,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QLabel *pattern_;
-    QLabel *target_;
+    ElidedLabel *pattern_;
+    ElidedLabel *target_;
     SettingsSwitch *switch_;
     bool selected_ = false;
     bool missing_ = false;

@@ -9,6 +9,7 @@
 #include "settings/RuleListView.h"
 #include "settings/RuleRow.h"
 #include "settings/SettingsServices.h"
+#include "settings/SettingsSwitch.h"
 #include "settings/SettingsText.h"
 #include "settings/VisibleRowWidgets.h"
 #include "theme/CorvelButtons.h"
@@ -115,6 +116,8 @@ QWidget *RulesSettingsPane::makeLeftColumn() {
             return widget;
         },
         [this](QWidget *widget, int row) { fillRow(static_cast<RuleRow *>(widget), row); });
+    connect(rowWidgets_, &VisibleRowWidgets::rowsMade, this, &RulesSettingsPane::orderRowSwitches);
+    list_->setAccessibleName(QStringLiteral("Skip rules"));
     listOrEmpty_ = new QStackedWidget;
     listOrEmpty_->addWidget(list_);
     listOrEmpty_->addWidget(makeEmptyState());
@@ -259,6 +262,18 @@ void RulesSettingsPane::fillRow(RuleRow *widget, int row) {
 
 RuleRow *RulesSettingsPane::rowWidget(int row) const {
     return static_cast<RuleRow *>(rowWidgets_->widget(row));
+}
+
+// New rows join the end of the window's Tab order, after the right column: their switches are
+// put back in their visual place, after the list and before Add Rule.
+void RulesSettingsPane::orderRowSwitches() {
+    QWidget *previous = list_;
+    for (int row = 0; row < list_->count(); ++row) {
+        if (RuleRow *widget = rowWidget(row)) {
+            QWidget::setTabOrder(previous, widget->enableSwitch());
+            previous = widget->enableSwitch();
+        }
+    }
 }
 
 void RulesSettingsPane::syncEditor() {

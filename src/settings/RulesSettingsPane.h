@@ -47,6 +47,7 @@ private:
     void sync();
     void syncList();
     void fillRow(RuleRow *widget, int row);
+    void orderRowSwitches();
     void syncEditor();
 
     SettingsServices &services_;

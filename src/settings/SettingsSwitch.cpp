@@ -1,5 +1,6 @@
 #include "settings/SettingsSwitch.h"
 
+#include "settings/SwitchAccessibility.h"
 #include "theme/CorvelFonts.h"
 #include "theme/CorvelPalette.h"
 
@@ -22,6 +23,7 @@ SettingsSwitch::SettingsSwitch(const QString &label, QWidget *parent) : QAbstrac
     if (label.isEmpty())
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::toggled, this, [this] { update(); });
+    SwitchAccessibility::expose(this);
 }
 
 QFont SettingsSwitch::labelFont() const {

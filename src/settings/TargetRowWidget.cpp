@@ -1,6 +1,7 @@
 #include "settings/TargetRowWidget.h"
 
 #include "settings/CorvelSwitch.h"
+#include "settings/ElidedLabel.h"
 #include "settings/SettingsText.h"
 #include "settings/TargetsPaneModel.h"
 #include "theme/CorvelFonts.h"
@@ -36,14 +37,27 @@ QPixmap roundedIcon(const QImage &image, double opacity, double devicePixelRatio
         image);
     return pixmap;
 }
+
+// What a screen reader says for the row, as one item: its place on the circle, the name, the
+// detail line and whether the target is shown.
+QString spokenText(const TargetRowWidget::Content &content, const QString &shownName) {
+    QStringList parts;
+    if (content.position)
+        parts.append(QStringLiteral("Position %1").arg(*content.position));
+    parts.append(shownName);
+    if (!content.detail.isEmpty())
+        parts.append(content.detail);
+    parts.append(content.target.isEnabled ? QStringLiteral("shown on the corvel")
+                                          : QStringLiteral("hidden from the corvel"));
+    return parts.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 TargetRowWidget::TargetRowWidget(std::function<void(const QString &, bool)> onShownToggled,
                                  QWidget *parent)
-    : QWidget(parent), badge(new QLabel(this)), icon(new QLabel(this)), name(new QLabel(this)),
-      detail(SettingsText::label({}, SettingsText::captionSize, QFont::Normal,
-                                 CorvelPalette::muted(), false, this)),
-      toggle(new CorvelSwitch(CorvelSwitch::Size::mini, this)) {
+    : QWidget(parent), badge(new QLabel(this)), icon(new QLabel(this)), name(new ElidedLabel(this)),
+      detail(new ElidedLabel(this)), toggle(new CorvelSwitch(CorvelSwitch::Size::mini, this)) {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(10);
@@ -57,12 +71,11 @@ TargetRowWidget::TargetRowWidget(std::function<void(const QString &, bool)> onSh
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     name->setFont(corvelFont(13, QFont::Medium, CorvelFontDesign::rounded, logicalDpiY()));
-    name->setTextFormat(Qt::PlainText);
-    detail->setTextFormat(Qt::PlainText);
-    for (QLabel *label : {name, detail}) {
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        texts->addWidget(label);
-    }
+    detail->setFont(corvelFont(SettingsText::captionSize, QFont::Normal, CorvelFontDesign::rounded,
+                               logicalDpiY()));
+    SettingsText::setColor(detail, CorvelPalette::muted());
+    texts->addWidget(name);
+    texts->addWidget(detail);
     row->addLayout(texts, 1);
     row->addWidget(toggle, 0, Qt::AlignVCenter);
 
@@ -87,9 +100,9 @@ void TargetRowWidget::setContent(const Content &content) {
     icon->setPixmap(roundedIcon(content.icon, target.isEnabled ? 1 : 0.4, devicePixelRatioF()));
     // Elided to one line each; the full texts stay in the tooltip.
     const QString shownName = TargetsPaneModel::displayName(target);
-    name->setText(QFontMetrics(name->font()).elidedText(shownName, Qt::ElideRight, 200));
+    name->setFullText(shownName);
     SettingsText::setColor(name, target.isEnabled ? text() : muted());
-    detail->setText(QFontMetrics(detail->font()).elidedText(content.detail, Qt::ElideRight, 200));
+    detail->setFullText(content.detail);
     setToolTip(shownName + u'\n' + content.detail);
     {
         const QSignalBlocker blocker(toggle);
@@ -98,6 +111,7 @@ void TargetRowWidget::setContent(const Content &content) {
     toggle->setToolTip(target.isEnabled ? QStringLiteral("Shown on the corvel")
                                         : QStringLiteral("Hidden from the corvel"));
     toggle->setAccessibleName(QStringLiteral("Show %1 on the corvel").arg(shownName));
+    setAccessibleName(spokenText(content, shownName));
     update();
 }
 

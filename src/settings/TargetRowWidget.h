@@ -7,6 +7,7 @@
 #include <optional>
 
 class CorvelSwitch;
+class ElidedLabel;
 class QLabel;
 
 // One row of the Targets pane's list: the position badge, the icon, the name with its detail
@@ -30,8 +31,8 @@ public:
     const QString &targetID() const { return shownContent.target.id; }
     CorvelSwitch *shownSwitch() const { return toggle; }
     QLabel *badgeLabel() const { return badge; }
-    QLabel *nameLabel() const { return name; }
-    QLabel *detailLabel() const { return detail; }
+    ElidedLabel *nameLabel() const { return name; }
+    ElidedLabel *detailLabel() const { return detail; }
 
 protected:
     bool event(QEvent *event) override;
@@ -41,7 +42,7 @@ private:
     Content shownContent;
     QLabel *badge;
     QLabel *icon;
-    QLabel *name;
-    QLabel *detail;
+    ElidedLabel *name;
+    ElidedLabel *detail;
     CorvelSwitch *toggle;
 };

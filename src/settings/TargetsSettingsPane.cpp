@@ -8,6 +8,8 @@
 #include "settings/AddMenuButton.h"
 #include "settings/ApplicationChooser.h"
 #include "settings/CorvelSizeControls.h"
+#include "settings/CorvelSwitch.h"
+#include "settings/RowListAccessibility.h"
 #include "settings/RowWidgetDelegate.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsText.h"
@@ -149,8 +151,8 @@ QWidget *TargetsSettingsPane::makeLeftColumn() {
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setUniformItemSizes(true);
     list->setItemDelegate(new RowWidgetDelegate(rowHeight, list));
+    RowListAccessibility::exposeRows(list);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
-    setFocusProxy(list);
     rows = new TargetListModel(
         [this](QList<int> moved, int to) {
             pane.moveTargets(moved, to);
@@ -167,6 +169,7 @@ QWidget *TargetsSettingsPane::makeLeftColumn() {
             });
         },
         [this](QWidget *widget, int row) { fillRow(static_cast<TargetRowWidget *>(widget), row); });
+    connect(rowWidgets, &VisibleRowWidgets::rowsMade, this, &TargetsSettingsPane::orderRowSwitches);
     connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TargetsSettingsPane::selectFromList);
     connect(list, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -205,8 +208,8 @@ QWidget *TargetsSettingsPane::makeEmptyState() {
                        "links open in your fallback browser."));
     explanation->setAlignment(Qt::AlignHCenter);
     stack->addWidget(explanation);
-    auto *detect =
-        new CorvelButton(QStringLiteral("Detect browsers & profiles"), CorvelButton::Kind::primary);
+    auto *detect = new CorvelButton(QStringLiteral("Detect browsers && profiles"),
+                                    CorvelButton::Kind::primary);
     detect->setSymbol(QStringLiteral("arrow.triangle.2.circlepath"));
     connect(detect, &QPushButton::clicked, this, [this] {
         pane.detectFromEmptyState();
@@ -260,7 +263,9 @@ void TargetsSettingsPane::fillAddMenu(QMenu *menu) {
     for (const TargetsPaneModel::AddMenuSection &section : pane.addMenuSections()) {
         menu->addSection(section.title);
         for (const TargetsPaneModel::AddMenuEntry &entry : section.entries) {
-            QAction *action = menu->addAction(entry.title);
+            // Names are shown as typed: an "&" in one is no mnemonic.
+            QAction *action = menu->addAction(
+                QString(entry.title).replace(QStringLiteral("&"), QStringLiteral("&&")));
             connect(action, &QAction::triggered, this, [this, entry] {
                 pane.addFromMenu(
                     entry, [this] { return chooseOtherApp(services.applications, window()); });
@@ -357,6 +362,12 @@ QWidget *TargetsSettingsPane::makePreviewCard() {
     return card;
 }
 
+// The keyboard starts in the list when the window hands the pane its focus. (As a focus proxy
+// the list would also make the pane a Tab stop of its own, ahead of "Detect".)
+void TargetsSettingsPane::focusInEvent(QFocusEvent *) {
+    list->setFocus(Qt::OtherFocusReason);
+}
+
 bool TargetsSettingsPane::eventFilter(QObject *watched, QEvent *event) {
     if (watched == list && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -425,6 +436,18 @@ void TargetsSettingsPane::fillRow(TargetRowWidget *widget, int row) {
     const BrowserTarget &target = rows->targets().at(row);
     widget->setContent({target, positions.value(row), pane.detailText(target),
                         services.store.icon(target), pane.selectedTargetID() == target.id});
+}
+
+// New rows join the end of the window's Tab order, after the preview card: their switches are
+// put back in their visual place, after the list and before its toolbar.
+void TargetsSettingsPane::orderRowSwitches() {
+    QWidget *previous = list;
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        if (TargetRowWidget *widget = rowWidget(row)) {
+            QWidget::setTabOrder(previous, widget->shownSwitch());
+            previous = widget->shownSwitch();
+        }
+    }
 }
 
 void TargetsSettingsPane::syncSelection() {

@@ -50,6 +50,7 @@ public:
     void sync();
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -60,6 +61,7 @@ private:
     QWidget *makePreviewCard();
     void syncRows();
     void fillRow(TargetRowWidget *widget, int row);
+    void orderRowSwitches();
     void syncPreview();
     void syncEditor();
     void syncSelection();

@@ -73,6 +73,7 @@ void VisibleRowWidgets::place() {
         view->setIndexWidget(index, nullptr);
         delete leaving.data();
     }
+    bool madeAny = false;
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
         if (view->indexWidget(index))
@@ -81,9 +82,12 @@ void VisibleRowWidgets::place() {
         fill(made, row);
         view->setIndexWidget(index, made);
         kept.append(index);
+        madeAny = true;
     }
     withWidgets = kept;
     placing = false;
+    if (madeAny)
+        Q_EMIT rowsMade();
 }
 
 std::pair<int, int> VisibleRowWidgets::rowsInView() const {

@@ -25,6 +25,10 @@ public:
     // The widget of `row`, none while the row is out of view.
     QWidget *widget(int row) const;
 
+Q_SIGNALS:
+    // Rows that came into view got new widgets (which, for one, join the end of the Tab order).
+    void rowsMade();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

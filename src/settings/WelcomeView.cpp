@@ -25,15 +25,18 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-// The round badge of a step: its number, or a check mark with a cyan glow once done.
-class StepBadge : public QWidget {
+// The round badge of a step: its number, or a check mark with a cyan glow once done. It draws
+// itself; being a label, a screen reader reads it as text, which says whether the step is done.
+class StepBadge : public QLabel {
 public:
-    StepBadge(int number, QWidget *parent) : QWidget(parent), number(number) {
+    StepBadge(int number, QWidget *parent) : QLabel(parent), number(number) {
         setFixedSize(40, 40); // 28 for the badge, the rest for its glow
+        speak();
     }
     void setDone(bool value) {
         if (value != done) {
             done = value;
+            speak();
             update();
         }
     }
@@ -70,6 +73,12 @@ protected:
     }
 
 private:
+    void speak() {
+        setAccessibleName(QStringLiteral("Step %1, %2")
+                              .arg(number)
+                              .arg(done ? QStringLiteral("done") : QStringLiteral("not done")));
+    }
+
     int number;
     bool done = false;
 };

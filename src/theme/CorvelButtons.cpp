@@ -133,6 +133,22 @@ namespace {
 constexpr double symbolSpacing = 5;
 } // namespace
 
+// Button texts are written as Qt writes them, "&&" for an ampersand: a lone "&" would make the
+// next letter a keyboard mnemonic and vanish from what a screen reader says. The capsule shows
+// the text as read.
+QString CorvelButton::shownText() const {
+    const QString written = text();
+    QString shown;
+    shown.reserve(written.size());
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        if (written[i] != u'&')
+            shown += written[i];
+        else if (i + 1 < written.size() && written[i + 1] == u'&')
+            shown += written[++i];
+    }
+    return shown;
+}
+
 double CorvelButton::glowMargin() const {
     return buttonKind == Kind::primary ? 10 : 1;
 }
@@ -143,9 +159,9 @@ QSize CorvelButton::sizeHint() const {
                                   ? CorvelPrimaryButtonStyle::padding()
                                   : CorvelSecondaryButtonStyle::padding(compact);
     const double margin = 2 * glowMargin();
-    double content = metrics.horizontalAdvance(text());
+    double content = metrics.horizontalAdvance(shownText());
     if (!symbolName.isEmpty())
-        content += symbolSide() + (text().isEmpty() ? 0 : symbolSpacing);
+        content += symbolSide() + (shownText().isEmpty() ? 0 : symbolSpacing);
     return QSize(qCeil(content + padding.left() + padding.right() + margin),
                  qCeil(metrics.height() + padding.top() + padding.bottom() + margin));
 }
@@ -209,18 +225,18 @@ void CorvelButton::paintEvent(QPaintEvent *) {
     }
     painter.setFont(labelFont());
     if (symbolName.isEmpty()) {
-        painter.drawText(box, Qt::AlignCenter, text());
+        painter.drawText(box, Qt::AlignCenter, shownText());
     } else {
         const double side = symbolSide();
-        const double textWidth = QFontMetricsF(labelFont(), this).horizontalAdvance(text());
-        const double contentWidth = side + (text().isEmpty() ? 0 : symbolSpacing + textWidth);
+        const double textWidth = QFontMetricsF(labelFont(), this).horizontalAdvance(shownText());
+        const double contentWidth = side + (shownText().isEmpty() ? 0 : symbolSpacing + textWidth);
         const double left = box.center().x() - contentWidth / 2;
         painter.drawImage(QPointF(left, box.center().y() - side / 2),
                           SymbolImages::image(symbolName, qRound(side), painter.pen().color(),
                                               devicePixelRatioF()));
         painter.drawText(
             QRectF(left + side + symbolSpacing, box.top(), textWidth + 1, box.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, text());
+            Qt::AlignLeft | Qt::AlignVCenter, shownText());
     }
     // Keyboard focus shows as a cyan ring around the capsule.
     if (hasFocus() && focusPolicy() != Qt::NoFocus) {

@@ -58,6 +58,7 @@ protected:
 
 private:
     void animatePress(bool pressed);
+    QString shownText() const;
     QFont labelFont() const;
     double glowMargin() const;
     double symbolSide() const;

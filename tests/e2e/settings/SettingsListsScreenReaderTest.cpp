@@ -1,0 +1,97 @@
+// A screen reader reads the settings lists through the desktop's accessibility bus (AT-SPI), as
+// Orca does: each row one item with all it shows, its switch a check box that can be toggled.
+#include "SettingsOnDisplay.h"
+#include "support/EndsWithTheTest.h"
+#include "support/SessionBus.h"
+
+#include <QDBusConnectionInterface>
+#include <QFile>
+
+namespace {
+
+BrowserTarget target(const QString &id, const QString &name, const QString &bundleID) {
+    BrowserTarget made;
+    made.id = id;
+    made.name = name;
+    made.browserBundleID = bundleID;
+    return made;
+}
+
+class SettingsListsScreenReaderTest : public SettingsOnDisplayTest {
+protected:
+    void SetUp() override {
+        SettingsOnDisplayTest::SetUp();
+        QString error;
+        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
+        vorlotap->setEnvironmentValue(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        vorlotap->setEnvironmentValue(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"),
+                                      QStringLiteral("1"));
+        // The accessibility bus, which a desktop session starts.
+        endWithTheTest(busLauncher);
+        // It reads its settings schemas from the system's data folders, which the test's desktop
+        // leaves out.
+        QProcessEnvironment launcherEnvironment = vorlotap->environment();
+        launcherEnvironment.insert(QStringLiteral("XDG_DATA_DIRS"),
+                                   QStringLiteral("/usr/local/share:/usr/share"));
+        launcherEnvironment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+        busLauncher.setProcessEnvironment(launcherEnvironment);
+        busLauncher.setProcessChannelMode(QProcess::MergedChannels);
+        busLauncher.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
+                          {QStringLiteral("--launch-immediately")});
+        ASSERT_TRUE(waitUntil([&] {
+            return bus.connection().interface()->isServiceRegistered(
+                QStringLiteral("org.a11y.Bus"));
+        })) << "the accessibility bus did not start: "
+            << busLauncher.readAll().toStdString() << busLauncher.errorString().toStdString();
+    }
+
+    void TearDown() override {
+        busLauncher.terminate();
+        busLauncher.waitForFinished(patientTimeoutMs);
+        SettingsOnDisplayTest::TearDown();
+    }
+
+    QString readList(const QString &name, bool toggleFirst = false) {
+        QStringList arguments = {
+            QStringLiteral(VORLOTAP_SOURCE_DIR "/tests/e2e/settings/read_settings_lists.py"), name};
+        if (toggleFirst)
+            arguments.append(QStringLiteral("--toggle"));
+        const auto read = vorlotap->run(QStringLiteral("/usr/bin/python3"), arguments);
+        EXPECT_EQ(read.exitCode, 0) << read.output.toStdString();
+        return QString::fromUtf8(read.output);
+    }
+
+    SessionBus bus;
+    QProcess busLauncher;
+};
+
+TEST_F(SettingsListsScreenReaderTest, RowsReadAsOneItemAndTheirSwitchesCanBeToggled) {
+    AppConfig config;
+    config.targets = {
+        target(QStringLiteral("C"), QStringLiteral("Chrome"), QStringLiteral("com.google.Chrome")),
+        target(QStringLiteral("F"), QStringLiteral("Firefox"),
+               QStringLiteral("org.mozilla.firefox"))};
+    startWith(config);
+    openSettings();
+
+    EXPECT_EQ(readList(QStringLiteral("Corvel targets"), true),
+              QStringLiteral("list item: Position 1, Chrome, Google Chrome, shown on the corvel "
+                             "[check box checked]\n"
+                             "list item: Position 2, Firefox, Firefox, shown on the corvel "
+                             "[check box checked]\n"
+                             "toggled\n"));
+    ASSERT_TRUE(waitUntil([&] {
+        QFile file(vorlotap->configPath());
+        return file.open(QIODevice::ReadOnly) && AppConfig::decode(file.readAll())
+                                                         .config.value_or(config)
+                                                         .targets.value(0)
+                                                         .isEnabled == false;
+    })) << "the toggle hid Chrome, and the change was saved";
+    EXPECT_EQ(
+        readList(QStringLiteral("Corvel targets")),
+        QStringLiteral("list item: Chrome, Google Chrome, hidden from the corvel [check box]\n"
+                       "list item: Position 1, Firefox, Firefox, shown on the corvel "
+                       "[check box checked]\n"));
+}
+
+} // namespace

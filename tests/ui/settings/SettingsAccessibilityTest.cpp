@@ -1,0 +1,249 @@
+// What a screen reader and a keyboard user meet in the settings lists, read through Qt's
+// accessibility interfaces (the tree the desktop's accessibility bus is given) and the Tab key.
+#include "SettingsPaneFixture.h"
+#include "settings/CapsuleTabButton.h"
+#include "settings/RuleListView.h"
+#include "settings/RulesSettingsPane.h"
+#include "settings/SettingsView.h"
+#include "settings/TargetsSettingsPane.h"
+#include "settings/WelcomeView.h"
+#include "theme/CorvelButtons.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QListView>
+#include <QTest>
+
+namespace {
+
+const QString firefox = QStringLiteral("org.mozilla.firefox");
+
+QAccessibleInterface *accessible(QObject *object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// The names of the children of `iface`, one per line.
+std::string childNames(QAccessibleInterface *iface) {
+    QStringList names;
+    for (int i = 0; i < iface->childCount(); ++i)
+        names.append(iface->child(i)->text(QAccessible::Name));
+    return names.join(u'\n').toStdString();
+}
+
+// Every name in the accessibility tree below `iface`, depth first.
+void collectNames(QAccessibleInterface *iface, QStringList &names) {
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface *child = iface->child(i);
+        names.append(child->text(QAccessible::Name));
+        collectNames(child, names);
+    }
+}
+
+// Checks that `row` is one item of `list` with exactly one child, its switch, and returns it.
+QAccessibleInterface *rowSwitch(QAccessibleInterface *list, int index) {
+    QAccessibleInterface *row = list->child(index);
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    EXPECT_EQ(row->parent(), list);
+    EXPECT_EQ(list->indexOfChild(row), index);
+    EXPECT_EQ(row->childCount(), 1) << "the labels are read as part of the row";
+    QAccessibleInterface *toggle = row->child(0);
+    if (!toggle) {
+        ADD_FAILURE() << "the row has no switch";
+        return nullptr;
+    }
+    EXPECT_EQ(toggle->parent(), row);
+    EXPECT_EQ(toggle->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(toggle->state().checkable);
+    EXPECT_TRUE(toggle->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::toggleAction()));
+    return toggle;
+}
+
+class SettingsAccessibilityTest : public SettingsPaneFixture {
+protected:
+    AppConfig targetsAndRules() {
+        AppConfig config = AppConfig::defaultConfig();
+        BrowserTarget personal = settingsTarget(QStringLiteral("P"), firefox);
+        personal.name = QStringLiteral("Firefox Personal");
+        BrowserTarget work = settingsTarget(QStringLiteral("W"), firefox, false);
+        work.name = QStringLiteral("Firefox Work");
+        work.opensPrivately = true;
+        BrowserTarget other =
+            settingsTarget(QStringLiteral("O"), QStringLiteral("org.example.gone"));
+        other.name = QStringLiteral("Other");
+        config.targets = {personal, work, other};
+        RoutingRule docs;
+        docs.id = QStringLiteral("R1");
+        docs.pattern = QStringLiteral("docs.example.org");
+        docs.targetID = QStringLiteral("P");
+        RoutingRule lost;
+        lost.id = QStringLiteral("R2");
+        lost.pattern = QStringLiteral("*.example.net");
+        lost.targetID = QStringLiteral("GONE");
+        lost.isEnabled = false;
+        config.rules = {docs, lost};
+        return config;
+    }
+
+    SettingsView &showSettings(SettingsTab tab) {
+        view = std::make_unique<SettingsView>(services(), true, tab);
+        view->resize(900, 620);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        return *view;
+    }
+
+    // The accessible names of the widgets Tab reaches from `start`, in order.
+    QStringList tabStops(QWidget *start, int count) {
+        start->setFocus(Qt::TabFocusReason);
+        QStringList stops;
+        for (int i = 0; i < count; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focused = QApplication::focusWidget();
+            stops.append(focused ? accessible(focused)->text(QAccessible::Name)
+                                 : QStringLiteral("(none)"));
+            lastStop = focused;
+        }
+        return stops;
+    }
+
+    std::unique_ptr<SettingsView> view;
+    QWidget *lastStop = nullptr;
+};
+
+TEST_F(SettingsAccessibilityTest, EachTargetRowIsOneItemWithItsSwitch) {
+    setConfig(targetsAndRules());
+    showSettings(SettingsTab::targets);
+    auto *pane = qobject_cast<TargetsSettingsPane *>(view->pane());
+    QAccessibleInterface *list = accessible(pane->listView());
+    ASSERT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(
+        childNames(list),
+        (QStringList{QStringLiteral("Position 1, Firefox Personal, Firefox, shown on the corvel"),
+                     QStringLiteral("Firefox Work, Firefox · Private, hidden from the corvel"),
+                     QStringLiteral("Position 2, Other, Not installed: org.example.gone, "
+                                    "shown on the corvel")})
+            .join(u'\n')
+            .toStdString());
+    QAccessibleInterface *firstSwitch = rowSwitch(list, 0);
+    ASSERT_TRUE(firstSwitch);
+    EXPECT_TRUE(firstSwitch->state().checked);
+    ASSERT_TRUE(rowSwitch(list, 1));
+    EXPECT_FALSE(rowSwitch(list, 1)->state().checked);
+
+    // A screen reader presses the first row's switch: the target is hidden from the circle.
+    firstSwitch->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(config().targets.first().isEnabled);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name),
+              QStringLiteral("Firefox Personal, Firefox, hidden from the corvel"));
+    EXPECT_EQ(
+        list->child(2)->text(QAccessible::Name),
+        QStringLiteral("Position 1, Other, Not installed: org.example.gone, shown on the corvel"));
+
+    pane->listView()->setFocus();
+    pane->listView()->setCurrentIndex(pane->listView()->model()->index(2, 0));
+    EXPECT_TRUE(list->child(2)->state().selected);
+    EXPECT_TRUE(list->child(2)->state().focused);
+    EXPECT_FALSE(list->child(0)->state().selected);
+}
+
+TEST_F(SettingsAccessibilityTest, EachRuleRowReadsItsPatternTargetAndState) {
+    setConfig(targetsAndRules());
+    showSettings(SettingsTab::rules);
+    auto *pane = qobject_cast<RulesSettingsPane *>(view->pane());
+    QAccessibleInterface *list = accessible(pane->ruleList());
+    ASSERT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(childNames(list),
+              (QStringList{QStringLiteral("docs.example.org, opens in Firefox Personal, enabled"),
+                           QStringLiteral("*.example.net, Missing target — pick one, disabled")})
+                  .join(u'\n')
+                  .toStdString());
+    QAccessibleInterface *toggle = rowSwitch(list, 1);
+    ASSERT_TRUE(toggle);
+    EXPECT_FALSE(toggle->state().checked);
+    toggle->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(config().rules.last().isEnabled);
+    EXPECT_EQ(list->child(1)->text(QAccessible::Name),
+              QStringLiteral("*.example.net, Missing target — pick one, enabled"));
+}
+
+TEST_F(SettingsAccessibilityTest, TheEmptyStatesButtonReadsItsAmpersandAndHasNoMnemonic) {
+    showSettings(SettingsTab::targets);
+    auto *pane = qobject_cast<TargetsSettingsPane *>(view->pane());
+    ASSERT_TRUE(pane->showsEmptyState());
+    CorvelButton *detect = nullptr;
+    for (CorvelButton *button : pane->findChildren<CorvelButton *>())
+        if (button->isVisible() && button->kind() == CorvelButton::Kind::primary)
+            detect = button;
+    ASSERT_TRUE(detect);
+    EXPECT_EQ(accessible(detect)->text(QAccessible::Name),
+              QStringLiteral("Detect browsers & profiles"));
+    EXPECT_TRUE(QKeySequence::mnemonic(detect->text()).isEmpty())
+        << "no Alt shortcut comes from the text";
+}
+
+TEST_F(SettingsAccessibilityTest, TheWelcomeStepBadgesSayWhetherTheStepIsDone) {
+    setConfig(targetsAndRules());
+    makeDefaultBrowser(false);
+    WelcomeView welcome(services(), false, [] {});
+    welcome.show();
+    const auto badges = [&] {
+        QStringList names;
+        collectNames(accessible(&welcome), names);
+        return names.filter(QRegularExpression(QStringLiteral("^Step \\d")));
+    };
+    EXPECT_EQ(badges(),
+              (QStringList{QStringLiteral("Step 1, done"), QStringLiteral("Step 2, not done"),
+                           QStringLiteral("Step 3, not done")}));
+    store->update([](AppConfig &c) {
+        c.targets.clear();
+        c.launchAtLogin = true;
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(badges(),
+              (QStringList{QStringLiteral("Step 1, not done"), QStringLiteral("Step 2, not done"),
+                           QStringLiteral("Step 3, done")}));
+}
+
+TEST_F(SettingsAccessibilityTest, TabFollowsTheTargetsPaneFromTheTabBarDown) {
+    setConfig(targetsAndRules());
+    showSettings(SettingsTab::targets);
+    EXPECT_EQ(QApplication::focusWidget(),
+              qobject_cast<TargetsSettingsPane *>(view->pane())->listView())
+        << "the keyboard starts in the list";
+    // Reaching the list selects its first row, which enables the toolbar except "Move up".
+    const QStringList stops = tabStops(view->tabButton(SettingsTab::general), 9);
+
+    EXPECT_EQ(stops.mid(0, 8).join(u'|').toStdString(),
+              QStringList({QStringLiteral("Detect browsers"), QStringLiteral("Corvel targets"),
+                           QStringLiteral("Show Firefox Personal on the corvel"),
+                           QStringLiteral("Show Firefox Work on the corvel"),
+                           QStringLiteral("Show Other on the corvel"), QStringLiteral("Add target"),
+                           QStringLiteral("Remove the selected target"),
+                           QStringLiteral("Move clockwise (later on the circle)")})
+                  .join(u'|')
+                  .toStdString());
+    ASSERT_TRUE(lastStop);
+    EXPECT_GT(lastStop->mapTo(view.get(), QPoint()).x(), 350)
+        << "after the list's toolbar comes the preview card: " << stops.last().toStdString();
+}
+
+TEST_F(SettingsAccessibilityTest, TabFollowsTheRulesPaneFromTheTabBarDown) {
+    setConfig(targetsAndRules());
+    showSettings(SettingsTab::rules);
+    const QStringList stops = tabStops(view->tabButton(SettingsTab::general), 6);
+    EXPECT_EQ(stops.mid(0, 5).join(u'|').toStdString(),
+              QStringList({QStringLiteral("Skip rules"), QStringLiteral("Enabled"),
+                           QStringLiteral("Enabled"), QStringLiteral("Add Rule"),
+                           QStringLiteral("Remove")})
+                  .join(u'|')
+                  .toStdString());
+    ASSERT_TRUE(lastStop);
+    EXPECT_GT(lastStop->mapTo(view.get(), QPoint()).x(), 400)
+        << "after the list's buttons comes the right column: " << stops.last().toStdString();
+}
+
+} // namespace
