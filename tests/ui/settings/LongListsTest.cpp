@@ -1,4 +1,5 @@
 #include "SettingsPaneFixture.h"
+#include "settings/ElidedLabel.h"
 #include "settings/RuleListView.h"
 #include "settings/RuleRow.h"
 #include "settings/RulesSettingsPane.h"
