@@ -38,24 +38,36 @@ int rowOfWidget(const QAbstractItemView *view, const QWidget *widget) {
     return -1;
 }
 
+// The rows that have a widget now, in row order (a long list makes widgets only for the rows in
+// view and around them).
+QList<QWidget *> rowWidgets(const QAbstractItemView *view) {
+    QList<QWidget *> found;
+    for (int row = 0; row < rowCount(view); ++row)
+        if (QWidget *widget = view->indexWidget(indexOfRow(view, row)))
+            found.append(widget);
+    return found;
+}
+
 // The list: its children are the row widgets, in row order.
 class RowList : public QAccessibleWidget {
 public:
     explicit RowList(QAbstractItemView *view) : QAccessibleWidget(view, QAccessible::List) {}
 
-    int childCount() const override { return rowCount(view()); }
+    int childCount() const override { return int(rowWidgets(view()).size()); }
     QAccessibleInterface *child(int index) const override {
-        QWidget *row = view()->indexWidget(indexOfRow(view(), index));
-        return row ? QAccessible::queryAccessibleInterface(row) : nullptr;
+        const QList<QWidget *> rows = rowWidgets(view());
+        return index >= 0 && index < rows.size()
+                   ? QAccessible::queryAccessibleInterface(rows.at(index))
+                   : nullptr;
     }
     int indexOfChild(const QAccessibleInterface *child) const override {
         auto *widget = child ? qobject_cast<QWidget *>(child->object()) : nullptr;
-        return widget && widget->parentWidget() == view()->viewport() ? rowOfWidget(view(), widget)
-                                                                      : -1;
+        return widget ? int(rowWidgets(view()).indexOf(widget)) : -1;
     }
     QAccessibleInterface *childAt(int x, int y) const override {
         const QModelIndex index = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
-        return index.isValid() ? child(index.row()) : nullptr;
+        QWidget *row = index.isValid() ? view()->indexWidget(index) : nullptr;
+        return row ? QAccessible::queryAccessibleInterface(row) : nullptr;
     }
 
 private:

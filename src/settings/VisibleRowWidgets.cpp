@@ -78,9 +78,10 @@ void VisibleRowWidgets::place() {
         const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
         if (view->indexWidget(index))
             continue;
+        // Placed before it is filled: what it says to a screen reader depends on where it is.
         QWidget *made = make();
-        fill(made, row);
         view->setIndexWidget(index, made);
+        fill(made, row);
         kept.append(index);
         madeAny = true;
     }

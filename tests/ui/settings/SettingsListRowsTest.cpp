@@ -139,6 +139,7 @@ TEST_F(SettingsListRowsTest, RuleRowsKeepTheirSwitchesInViewAtAnyPatternLength) 
             list->scrollToItem(list->item(index));
             QCoreApplication::processEvents();
             auto *row = static_cast<RuleRow *>(list->itemWidget(list->item(index)));
+            ASSERT_TRUE(row) << "row " << index << " in view has its widget";
             const QString what = QStringLiteral("%1, row %2").arg(QLatin1String(when)).arg(index);
             expectFits(row->patternLabel(), what);
             expectFits(row->targetLabel(), what);
@@ -151,6 +152,9 @@ TEST_F(SettingsListRowsTest, RuleRowsKeepTheirSwitchesInViewAtAnyPatternLength) 
         }
     };
     expectRowsInView("opened");
+    // Only the rows in view have widgets: bring the long one back first.
+    list->scrollToItem(list->item(1));
+    QCoreApplication::processEvents();
     auto *longRow = static_cast<RuleRow *>(list->itemWidget(list->item(1)));
     EXPECT_TRUE(longRow->patternLabel()->isElided());
     EXPECT_EQ(longRow->patternShown(), longLink);
