@@ -26,6 +26,7 @@
 #include "shell/MenuBarController.h"
 #include "shell/ShellWindow.h"
 #include "shell/StoreLiveConfig.h"
+#include "shell/WindowShortcuts.h"
 #include "shell/services/DefaultBrowserService.h"
 #include "shell/services/LaunchAtLoginService.h"
 #include "theme/CorvelChrome.h"
@@ -265,6 +266,7 @@ ShellWindow *AppDelegate::makeSettingsWindow() {
         saveSettingsFrame(*window);
         store_->flushPendingSave();
     });
+    installWindowShortcuts(*window);
     return window;
 }
 
@@ -298,7 +300,22 @@ ShellWindow *AppDelegate::makeWelcomeWindow() {
         if (!terminating_)
             markFirstRunCompleted();
     });
+    installWindowShortcuts(*window);
     return window;
+}
+
+void AppDelegate::installWindowShortcuts(ShellWindow &window) {
+    const QPointer<AppDelegate> self(this);
+    WindowShortcuts::install(
+        window,
+        [self] {
+            if (self)
+                self->showSettings();
+        },
+        [self] {
+            if (self && self->menuBarController_)
+                self->menuBarController_->quit();
+        });
 }
 
 void AppDelegate::finishWelcome() {

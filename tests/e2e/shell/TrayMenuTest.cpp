@@ -78,6 +78,17 @@ TEST_F(TrayMenuTest, QuittingRightAfterAMenuEditWritesTheFile) {
     EXPECT_TRUE(saved.config->pickerPaused);
 }
 
+TEST_F(TrayMenuTest, TheIconIsNamedForThePanelToDrawAndPausedIsAnotherIcon) {
+    const QString icon = startInTray(twoBrowsers());
+    ASSERT_FALSE(icon.isEmpty()) << "Vorlotap never showed in the tray";
+    EXPECT_EQ(host->iconName(icon), QStringLiteral("vorlotap-symbolic"));
+    ASSERT_TRUE(host->openMenu(icon));
+    ASSERT_TRUE(host->click(icon, QStringLiteral("Pause Picker")));
+    EXPECT_TRUE(waitUntil([&] {
+        return host->iconName(icon) == QStringLiteral("vorlotap-paused-symbolic");
+    })) << host->iconName(icon).toStdString();
+}
+
 TEST_F(TrayMenuTest, BecomesTheDefaultBrowserFromTheMenu) {
     QFile mimeapps(vorlotap->configHome() + QStringLiteral("/mimeapps.list"));
     ASSERT_TRUE(mimeapps.open(QIODevice::WriteOnly));
