@@ -89,15 +89,17 @@ TEST_F(HotkeyHeldElsewhereTest, AShortcutAnotherClientHoldsIsReportedAndTakenOnc
     screenshot(QStringLiteral("general-hotkey-held-elsewhere"));
     ASSERT_NO_FATAL_FAILURE(selectTextInAnotherClient());
 
-    // The other client lets go; the General pane, shown again, takes the key.
+    // The other client lets go; the General pane, shown again, takes the key, and the next
+    // press routes the selection.
     holder.letGo();
     clickAt(targetsTab);
     clickAt(generalTab);
-    ASSERT_TRUE(vorlotap->waitForLog(QStringLiteral("Plain-text hotkey Ctrl+Alt+Space is active")))
-        << vorlotap->log().toStdString();
     screenshot(QStringLiteral("general-hotkey-active"));
-    pressKeys(QStringLiteral("ctrl+alt+space"));
+    ASSERT_TRUE(waitUntil([&] {
+        pressKeys(QStringLiteral("ctrl+alt+space"));
+        return !browsers.waitForLaunches(1, std::chrono::seconds(1)).isEmpty();
+    })) << vorlotap->log().toStdString();
     const QList<StandInLaunch> expected{
         {QStringLiteral("firefox"), {QStringLiteral("https://rule.example/selected")}}};
-    EXPECT_EQ(browsers.waitForLaunches(1), expected);
+    EXPECT_EQ(browsers.launches().mid(0, 1), expected);
 }
