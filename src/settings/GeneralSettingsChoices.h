@@ -3,7 +3,7 @@
 #include "links/PlainTextHotkeyMonitor.h"
 #include "model/AppConfig.h"
 #include "platform/GlobalHotKey.h"
-#include "shell/services/LaunchAtLoginService.h"
+#include "services/LaunchAtLoginService.h"
 
 #include <QList>
 #include <QString>

@@ -19,6 +19,8 @@
 #include "platform/linux/SessionPlatform.h"
 #include "platform/linux/X11Compositor.h"
 #include "platform/linux/XWaylandKeyboardGrab.h"
+#include "services/DefaultBrowserService.h"
+#include "services/LaunchAtLoginService.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsView.h"
 #include "settings/WelcomeView.h"
@@ -27,8 +29,6 @@
 #include "shell/ShellWindow.h"
 #include "shell/StoreLiveConfig.h"
 #include "shell/WindowShortcuts.h"
-#include "shell/services/DefaultBrowserService.h"
-#include "shell/services/LaunchAtLoginService.h"
 #include "theme/CorvelChrome.h"
 #include "theme/CorvelHud.h"
 

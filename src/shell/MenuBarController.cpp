@@ -4,9 +4,9 @@
 #include "platform/AlertPresenter.h"
 #include "platform/FileRevealer.h"
 #include "platform/SymbolImages.h"
+#include "services/DefaultBrowserService.h"
 #include "shell/TrayImage.h"
 #include "shell/WindowShortcuts.h"
-#include "shell/services/DefaultBrowserService.h"
 
 #include <QApplication>
 #include <QFontDatabase>

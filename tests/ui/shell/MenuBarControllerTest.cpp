@@ -4,9 +4,9 @@
 #include "platform/FileRevealer.h"
 #include "platform/testing/FakeSchemeHandlers.h"
 #include "platform/testing/FakeSettingsPages.h"
+#include "services/DefaultBrowserService.h"
 #include "shell/TrayImage.h"
 #include "shell/WindowShortcuts.h"
-#include "shell/services/DefaultBrowserService.h"
 
 #include <QCoreApplication>
 #include <QDir>
