@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs Vorlotap's desktop entry for the current user, pointing at the given executable, and
-# the file type of ".webloc" link files, which the shared MIME database does not know.
+# Installs Vorlotap's desktop entry for the current user, pointing at the given executable, the
+# file type of ".webloc" link files, which the shared MIME database does not know, and Vorlotap's
+# icons (the tray's symbolic ones, which the panel draws in its own colour).
 # No root needed: both go to $XDG_DATA_HOME (default ~/.local/share).
 set -euo pipefail
 exe=${1:?usage: install-desktop-entry.sh /absolute/path/to/vorlotap}
@@ -42,4 +43,16 @@ mkdir -p "$mime_packages"
 cp -f "$(dirname "$0")/../packaging/vorlotap-link-files.xml" "$mime_packages/vorlotap-link-files.xml"
 if command -v update-mime-database >/dev/null; then
     update-mime-database "$data_home/mime" 2>/dev/null || true
+fi
+
+icons="$data_home/icons/hicolor"
+mkdir -p "$icons/scalable/apps" "$icons/symbolic/apps"
+packaged_icons="$(dirname "$0")/../packaging/icons"
+cp -f "$packaged_icons/vorlotap.svg" "$icons/scalable/apps/vorlotap.svg"
+cp -f "$packaged_icons/vorlotap-symbolic.svg" "$packaged_icons/vorlotap-paused-symbolic.svg" \
+    "$icons/symbolic/apps/"
+# Panels notice new icons by the theme folder's time.
+touch "$icons"
+if command -v gtk-update-icon-cache >/dev/null && [[ -f "$icons/icon-theme.cache" ]]; then
+    gtk-update-icon-cache -f -t "$icons" 2>/dev/null || true
 fi

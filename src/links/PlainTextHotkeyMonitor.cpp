@@ -8,7 +8,9 @@
 #include "platform/Log.h"
 
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
+#include <utility>
 
 PlainTextHotkeyMonitor::PlainTextHotkeyMonitor(GlobalHotKey &carbon, LiveConfig &config,
                                                PickerPresenter &picker, SelectionReader &reader,
@@ -17,8 +19,15 @@ PlainTextHotkeyMonitor::PlainTextHotkeyMonitor(GlobalHotKey &carbon, LiveConfig 
       handler_(handler) {
     const QPointer<PlainTextHotkeyMonitor> self(this);
     carbon_.setOnBindingChanged([self] {
-        if (self)
-            Q_EMIT self->bindingChanged();
+        if (!self)
+            return;
+        // A desktop that answers later may yet refuse the key; a refresh sets the status itself.
+        const bool asked = self->status_ == Status::active ||
+                           self->status_ == Status::heldByAnotherProgram ||
+                           self->status_ == Status::notBound;
+        if (asked && !self->refreshing_)
+            self->setStatus(self->statusOfRegistration());
+        Q_EMIT self->bindingChanged();
     });
 }
 
@@ -41,25 +50,33 @@ void PlainTextHotkeyMonitor::stop() {
         disconnect(observer_);
         observer_ = {};
     }
+    setStatus(Status::off);
 }
 
 void PlainTextHotkeyMonitor::refresh() {
+    const QScopedValueRollback<bool> refreshing(refreshing_, true);
     carbon_.unregister();
     registered_ = false;
-    if (suspended_)
+    if (suspended_) {
+        setStatus(Status::suspended);
         return;
+    }
     const AppConfig &config = config_.config();
-    if (!config.plainTextHotkeyEnabled)
+    if (!config.plainTextHotkeyEnabled) {
+        setStatus(Status::off);
         return;
+    }
     const HotkeyShortcut &shortcut = config.plainTextHotkey;
     const QList<HotkeyModifier> modifiers = normalized(shortcut.modifiers);
     if (modifiers.isEmpty()) {
         qCWarning(lcHotkey, "Plain-text hotkey needs at least one modifier; not registering");
+        setStatus(Status::needsModifier);
         return;
     }
     if (!shortcut.leavesTypingAlone()) {
         qCWarning(lcHotkey, "Plain-text hotkey needs at least one modifier besides Shift on a key "
                             "that types; not registering");
+        setStatus(Status::shiftOnTypingKey);
         return;
     }
     const QPointer<PlainTextHotkeyMonitor> self(this);
@@ -70,12 +87,18 @@ void PlainTextHotkeyMonitor::refresh() {
     if (!registered_)
         qCWarning(lcHotkey, "Couldn't register plain-text hotkey %s",
                   qUtf8Printable(shortcut.displayString()));
+    const Status before = status_;
+    setStatus(statusOfRegistration());
+    if (status_ == Status::active && before != Status::active)
+        qCInfo(lcHotkey, "Plain-text hotkey %s is active",
+               qUtf8Printable(shortcut.displayString()));
 }
 
 void PlainTextHotkeyMonitor::suspend() {
     suspended_ = true;
     carbon_.unregister();
     registered_ = false;
+    setStatus(Status::suspended);
 }
 
 void PlainTextHotkeyMonitor::resume() {
@@ -83,6 +106,23 @@ void PlainTextHotkeyMonitor::resume() {
         return;
     suspended_ = false;
     refresh();
+}
+
+void PlainTextHotkeyMonitor::setStatus(Status status) {
+    if (std::exchange(status_, status) != status)
+        Q_EMIT statusChanged();
+}
+
+PlainTextHotkeyMonitor::Status PlainTextHotkeyMonitor::statusOfRegistration() const {
+    switch (carbon_.failure()) {
+    case HotKeyFailure::heldByAnotherProgram:
+        return Status::heldByAnotherProgram;
+    case HotKeyFailure::unavailable:
+        return Status::notBound;
+    case HotKeyFailure::none:
+        break;
+    }
+    return registered_ ? Status::active : Status::notBound;
 }
 
 void PlainTextHotkeyMonitor::hotkeyPressed() {

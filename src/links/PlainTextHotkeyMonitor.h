@@ -16,6 +16,17 @@ class URLEventHandler;
 class PlainTextHotkeyMonitor : public QObject {
     Q_OBJECT
 public:
+    // Whether the hotkey works now, and if not, why.
+    enum class Status {
+        off,                  // switched off in the configuration, not started, or stopped
+        suspended,            // the shortcut recorder is recording
+        active,               // registered (or being bound by the desktop)
+        needsModifier,        // the shortcut has no modifier
+        shiftOnTypingKey,     // Shift alone on a key that types: refused on purpose
+        heldByAnotherProgram, // another program grabbed the combination first
+        notBound,             // the key could not be had for another reason; the log says which
+    };
+
     PlainTextHotkeyMonitor(GlobalHotKey &carbon, LiveConfig &config, PickerPresenter &picker,
                            SelectionReader &reader, URLEventHandler &handler,
                            QObject *parent = nullptr);
@@ -33,6 +44,7 @@ public:
 
     bool isSuspended() const { return suspended_; }
     bool isRegistered() const { return registered_; }
+    Status status() const { return status_; }
     // How the shortcut reaches Vorlotap on this desktop, for wherever the shortcut is shown: the
     // binding the desktop's portal reports (its trigger text), or an X11 grab that on a Wayland
     // session works only while an X11 window has the focus (HotKeyBinding::x11OnlyNotice()).
@@ -41,9 +53,13 @@ public:
 Q_SIGNALS:
     // binding() changed, also when the desktop answers later.
     void bindingChanged();
+    // status() changed.
+    void statusChanged();
 
 private:
     void hotkeyPressed();
+    void setStatus(Status status);
+    Status statusOfRegistration() const;
 
     GlobalHotKey &carbon_;
     LiveConfig &config_;
@@ -53,5 +69,7 @@ private:
     QMetaObject::Connection observer_;
     bool suspended_ = false;
     bool registered_ = false;
+    Status status_ = Status::off;
+    bool refreshing_ = false;
     bool reading_ = false; // a press's text is still being read
 };

@@ -1,6 +1,7 @@
 #include "model/HotkeyShortcut.h"
 
 #include <QHash>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -11,7 +12,9 @@ constexpr std::array allModifiers{HotkeyModifier::control, HotkeyModifier::optio
                                   HotkeyModifier::shift, HotkeyModifier::command};
 
 QHash<int, QString> buildKeyNames() {
-    // US-layout key positions, as the virtual key codes number them.
+    // US-layout key positions, as the virtual key codes number them. Where a PC keyboard labels
+    // the key at a place otherwise than a Mac one (Backspace, Insert, Delete, Num Lock), the PC
+    // label is the name: that is the key the user presses here.
     // clang-format off
     static const std::pair<int, const char16_t *> names[] = {
         {0, u"A"}, {1, u"S"}, {2, u"D"}, {3, u"F"}, {4, u"H"}, {5, u"G"}, {6, u"Z"}, {7, u"X"},
@@ -21,11 +24,11 @@ QHash<int, QString> buildKeyNames() {
         {30, u"]"}, {31, u"O"}, {32, u"U"}, {33, u"["}, {34, u"I"}, {35, u"P"}, {36, u"Return"},
         {37, u"L"}, {38, u"J"}, {39, u"'"}, {40, u"K"}, {41, u";"}, {42, u"\\"}, {43, u","},
         {44, u"/"}, {45, u"N"}, {46, u"M"}, {47, u"."}, {48, u"Tab"}, {49, u"Space"}, {50, u"`"},
-        {51, u"Delete"}, {53, u"Esc"},
-        {114, u"Help"}, {115, u"Home"}, {116, u"Page Up"}, {117, u"Forward Delete"},
+        {51, u"Backspace"}, {53, u"Esc"},
+        {114, u"Insert"}, {115, u"Home"}, {116, u"Page Up"}, {117, u"Delete"},
         {119, u"End"}, {121, u"Page Down"},
         {123, u"\u2190"}, {124, u"\u2192"}, {125, u"\u2193"}, {126, u"\u2191"},
-        {65, u"Keypad ."}, {67, u"Keypad *"}, {69, u"Keypad +"}, {71, u"Keypad Clear"},
+        {65, u"Keypad ."}, {67, u"Keypad *"}, {69, u"Keypad +"}, {71, u"Num Lock"},
         {75, u"Keypad /"}, {76, u"Keypad Enter"}, {78, u"Keypad -"}, {81, u"Keypad ="},
         {82, u"Keypad 0"}, {83, u"Keypad 1"}, {84, u"Keypad 2"}, {85, u"Keypad 3"},
         {86, u"Keypad 4"}, {87, u"Keypad 5"}, {88, u"Keypad 6"}, {89, u"Keypad 7"},
@@ -78,16 +81,16 @@ QList<HotkeyModifier> normalized(const QList<HotkeyModifier> &modifiers) {
     return result;
 }
 
-QString symbol(HotkeyModifier modifier) {
+QString shownName(HotkeyModifier modifier) {
     switch (modifier) {
     case HotkeyModifier::control:
-        return QStringLiteral("\u2303");
+        return QStringLiteral("Ctrl");
     case HotkeyModifier::option:
-        return QStringLiteral("\u2325");
+        return QStringLiteral("Alt");
     case HotkeyModifier::shift:
-        return QStringLiteral("\u21E7");
+        return QStringLiteral("Shift");
     case HotkeyModifier::command:
-        return QStringLiteral("\u2318");
+        return QStringLiteral("Super");
     }
     return {};
 }
@@ -138,11 +141,11 @@ QString HotkeyShortcut::keyName(int keyCode) {
 }
 
 QString HotkeyShortcut::displayString() const {
-    QString text;
-    for (HotkeyModifier modifier : normalized(modifiers)) {
-        text += symbol(modifier);
-    }
-    return text + keyName(keyCode);
+    QStringList parts;
+    for (HotkeyModifier modifier : normalized(modifiers))
+        parts.append(shownName(modifier));
+    parts.append(keyName(keyCode));
+    return parts.join(u'+');
 }
 
 bool HotkeyShortcut::typesCharacter(int keyCode) {

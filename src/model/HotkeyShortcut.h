@@ -14,7 +14,8 @@ std::optional<HotkeyModifier> hotkeyModifierNamed(const QString &name); // exact
 // Each modifier that occurs, once, in canonical order.
 QList<HotkeyModifier> normalized(const QList<HotkeyModifier> &modifiers);
 
-QString symbol(HotkeyModifier modifier); // ⌃ ⌥ ⇧ ⌘
+// The modifier as Linux desktops name it on a key: Ctrl, Alt, Shift, Super.
+QString shownName(HotkeyModifier modifier);
 // The Carbon Event Manager modifier bit, and the bits of several modifiers combined.
 std::uint32_t carbonMask(HotkeyModifier modifier);
 std::uint32_t carbonMask(const QList<HotkeyModifier> &modifiers);
@@ -27,11 +28,14 @@ struct HotkeyShortcut {
     QList<HotkeyModifier> modifiers{HotkeyModifier::control, HotkeyModifier::option};
 
     static HotkeyShortcut defaultShortcut() { return {}; }
-    // The US-layout name of a key code, or "Key " and the code for keys without a name.
+    // The name of the key at a key code's place on a US-layout PC keyboard, or "Key " and the
+    // code for keys without a name.
     static QString keyName(int keyCode);
     // Whether the key types a character (letters, digits, punctuation, Space, the keypad's).
     static bool typesCharacter(int keyCode);
-    QString displayString() const; // such as ⌃⌥Space
+    // As desktops show a shortcut: the modifiers in canonical order, then the key, joined by "+",
+    // such as Ctrl+Alt+Space.
+    QString displayString() const;
 
     // Whether a global grab of the shortcut leaves typing alone: it needs a modifier, and Shift
     // alone on a key that types would take that key's capital or symbol from every application.

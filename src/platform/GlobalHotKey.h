@@ -29,6 +29,13 @@ struct HotKeyBinding {
     bool operator==(const HotKeyBinding &) const = default;
 };
 
+// Why the key is not bound after a registration asked for it.
+enum class HotKeyFailure {
+    none,                 // bound, being bound, or never asked for
+    heldByAnotherProgram, // another program grabbed the same combination first
+    unavailable,          // no display to grab on, or no key there at that place
+};
+
 // One system-wide hot key. The real one grabs the key on the X server or asks the desktop's
 // portal for it; tests use a double.
 class GlobalHotKey {
@@ -46,7 +53,9 @@ public:
 
     // How the key is bound now.
     virtual HotKeyBinding binding() const { return {}; }
-    // `changed` runs on the main thread whenever binding() changes (also when a desktop answers
-    // later); empty stops it.
+    // Why the last registration left the key unbound; none while it is bound.
+    virtual HotKeyFailure failure() const { return HotKeyFailure::none; }
+    // `changed` runs on the main thread whenever binding() or failure() changes (also when a
+    // desktop answers later); empty stops it.
     virtual void setOnBindingChanged(std::function<void()> changed) { (void)changed; }
 };

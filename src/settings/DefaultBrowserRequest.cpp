@@ -1,7 +1,7 @@
 #include "settings/DefaultBrowserRequest.h"
 
 #include "platform/AlertPresenter.h"
-#include "shell/services/DefaultBrowserService.h"
+#include "services/DefaultBrowserService.h"
 
 void requestDefaultBrowser(DefaultBrowserService &service, AlertPresenter &alerts) {
     service.setAsDefaultBrowser([&alerts](const QString &why) {

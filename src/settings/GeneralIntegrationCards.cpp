@@ -8,13 +8,13 @@
 #include "platform/FileRevealer.h"
 #include "platform/Log.h"
 #include "platform/Workspace.h"
+#include "services/DefaultBrowserService.h"
 #include "settings/DefaultBrowserRequest.h"
 #include "settings/GeneralSettingsChoices.h"
 #include "settings/HotkeyRecorderView.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsSwitch.h"
 #include "settings/SettingsText.h"
-#include "shell/services/DefaultBrowserService.h"
 #include "theme/CorvelButtons.h"
 #include "theme/CorvelCard.h"
 #include "theme/CorvelFonts.h"
@@ -143,6 +143,8 @@ QWidget *GeneralSettingsPane::plainTextCard() {
     // The desktop may answer, or bind another key, long after the pane was built.
     connect(&services_.hotkey, &PlainTextHotkeyMonitor::bindingChanged, this,
             [this] { syncHotkey(services_.store.config()); });
+    connect(&services_.hotkey, &PlainTextHotkeyMonitor::statusChanged, this,
+            [this] { syncHotkey(services_.store.config()); });
     connect(requestAccess_, &QPushButton::clicked, this,
             &GeneralSettingsPane::requestAccessibility);
     connect(openSettings, &QPushButton::clicked, this, [this] {
@@ -197,8 +199,8 @@ QWidget *GeneralSettingsPane::configFileCard() {
 }
 
 void GeneralSettingsPane::syncHotkey(const AppConfig &config) {
-    const GeneralSettingsChoices::HotkeyText shown =
-        GeneralSettingsChoices::hotkeyText(config.plainTextHotkey, services_.hotkey.binding());
+    const GeneralSettingsChoices::HotkeyText shown = GeneralSettingsChoices::hotkeyText(
+        config.plainTextHotkey, services_.hotkey.binding(), services_.hotkey.status());
     recorder_->setShortcut(config.plainTextHotkey);
     recorder_->setShownText(shown.shortcut);
     hotkeyNotice_->setText(shown.notice);
@@ -215,7 +217,14 @@ void GeneralSettingsPane::syncStatus() {
     requestAccess_->setVisible(!accessibilityGranted_);
 }
 
+void GeneralSettingsPane::retakeHotkeyHeldElsewhere() {
+    // The program that held the shortcut may have let it go meanwhile.
+    if (services_.hotkey.status() == PlainTextHotkeyMonitor::Status::heldByAnotherProgram)
+        services_.hotkey.refresh();
+}
+
 void GeneralSettingsPane::refreshStatus() {
+    retakeHotkeyHeldElsewhere();
     loginState_ = services_.loginItem.state();
     accessibilityGranted_ = services_.accessibility.isTrusted(false);
     syncStatus();

@@ -44,11 +44,39 @@ bool canResetHotkey(const AppConfig &config) {
     return config.plainTextHotkey != HotkeyShortcut::defaultShortcut();
 }
 
-HotkeyText hotkeyText(const HotkeyShortcut &configured, const HotKeyBinding &binding) {
+HotkeyText hotkeyText(const HotkeyShortcut &configured, const HotKeyBinding &binding,
+                      PlainTextHotkeyMonitor::Status status) {
     const bool desktopBound =
         binding.route == HotKeyBinding::Route::desktopPortal && !binding.desktopTrigger.isEmpty();
-    return {desktopBound ? binding.desktopTrigger : configured.displayString(),
-            binding.onlyWhileX11WindowFocused ? HotKeyBinding::x11OnlyNotice() : QString()};
+    QString notice = inactiveNotice(status);
+    if (notice.isEmpty() && binding.onlyWhileX11WindowFocused)
+        notice = HotKeyBinding::x11OnlyNotice();
+    return {desktopBound ? binding.desktopTrigger : configured.displayString(), notice};
+}
+
+QString inactiveNotice(PlainTextHotkeyMonitor::Status status) {
+    using Status = PlainTextHotkeyMonitor::Status;
+    switch (status) {
+    case Status::off:
+    case Status::suspended:
+    case Status::active:
+        return QString();
+    case Status::needsModifier:
+        return QStringLiteral("Not active: a shortcut needs Ctrl, Alt or Super.");
+    case Status::shiftOnTypingKey:
+        return QStringLiteral(
+            "Not active: Shift alone would take the key from typing. Add Ctrl, Alt or Super.");
+    case Status::heldByAnotherProgram:
+        return QStringLiteral("Not active: another program already uses this shortcut.");
+    case Status::notBound:
+        return QStringLiteral("Not active: the shortcut couldn't be set up; the log says why.");
+    }
+    return QString();
+}
+
+QString copyChord() {
+    constexpr std::uint16_t cKey = 8;
+    return HotkeyShortcut{cKey, {HotkeyModifier::control}}.displayString();
 }
 
 QString versionLine() {
@@ -61,7 +89,7 @@ QList<KeyHelpRow> pickerKeyHelp() {
         {QStringLiteral("1 … 9, 0"), QStringLiteral("open target 1 … 10 instantly")},
         {QStringLiteral("← ↑ → ↓  Tab"), QStringLiteral("highlight; Return opens")},
         {QStringLiteral("Esc / × / click away"), QStringLiteral("cancel")},
-        {QStringLiteral("⌘C / Ctrl-C"), QStringLiteral("copy the link and dismiss")},
+        {copyChord(), QStringLiteral("copy the link and dismiss")},
         {QStringLiteral("Center copy / slice"), QStringLiteral("copy, if that control is on")},
     };
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "links/PlainTextHotkeyMonitor.h"
 #include "model/AppConfig.h"
 #include "platform/GlobalHotKey.h"
-#include "shell/services/LaunchAtLoginService.h"
+#include "services/LaunchAtLoginService.h"
 
 #include <QList>
 #include <QString>
@@ -34,11 +35,11 @@ void setFallbackSelection(AppConfig &config, const QString &value);
 // as disabled (a registration awaiting approval counts as on).
 bool launchAtLoginAfterChange(LaunchAtLoginService::State state);
 
-// Whether "Reset" has something to reset: the shortcut differs from ⌃⌥Space.
+// Whether "Reset" has something to reset: the shortcut differs from Ctrl+Alt+Space.
 bool canResetHotkey(const AppConfig &config);
 
-// The plain-text hotkey as the pane shows it: the shortcut's text and the notice under it ("" for
-// none).
+// The plain-text hotkey as the pane shows it: the shortcut's text and the one notice under it
+// ("" for none).
 struct HotkeyText {
     QString shortcut;
     QString notice;
@@ -46,8 +47,15 @@ struct HotkeyText {
 };
 // The desktop's own text for its binding where its portal bound the key (it may differ from the
 // configured shortcut when the user chose another in the desktop's dialog), else the configured
-// shortcut; the notice when the key reaches Vorlotap only while an X11 window has the focus.
-HotkeyText hotkeyText(const HotkeyShortcut &configured, const HotKeyBinding &binding);
+// shortcut. The notice says why a switched-on hotkey is not active, while it is not; else, when
+// the key reaches Vorlotap only while an X11 window has the focus, that.
+HotkeyText hotkeyText(const HotkeyShortcut &configured, const HotKeyBinding &binding,
+                      PlainTextHotkeyMonitor::Status status);
+// Why the hotkey is not active, in one line; "" while nothing keeps it from working.
+QString inactiveNotice(PlainTextHotkeyMonitor::Status status);
+
+// The picker's copy chord as captions name it: Ctrl+C.
+QString copyChord();
 
 // "Vorlotap " and this build's version.
 QString versionLine();

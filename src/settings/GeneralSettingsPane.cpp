@@ -77,6 +77,7 @@ GeneralSettingsPane::GeneralSettingsPane(SettingsServices &services, bool isDefa
                     refreshStatus();
             });
     setIsDefault(isDefault);
+    retakeHotkeyHeldElsewhere();
     sync();
     syncStatus();
 }
@@ -104,9 +105,9 @@ QWidget *GeneralSettingsPane::pickerCard() {
     stack->addWidget(paused_);
     stack->addWidget(new CopyLinkChoice(services_));
     stack->addWidget(SettingsText::caption(
-        QStringLiteral("⌘C or Ctrl-C always copies the URL and dismisses the corvel. Center "
-                       "button puts a copy "
-                       "icon in the middle; wheel slice adds a Copy Link slice.")));
+        GeneralSettingsChoices::copyChord() +
+        QStringLiteral(" always copies the URL and dismisses the corvel. Center button puts a "
+                       "copy icon in the middle; wheel slice adds a Copy Link slice.")));
     stack->addWidget(new CorvelSizeControls(services_, true));
 
     connect(alwaysAsk_, &SettingsSwitch::clicked, this, [this](bool on) {
@@ -135,9 +136,9 @@ QWidget *GeneralSettingsPane::fallbackCard() {
     onCancel_->addItem(QStringLiteral("Open the link in the fallback"), true);
     stack->addWidget(labelledChoice(QStringLiteral("When you cancel the corvel"), onCancel_));
     stack->addWidget(SettingsText::caption(
-        QStringLiteral("Cancel is Esc, a click outside the disc, or the center × "
-                       "(unless the center is a copy "
-                       "button). ⌘C / Ctrl-C still copies the link first.")));
+        QStringLiteral("Cancel is Esc, a click outside the disc, or the center × (unless the "
+                       "center is a copy button). ") +
+        GeneralSettingsChoices::copyChord() + QStringLiteral(" still copies the link first.")));
 
     connect(fallback_, &QComboBox::activated, this, [this](int index) {
         const QString value = fallback_->itemData(index).toString();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/AppConfig.h"
-#include "shell/services/LaunchAtLoginService.h"
+#include "services/LaunchAtLoginService.h"
 
 #include <QWidget>
 
@@ -26,7 +26,7 @@ public:
     GeneralSettingsPane(SettingsServices &services, bool isDefault, QWidget *parent = nullptr);
 
     // Reads the login item and the accessibility trust again (on every
-    // activation).
+    // activation), and tries again for a shortcut another program held.
     void refreshStatus();
     // Whether Vorlotap is the default browser, as the settings window last found.
     void setIsDefault(bool isDefault);
@@ -57,6 +57,7 @@ private:
     void sync();
     void syncHotkey(const AppConfig &config);
     void syncStatus();
+    void retakeHotkeyHeldElsewhere();
 
     SettingsServices &services_;
     bool isDefault_;

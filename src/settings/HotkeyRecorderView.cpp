@@ -20,11 +20,16 @@ HotkeyRecorderView::HotkeyRecorderView(PlainTextHotkeyMonitor &hotkey, Workspace
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setToolTip(QStringLiteral(
-        "Click, then press the new shortcut. Esc cancels. At least one modifier is required."));
+    setToolTip(helpText());
     connect(this, &QAbstractButton::clicked, this, &HotkeyRecorderView::toggleRecording);
-    connect(session_, &HotkeyRecordingSession::recordingChanged, this,
-            &HotkeyRecorderView::updateState);
+    connect(session_, &HotkeyRecordingSession::recordingChanged, this, [this] {
+        refusal_.clear();
+        updateState();
+    });
+    connect(session_, &HotkeyRecordingSession::refused, this, [this](const QString &hint) {
+        refusal_ = hint;
+        updateState();
+    });
     updateState();
 }
 
@@ -57,9 +62,16 @@ bool HotkeyRecorderView::isRecording() const {
     return session_->isRecording();
 }
 
+QString HotkeyRecorderView::helpText() {
+    return QStringLiteral("Click, then press the new shortcut. Esc cancels. Hold Ctrl, Alt or "
+                          "Super with the key: Shift alone would take a typed character from "
+                          "every program, so it goes only with keys that don't type, such as "
+                          "F1 or an arrow.");
+}
+
 QString HotkeyRecorderView::labelText() const {
     if (isRecording())
-        return QStringLiteral("Type a shortcut…");
+        return refusal_.isEmpty() ? QStringLiteral("Type a shortcut…") : refusal_;
     return shownText_.isEmpty() ? shortcut_.displayString() : shownText_;
 }
 

@@ -10,7 +10,8 @@ class Workspace;
 
 // The capsule button that shows the global shortcut and records a new one: a click starts a
 // recording (the global hotkey is suspended meanwhile), a second click, Esc, the next press with
-// a modifier, or the button going away ends it.
+// a modifier, or the button going away ends it. A refused press leaves the recording on and the
+// button says what the shortcut needs.
 class HotkeyRecorderView : public QAbstractButton {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ public:
 
     QSize sizeHint() const override;
 
+    static QString helpText();
+
 Q_SIGNALS:
     // A new shortcut was recorded; it is written to the configuration before the recording ends.
     void shortcutRecorded(const HotkeyShortcut &shortcut);
@@ -49,5 +52,6 @@ private:
     HotkeyRecordingSession *session_;
     HotkeyShortcut shortcut_;
     QString shownText_;
+    QString refusal_; // what to do instead of the press refused last in this recording
     bool hotkeyEnabled_ = true;
 };

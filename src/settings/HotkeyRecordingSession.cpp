@@ -47,8 +47,17 @@ HotkeyRecordingSession::KeyOutcome HotkeyRecordingSession::outcomeOf(std::uint16
     }
     const HotkeyShortcut shortcut{keyCode, normalized(held)};
     if (!shortcut.leavesTypingAlone())
-        return {KeyOutcome::Kind::refuse, std::nullopt};
+        return {KeyOutcome::Kind::refuse, shortcut};
     return {KeyOutcome::Kind::record, shortcut};
+}
+
+QString HotkeyRecordingSession::refusalHint(const std::optional<HotkeyShortcut> &pressed) {
+    if (!pressed)
+        return QStringLiteral("Not that key");
+    // Shift alone would take the key's character from every program.
+    if (HotkeyShortcut::typesCharacter(pressed->keyCode))
+        return QStringLiteral("Add Ctrl, Alt or Super");
+    return QStringLiteral("Add a modifier");
 }
 
 HotkeyRecordingSession::HotkeyRecordingSession(PlainTextHotkeyMonitor &hotkey, Workspace &workspace,
@@ -94,6 +103,7 @@ bool HotkeyRecordingSession::handleKeyDown(std::uint16_t keyCode, std::uint64_t 
         break;
     case KeyOutcome::Kind::refuse:
         workspace_.beep();
+        Q_EMIT refused(refusalHint(outcome.shortcut));
         break;
     case KeyOutcome::Kind::record:
         if (onPick_)
@@ -119,6 +129,7 @@ bool HotkeyRecordingSession::eventFilter(QObject *watched, QEvent *event) {
     if (key.keyCode == VirtualKeyEvent::unknown) {
         // A key the global grab cannot name (a media key, say) cannot be the shortcut.
         workspace_.beep();
+        Q_EMIT refused(refusalHint(std::nullopt));
         return true;
     }
     return handleKeyDown(key.keyCode, key.modifierFlags);

@@ -21,13 +21,17 @@ public:
     struct KeyOutcome {
         enum class Kind { cancel, refuse, record };
         Kind kind = Kind::refuse;
-        std::optional<HotkeyShortcut> shortcut; // record: the new shortcut
+        // record: the new shortcut; refuse: the combination pressed
+        std::optional<HotkeyShortcut> shortcut;
         bool operator==(const KeyOutcome &) const = default;
     };
     // Esc (code 53) cancels whatever is held; a press without control, option, shift or command,
     // or with Shift alone on a key that types, is refused; any other press is recorded with its
     // modifiers in canonical order. Other flag bits (Caps Lock, keypad) are ignored.
     static KeyOutcome outcomeOf(std::uint16_t keyCode, std::uint64_t modifierFlags);
+    // What to do instead of a refused combination, short enough for the recorder's button; a
+    // key that cannot be named (no combination) has its own answer.
+    static QString refusalHint(const std::optional<HotkeyShortcut> &pressed);
 
     HotkeyRecordingSession(PlainTextHotkeyMonitor &hotkey, Workspace &workspace,
                            QObject *parent = nullptr);
@@ -44,6 +48,8 @@ public:
 
 Q_SIGNALS:
     void recordingChanged(bool recording);
+    // A press was refused; the recording goes on.
+    void refused(const QString &hint);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

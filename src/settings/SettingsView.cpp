@@ -2,6 +2,7 @@
 
 #include "model/ConfigStore.h"
 #include "platform/FileRevealer.h"
+#include "services/DefaultBrowserService.h"
 #include "settings/CapsuleTabButton.h"
 #include "settings/ConfigIssueBanner.h"
 #include "settings/DefaultBrowserRequest.h"
@@ -11,7 +12,6 @@
 #include "settings/SettingsText.h"
 #include "settings/StatusPillButton.h"
 #include "settings/TargetsSettingsPane.h"
-#include "shell/services/DefaultBrowserService.h"
 #include "theme/CorvelBrandMark.h"
 #include "theme/CorvelFonts.h"
 #include "theme/CorvelPalette.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/AppConfig.h"
-#include "shell/services/LaunchAtLoginService.h"
+#include "services/LaunchAtLoginService.h"
 
 #include <QList>
 #include <QString>

@@ -19,6 +19,9 @@
 #include "platform/linux/SessionPlatform.h"
 #include "platform/linux/X11Compositor.h"
 #include "platform/linux/XWaylandKeyboardGrab.h"
+#include "services/DefaultBrowserService.h"
+#include "services/LaunchAtLoginService.h"
+#include "services/OwnDesktopEntry.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsView.h"
 #include "settings/WelcomeView.h"
@@ -26,9 +29,7 @@
 #include "shell/MenuBarController.h"
 #include "shell/ShellWindow.h"
 #include "shell/StoreLiveConfig.h"
-#include "shell/services/DefaultBrowserService.h"
-#include "shell/services/LaunchAtLoginService.h"
-#include "shell/services/OwnDesktopEntry.h"
+#include "shell/WindowShortcuts.h"
 #include "theme/CorvelChrome.h"
 #include "theme/CorvelHud.h"
 
@@ -287,6 +288,7 @@ ShellWindow *AppDelegate::makeSettingsWindow() {
         saveSettingsFrame(*window);
         store_->flushPendingSave();
     });
+    installWindowShortcuts(*window);
     return window;
 }
 
@@ -320,7 +322,22 @@ ShellWindow *AppDelegate::makeWelcomeWindow() {
         if (!terminating_)
             markFirstRunCompleted();
     });
+    installWindowShortcuts(*window);
     return window;
+}
+
+void AppDelegate::installWindowShortcuts(ShellWindow &window) {
+    const QPointer<AppDelegate> self(this);
+    WindowShortcuts::install(
+        window,
+        [self] {
+            if (self)
+                self->showSettings();
+        },
+        [self] {
+            if (self && self->menuBarController_)
+                self->menuBarController_->quit();
+        });
 }
 
 void AppDelegate::finishWelcome() {

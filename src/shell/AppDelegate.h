@@ -76,6 +76,8 @@ private:
     ShellWindow *makeSettingsWindow();
     static void saveSettingsFrame(const ShellWindow &window);
     ShellWindow *makeWelcomeWindow();
+    // Ctrl+, and Ctrl+Q, as the tray menu shows them.
+    void installWindowShortcuts(ShellWindow &window);
     void markFirstRunCompleted();
 
     std::unique_ptr<DesktopServices> desktop_;

@@ -4,8 +4,10 @@
 #include "platform/AlertPresenter.h"
 #include "platform/FileRevealer.h"
 #include "platform/SymbolImages.h"
+#include "services/DefaultBrowserService.h"
 #include "settings/DefaultBrowserRequest.h"
-#include "shell/services/DefaultBrowserService.h"
+#include "shell/TrayImage.h"
+#include "shell/WindowShortcuts.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -16,21 +18,6 @@
 namespace {
 
 const QString appName = QStringLiteral("Vorlotap");
-
-QIcon trayImage() {
-    QIcon icon = QIcon::fromTheme(QStringLiteral("vorlotap"));
-    if (icon.isNull())
-        icon = SymbolImages::icon(QStringLiteral("circle.circle"),
-                                  QApplication::palette().color(QPalette::WindowText));
-    return icon;
-}
-
-QIcon dimmed(const QIcon &icon) {
-    QIcon result;
-    for (int size : {16, 22, 24, 32, 48, 64})
-        result.addPixmap(icon.pixmap(size, QIcon::Disabled));
-    return result;
-}
 
 // A menu reads a single "&" as the mark of a shortcut letter and hides it: a target named
 // "Work & Play" would show as "Work  Play".
@@ -48,7 +35,7 @@ MenuBarController::MenuBarController(Services services, std::function<void()> on
                                      QObject *parent)
     : QObject(parent), services_(std::move(services)), onOpenSettings_(std::move(onOpenSettings)),
       menu_(new QMenu), statusItem_(new QSystemTrayIcon(this)) {
-    statusItem_->setIcon(trayImage());
+    statusItem_->setIcon(TrayImage::icon(false));
     menu_->setToolTipsVisible(true); // the config error's item explains itself
     statusItem_->setContextMenu(menu_);
     // The menu is the whole interface: a plain click opens it too.
@@ -123,14 +110,14 @@ void MenuBarController::rebuildMenu() {
             "Using the last good config. Fix config.json and it reloads automatically."));
     }
     menu_->addSeparator();
+    // Only the keys that Vorlotap's windows take are shown.
     addCommand(QStringLiteral("Settings…"), QStringLiteral("gearshape"),
                &MenuBarController::openSettings)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+        ->setShortcut(WindowShortcuts::settings());
     addCommand(config.pickerPaused ? QStringLiteral("Resume Picker")
                                    : QStringLiteral("Pause Picker"),
                config.pickerPaused ? QStringLiteral("play.circle") : QStringLiteral("pause.circle"),
-               &MenuBarController::togglePause)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+               &MenuBarController::togglePause);
     if (!isDefault)
         addCommand(QStringLiteral("Set as Default Browser…"), QStringLiteral("globe"),
                    &MenuBarController::setDefaultBrowser);
@@ -141,13 +128,12 @@ void MenuBarController::rebuildMenu() {
                &MenuBarController::revealConfig);
     menu_->addSeparator();
     addCommand(QStringLiteral("Quit Vorlotap"), QString(), &MenuBarController::quit)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        ->setShortcut(WindowShortcuts::quit());
 }
 
 void MenuBarController::updateStatusButton() {
     const bool paused = services_.store.config().pickerPaused;
-    const QIcon image = trayImage();
-    statusItem_->setIcon(paused ? dimmed(image) : image);
+    statusItem_->setIcon(TrayImage::icon(paused));
     QString tooltip = appName;
     if (paused)
         tooltip += QStringLiteral(" — paused");

@@ -40,6 +40,7 @@ bool CorvelCarbonHotKey::registerWithKeyCode(std::uint32_t keyCode, std::uint32_
                                              std::function<void()> callback) {
     unregister();
     callback_ = std::move(callback);
+    failure_ = HotKeyFailure::unavailable;
     if (!installEventHandler()) {
         callback_ = {};
         return false;
@@ -47,16 +48,24 @@ bool CorvelCarbonHotKey::registerWithKeyCode(std::uint32_t keyCode, std::uint32_
     const std::optional<std::uint8_t> keycode =
         keyCode <= 0xFFFF ? X11KeyCodes::keycodeForVirtualKey(std::uint16_t(keyCode))
                           : std::nullopt;
-    if (!keycode || !grab(*keycode, X11KeyCodes::modifierMaskForCarbon(modifiers))) {
+    if (!keycode) {
+        qCWarning(lcHotkey, "No key on this keyboard sits at key code %u", keyCode);
         callback_ = {};
         return false;
     }
+    if (!grab(*keycode, X11KeyCodes::modifierMaskForCarbon(modifiers))) {
+        failure_ = HotKeyFailure::heldByAnotherProgram;
+        callback_ = {};
+        return false;
+    }
+    failure_ = HotKeyFailure::none;
     return true;
 }
 
 void CorvelCarbonHotKey::unregister() {
     ungrab();
     callback_ = {};
+    failure_ = HotKeyFailure::none;
 }
 
 HotKeyBinding CorvelCarbonHotKey::binding() const {

@@ -39,6 +39,7 @@ public:
                              std::function<void()> callback) override;
     void unregister() override;
     HotKeyBinding binding() const override;
+    HotKeyFailure failure() const override { return failure_; }
 
     HotKeyID hotKeyID() const { return hotKeyID_; }
     bool isRegistered() const { return grabbedKeycode_ != 0; }
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
     QObject callbackContext_; // pending callbacks die with the wrapper
     std::function<void()> callback_;
+    HotKeyFailure failure_ = HotKeyFailure::none;
     unsigned int grabbedKeycode_ = 0;
     unsigned int grabbedModifiers_ = 0;
     bool keyDown_ = false;

@@ -144,15 +144,23 @@ HotKeyBinding DesktopGlobalHotKey::binding() const {
     return binding;
 }
 
+HotKeyFailure DesktopGlobalHotKey::failure() const {
+    if (!callback_ || backend_ != Backend::x11 || x11Registered_)
+        return HotKeyFailure::none;
+    return x11_.failure();
+}
+
 void DesktopGlobalHotKey::setOnBindingChanged(std::function<void()> changed) {
     onBindingChanged_ = std::move(changed);
 }
 
 void DesktopGlobalHotKey::publish() {
     const HotKeyBinding now = binding();
-    if (now == published_)
+    const HotKeyFailure failed = failure();
+    if (now == published_ && failed == publishedFailure_)
         return;
     published_ = now;
+    publishedFailure_ = failed;
     if (const std::function<void()> changed = onBindingChanged_)
         changed();
 }

@@ -31,6 +31,7 @@ public:
                              std::function<void()> callback) override;
     void unregister() override;
     HotKeyBinding binding() const override;
+    HotKeyFailure failure() const override;
     void setOnBindingChanged(std::function<void()> changed) override;
 
     // Reads the keysym from the keyboard map of the X server Qt uses.
@@ -57,5 +58,6 @@ private:
     bool portalRefused_ = false;
     bool noticeGiven_ = false; // the log says it once, at the first X11 grab on Wayland
     HotKeyBinding published_;
+    HotKeyFailure publishedFailure_ = HotKeyFailure::none;
     std::function<void()> onBindingChanged_;
 };

@@ -15,6 +15,7 @@ public:
     };
 
     bool heldByAnotherProgram = false;
+    bool unavailable = false;               // no display, or no key at the code's place
     QList<Registration> attempts;           // every registration asked for, in order
     std::optional<Registration> registered; // the one in force
 
@@ -22,8 +23,11 @@ public:
                              std::function<void()> callback) override {
         unregister();
         attempts.append({keyCode, modifiers});
-        if (heldByAnotherProgram)
+        if (unavailable || heldByAnotherProgram) {
+            failure_ =
+                unavailable ? HotKeyFailure::unavailable : HotKeyFailure::heldByAnotherProgram;
             return false;
+        }
         registered = Registration{keyCode, modifiers};
         callback_ = std::move(callback);
         return true;
@@ -31,9 +35,11 @@ public:
     void unregister() override {
         registered.reset();
         callback_ = {};
+        failure_ = HotKeyFailure::none;
     }
 
     HotKeyBinding binding() const override { return binding_; }
+    HotKeyFailure failure() const override { return failure_; }
     void setOnBindingChanged(std::function<void()> changed) override {
         onBindingChanged_ = std::move(changed);
     }
@@ -53,5 +59,6 @@ public:
 private:
     std::function<void()> callback_;
     HotKeyBinding binding_;
+    HotKeyFailure failure_ = HotKeyFailure::none;
     std::function<void()> onBindingChanged_;
 };

@@ -60,6 +60,11 @@ void StatusNotifierHost::RegisterStatusNotifierItem(const QString &service) {
 
 void StatusNotifierHost::RegisterStatusNotifierHost(const QString &) {}
 
+QString StatusNotifierHost::iconName(const QString &item) const {
+    QDBusInterface icon(item, QStringLiteral("/StatusNotifierItem"), itemInterface, bus_);
+    return icon.property("IconName").toString();
+}
+
 QString StatusNotifierHost::menuPath(const QString &item) const {
     QDBusInterface icon(item, QStringLiteral("/StatusNotifierItem"), itemInterface, bus_);
     return icon.property("Menu").value<QDBusObjectPath>().path();

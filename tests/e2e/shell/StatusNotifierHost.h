@@ -38,6 +38,8 @@ public:
     std::optional<QList<MenuItem>> openMenu(const QString &item);
     // Chooses the visible entry with this label in the icon's menu.
     bool click(const QString &item, const QString &label);
+    // The icon-theme name the icon asks the tray to draw ("" when it sends pixels instead).
+    QString iconName(const QString &item) const;
 
 public Q_SLOTS:
     void RegisterStatusNotifierItem(const QString &service);

@@ -1,7 +1,8 @@
 #include "RunningVorlotapTest.h"
-#include "support/SessionBus.h"
 #include "StatusNotifierHost.h"
+#include "support/SessionBus.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPoint>
 #include <QSettings>
@@ -76,6 +77,28 @@ TEST_F(TrayMenuTest, QuittingRightAfterAMenuEditWritesTheFile) {
     const auto saved = AppConfig::decode(vorlotap->readConfig());
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved.config->pickerPaused);
+}
+
+TEST_F(TrayMenuTest, TheIconIsNamedForThePanelToDrawAndPausedIsAnotherIcon) {
+    // The icon theme every desktop has, whose folders the installed icons join (the stand-in
+    // desktop's system folder has none of its own).
+    const QString system = vorlotap->environment().value(QStringLiteral("XDG_DATA_DIRS"));
+    ASSERT_FALSE(QFile::exists(system + QStringLiteral("/icons/hicolor/index.theme")));
+    ASSERT_TRUE(QDir().mkpath(system + QStringLiteral("/icons/hicolor")));
+    QFile index(system + QStringLiteral("/icons/hicolor/index.theme"));
+    ASSERT_TRUE(index.open(QIODevice::NewOnly));
+    index.write("[Icon Theme]\nName=Hicolor\nDirectories=scalable/apps,symbolic/apps\n\n"
+                "[scalable/apps]\nSize=128\nMinSize=8\nMaxSize=512\nType=Scalable\n\n"
+                "[symbolic/apps]\nSize=16\nMinSize=8\nMaxSize=512\nType=Scalable\n");
+    index.close();
+    const QString icon = startInTray(twoBrowsers());
+    ASSERT_FALSE(icon.isEmpty()) << "Vorlotap never showed in the tray";
+    EXPECT_EQ(host->iconName(icon), QStringLiteral("vorlotap-symbolic"));
+    ASSERT_TRUE(host->openMenu(icon));
+    ASSERT_TRUE(host->click(icon, QStringLiteral("Pause Picker")));
+    EXPECT_TRUE(waitUntil([&] {
+        return host->iconName(icon) == QStringLiteral("vorlotap-paused-symbolic");
+    })) << host->iconName(icon).toStdString();
 }
 
 TEST_F(TrayMenuTest, BecomesTheDefaultBrowserFromTheMenu) {

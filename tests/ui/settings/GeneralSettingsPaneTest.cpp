@@ -99,7 +99,7 @@ TEST_F(GeneralSettingsPaneTest, ARecordedShortcutIsSavedAndResetBringsBackTheDef
 
     pane->resetHotkey();
     EXPECT_EQ(config().plainTextHotkey, HotkeyShortcut::defaultShortcut());
-    EXPECT_EQ(pane->recorder()->labelText(), QStringLiteral("⌃⌥Space"));
+    EXPECT_EQ(pane->recorder()->labelText(), QStringLiteral("Ctrl+Alt+Space"));
 }
 
 TEST_F(GeneralSettingsPaneTest, OpenInEditorWritesThePendingSaveFirstThenOpensTheTextEditor) {
@@ -162,4 +162,79 @@ TEST_F(GeneralSettingsPaneTest, TheHotkeyCardFollowsTheBindingTheDesktopReports)
         {HotKeyBinding::Route::desktopPortal, QStringLiteral("Ctrl+Alt+Space"), false});
     EXPECT_EQ(pane->recorder()->labelText(), QStringLiteral("Ctrl+Alt+Space"));
     EXPECT_TRUE(pane->hotkeyNotice()->isHidden());
+}
+
+TEST_F(GeneralSettingsPaneTest, TheHotkeyCardSaysWhyTheShortcutIsNotActiveWhileItLasts) {
+    using M = HotkeyModifier;
+    const struct {
+        const char *what;
+        HotkeyShortcut shortcut;
+        bool heldByAnotherProgram;
+        bool unavailable;
+        QString notice;
+    } causes[] = {
+        {"no modifier",
+         {40, {}},
+         false,
+         false,
+         QStringLiteral("Not active: a shortcut needs Ctrl, Alt or Super.")},
+        {"Shift alone on a letter",
+         {40, {M::shift}},
+         false,
+         false,
+         QStringLiteral(
+             "Not active: Shift alone would take the key from typing. Add Ctrl, Alt or Super.")},
+        {"another program holds it",
+         {40, {M::control, M::option}},
+         true,
+         false,
+         QStringLiteral("Not active: another program already uses this shortcut.")},
+        {"no key to grab",
+         {40, {M::control, M::option}},
+         false,
+         true,
+         QStringLiteral("Not active: the shortcut couldn't be set up; the log says why.")},
+    };
+    auto pane = makePane();
+    for (const auto &c : causes) {
+        SCOPED_TRACE(c.what);
+        carbon.heldByAnotherProgram = c.heldByAnotherProgram;
+        carbon.unavailable = c.unavailable;
+        store->update([&](AppConfig &config) { config.plainTextHotkey = c.shortcut; });
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(pane->hotkeyNotice()->isHidden());
+        EXPECT_EQ(pane->hotkeyNotice()->text(), c.notice);
+        EXPECT_EQ(pane->recorder()->labelText(), c.shortcut.displayString());
+
+        carbon.heldByAnotherProgram = false;
+        carbon.unavailable = false;
+        pane->resetHotkey();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(pane->hotkeyNotice()->isHidden());
+    }
+}
+
+TEST_F(GeneralSettingsPaneTest, AShortcutAnotherProgramLetGoOfIsTakenAtTheNextActivation) {
+    carbon.heldByAnotherProgram = true;
+    hotkey.refresh();
+    auto pane = makePane();
+    EXPECT_EQ(pane->hotkeyNotice()->text(),
+              QStringLiteral("Not active: another program already uses this shortcut."));
+    carbon.heldByAnotherProgram = false;
+    pane->refreshStatus();
+    EXPECT_EQ(carbon.registered, (FakeGlobalHotKey::Registration{49, 0x1800}));
+    EXPECT_TRUE(pane->hotkeyNotice()->isHidden());
+}
+
+TEST_F(GeneralSettingsPaneTest, ShortcutsAreNamedAsTheDesktopNamesThem) {
+    auto pane = makePane();
+    QStringList texts{pane->recorder()->labelText(), pane->recorder()->toolTip()};
+    for (const QLabel *label : pane->findChildren<QLabel *>())
+        texts.append(label->text());
+    const QString all = texts.join(u'\n');
+    for (const char *macSymbol : {"⌘", "⌃", "⌥", "⇧"})
+        EXPECT_FALSE(all.contains(QString::fromUtf8(macSymbol))) << macSymbol;
+    EXPECT_TRUE(all.contains(QStringLiteral("Ctrl+C always copies the URL")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Ctrl+C still copies the link first")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Ctrl+Alt+Space")));
 }

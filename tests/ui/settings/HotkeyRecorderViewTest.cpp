@@ -13,7 +13,7 @@ namespace {
 using Registration = FakeGlobalHotKey::Registration;
 using M = HotkeyModifier;
 
-constexpr Registration defaultRegistration{49, 0x1800}; // ⌃⌥Space
+constexpr Registration defaultRegistration{49, 0x1800}; // Ctrl+Alt+Space
 
 // A key press as the X server reports it: the key, the modifiers and the X key
 // code of its place.
@@ -24,6 +24,7 @@ struct Press {
     QString text;
 };
 const Press plainK{Qt::Key_K, Qt::NoModifier, 45, QStringLiteral("k")};
+const Press plainF5{Qt::Key_F5, Qt::NoModifier, 71, QString()};
 const Press shiftK{Qt::Key_K, Qt::ShiftModifier, 45, QStringLiteral("K")};
 const Press controlOptionK{Qt::Key_K, Qt::ControlModifier | Qt::AltModifier, 45, QString()};
 const Press escape{Qt::Key_Escape, Qt::NoModifier, 9, QStringLiteral("\x1b")};
@@ -67,7 +68,7 @@ protected:
 TEST_F(HotkeyRecorderViewTest, RecordingSuspendsTheHotkeyAndSwallowsEveryKeyPress) {
     ASSERT_EQ(carbon.registered, defaultRegistration);
     ASSERT_TRUE(press(plainK)) << "the field types while nothing records";
-    EXPECT_EQ(recorder->labelText(), QStringLiteral("⌃⌥Space"));
+    EXPECT_EQ(recorder->labelText(), QStringLiteral("Ctrl+Alt+Space"));
 
     recorder->click();
     EXPECT_TRUE(recorder->isRecording());
@@ -79,18 +80,26 @@ TEST_F(HotkeyRecorderViewTest, RecordingSuspendsTheHotkeyAndSwallowsEveryKeyPres
         const char *what;
         Press press;
         int beeps;
+        QString label;
     } refusals[] = {
-        {"a plain letter beeps", plainK, 1},
-        {"Shift alone on a letter beeps", shiftK, 2},
-        {"a modifier alone does nothing", controlAlone, 2},
+        {"a plain letter beeps", plainK, 1, QStringLiteral("Add Ctrl, Alt or Super")},
+        {"a plain F5 beeps", plainF5, 2, QStringLiteral("Add a modifier")},
+        {"Shift alone on a letter beeps", shiftK, 3, QStringLiteral("Add Ctrl, Alt or Super")},
+        {"a modifier alone does nothing", controlAlone, 3,
+         QStringLiteral("Add Ctrl, Alt or Super")},
     };
     for (const auto &r : refusals) {
         EXPECT_FALSE(press(r.press)) << r.what << ": the field got the key";
         EXPECT_EQ(workspace.beeps(), r.beeps) << r.what;
+        EXPECT_EQ(recorder->labelText(), r.label) << r.what;
         EXPECT_TRUE(recorder->isRecording()) << r.what;
         EXPECT_EQ(carbon.registered, std::nullopt) << r.what;
     }
     EXPECT_EQ(config().plainTextHotkey, HotkeyShortcut::defaultShortcut());
+    // The next recording starts afresh.
+    recorder->click();
+    recorder->click();
+    EXPECT_EQ(recorder->labelText(), QStringLiteral("Type a shortcut…"));
 }
 
 TEST_F(HotkeyRecorderViewTest, AModifiedKeyIsSavedAndRegisteredInPlaceOfTheOldOne) {
@@ -99,7 +108,7 @@ TEST_F(HotkeyRecorderViewTest, AModifiedKeyIsSavedAndRegisteredInPlaceOfTheOldOn
 
     EXPECT_FALSE(recorder->isRecording());
     EXPECT_EQ(config().plainTextHotkey, (HotkeyShortcut{40, {M::control, M::option}}));
-    EXPECT_EQ(recorder->labelText(), QStringLiteral("⌃⌥K"));
+    EXPECT_EQ(recorder->labelText(), QStringLiteral("Ctrl+Alt+K"));
     EXPECT_FALSE(hotkey.isSuspended());
     EXPECT_EQ(carbon.registered, (Registration{40, 0x1800}));
     EXPECT_EQ(workspace.beeps(), 0);

@@ -4,15 +4,21 @@
 #include "platform/FileRevealer.h"
 #include "platform/testing/FakeSchemeHandlers.h"
 #include "platform/testing/FakeSettingsPages.h"
-#include "shell/services/DefaultBrowserService.h"
+#include "services/DefaultBrowserService.h"
+#include "shell/TrayImage.h"
+#include "shell/WindowShortcuts.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QMenu>
+#include <QPainter>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QToolTip>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -284,6 +290,77 @@ TEST_F(MenuBarControllerTest, CommandsReachTheirServices) {
 
     item(QStringLiteral("Reveal Config in Files"))->trigger();
     EXPECT_EQ(revealer.revealed, QStringList({store->configPath()}));
+}
+
+TEST_F(MenuBarControllerTest, TheMenuShowsOnlyTheKeysVorlotapsWindowsTake) {
+    openMenu();
+    EXPECT_EQ(item(QStringLiteral("Settings…"))->shortcut().toString(QKeySequence::NativeText),
+              QStringLiteral("Ctrl+,"));
+    EXPECT_EQ(item(QStringLiteral("Quit Vorlotap"))->shortcut().toString(QKeySequence::NativeText),
+              QStringLiteral("Ctrl+Q"));
+    const QList<QKeySequence> taken = {WindowShortcuts::settings(), WindowShortcuts::quit()};
+    for (const bool paused : {false, true}) {
+        store->update([&](AppConfig &config) { config.pickerPaused = paused; });
+        for (const QAction *command : controller->menu()->actions())
+            EXPECT_TRUE(command->shortcut().isEmpty() || taken.contains(command->shortcut()))
+                << shown(command).toStdString();
+        openMenu();
+    }
+}
+
+// The tray as a panel with an icon theme sees it: the icon comes by name, so the panel draws it
+// in its own colour.
+TEST_F(MenuBarControllerTest, TheTrayIconIsTheThemesSymbolicIconByName) {
+    QTemporaryDir icons;
+    const QString apps = icons.path() + QStringLiteral("/hicolor/symbolic/apps");
+    ASSERT_TRUE(QDir().mkpath(apps));
+    QFile index(icons.path() + QStringLiteral("/hicolor/index.theme"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Hicolor\nDirectories=symbolic/apps\n\n[symbolic/apps]\n"
+                "Context=Applications\nSize=16\nMinSize=8\nMaxSize=512\nType=Scalable\n");
+    index.close();
+    for (const char *name : {"vorlotap-symbolic.svg", "vorlotap-paused-symbolic.svg"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VORLOTAP_SOURCE_DIR "/packaging/icons/") +
+                                    QLatin1String(name),
+                                apps + u'/' + QLatin1String(name)));
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({icons.path()});
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+
+    controller->updateStatusButton();
+    const QString normal = controller->statusItem()->icon().name();
+    store->update([](AppConfig &config) { config.pickerPaused = true; });
+    QCoreApplication::processEvents();
+    const QString paused = controller->statusItem()->icon().name();
+
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(theme);
+    EXPECT_EQ(normal, QStringLiteral("vorlotap-symbolic"));
+    EXPECT_EQ(paused, QStringLiteral("vorlotap-paused-symbolic"));
+}
+
+// Share of the icon's pixels that stand out from a panel of this colour.
+double standingOut(const QImage &icon, const QColor &panel) {
+    QImage onPanel(icon.size(), QImage::Format_ARGB32_Premultiplied);
+    onPanel.fill(panel);
+    QPainter(&onPanel).drawImage(0, 0, icon);
+    int differing = 0;
+    for (int y = 0; y < onPanel.height(); ++y)
+        for (int x = 0; x < onPanel.width(); ++x)
+            if (std::abs(qGray(onPanel.pixel(x, y)) - qGray(panel.rgb())) > 100)
+                ++differing;
+    return double(differing) / (onPanel.width() * onPanel.height());
+}
+
+TEST(TrayImageDrawing, ReadsOnADarkAndOnALightPanelAndPausedLooksDifferent) {
+    const QColor darkPanel(0x24, 0x24, 0x24), lightPanel(0xf6, 0xf5, 0xf4);
+    for (const bool paused : {false, true}) {
+        const QImage icon = TrayImage::drawn(paused, 22);
+        EXPECT_GT(standingOut(icon, darkPanel), 0.15) << paused;
+        EXPECT_GT(standingOut(icon, lightPanel), 0.15) << paused;
+    }
+    EXPECT_NE(TrayImage::drawn(false, 22), TrayImage::drawn(true, 22));
 }
 
 } // namespace

@@ -50,20 +50,28 @@ protected:
 } // namespace
 
 TEST_F(PlainTextHotkeyMonitorTest, RegistersTheConfiguredShortcutWithItsCarbonMask) {
+    using Status = PlainTextHotkeyMonitor::Status;
     struct Case {
         const char *what;
         QList<HotkeyModifier> modifiers;
         std::optional<Registration> registered;
+        Status status;
     };
     using M = HotkeyModifier;
     const Case cases[] = {
-        {"default", {M::control, M::option}, Registration{49, 0x1800}},
-        {"repeated and unordered", {M::option, M::control, M::option}, Registration{49, 0x1800}},
-        {"shift and command", {M::command, M::shift}, Registration{49, 0x0300}},
-        {"all four", {M::command, M::shift, M::option, M::control}, Registration{49, 0x1B00}},
-        {"none", {}, std::nullopt},
+        {"default", {M::control, M::option}, Registration{49, 0x1800}, Status::active},
+        {"repeated and unordered",
+         {M::option, M::control, M::option},
+         Registration{49, 0x1800},
+         Status::active},
+        {"shift and command", {M::command, M::shift}, Registration{49, 0x0300}, Status::active},
+        {"all four",
+         {M::command, M::shift, M::option, M::control},
+         Registration{49, 0x1B00},
+         Status::active},
+        {"none", {}, std::nullopt, Status::needsModifier},
         // Shift alone on Space would take every typed space.
-        {"shift alone", {M::shift}, std::nullopt},
+        {"shift alone", {M::shift}, std::nullopt, Status::shiftOnTypingKey},
     };
     monitor.start();
     for (const Case &c : cases) {
@@ -71,6 +79,7 @@ TEST_F(PlainTextHotkeyMonitorTest, RegistersTheConfiguredShortcutWithItsCarbonMa
         editConfig([&](AppConfig &config) { config.plainTextHotkey.modifiers = c.modifiers; });
         EXPECT_EQ(carbon.registered, c.registered) << c.what;
         EXPECT_EQ(monitor.isRegistered(), c.registered.has_value()) << c.what;
+        EXPECT_EQ(monitor.status(), c.status) << c.what;
         EXPECT_EQ(
             log.contains(QStringLiteral("hotkey"), QStringLiteral("Plain-text hotkey needs at "
                                                                   "least one modifier")),
@@ -94,8 +103,28 @@ TEST_F(PlainTextHotkeyMonitorTest, ReportsAShortcutAnotherProgramHolds) {
     LogCapture log;
     monitor.start();
     EXPECT_FALSE(monitor.isRegistered());
+    EXPECT_EQ(monitor.status(), PlainTextHotkeyMonitor::Status::heldByAnotherProgram);
     EXPECT_TRUE(log.contains(QStringLiteral("hotkey"),
-                             QStringLiteral("Couldn't register plain-text hotkey ⌃⌥Space")));
+                             QStringLiteral("Couldn't register plain-text hotkey Ctrl+Alt+Space")));
+}
+
+TEST_F(PlainTextHotkeyMonitorTest, TheStatusFollowsEveryChangeAndIsAnnouncedOncePerChange) {
+    using Status = PlainTextHotkeyMonitor::Status;
+    QList<Status> announced;
+    QObject::connect(&monitor, &PlainTextHotkeyMonitor::statusChanged,
+                     [&] { announced.append(monitor.status()); });
+    EXPECT_EQ(monitor.status(), Status::off) << "before the start";
+    monitor.start();
+    carbon.unavailable = true;
+    editConfig([](AppConfig &config) { config.plainTextHotkey.keyCode = 40; });
+    carbon.unavailable = false;
+    editConfig([](AppConfig &config) { config.pickerScale = 1.5; });
+    editConfig([](AppConfig &config) { config.pickerScale = 1.25; }); // still active
+    monitor.suspend();
+    monitor.resume();
+    editConfig([](AppConfig &config) { config.plainTextHotkeyEnabled = false; });
+    EXPECT_EQ(announced, (QList<Status>{Status::active, Status::notBound, Status::active,
+                                        Status::suspended, Status::active, Status::off}));
 }
 
 TEST_F(PlainTextHotkeyMonitorTest, StaysUnregisteredWhileSuspendedAndAfterStop) {

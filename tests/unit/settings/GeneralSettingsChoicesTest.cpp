@@ -2,6 +2,8 @@
 
 #include "RulesTestConfigs.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -154,9 +156,49 @@ TEST(GeneralSettingsChoices,
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(GeneralSettingsChoices::hotkeyText(configured, c.binding),
+        EXPECT_EQ(GeneralSettingsChoices::hotkeyText(configured, c.binding,
+                                                     PlainTextHotkeyMonitor::Status::active),
                   (GeneralSettingsChoices::HotkeyText{c.shortcut, c.notice}));
     }
+}
+
+TEST(GeneralSettingsChoices, AHotkeyThatIsNotActiveSaysWhyInPlaceOfAnyOtherNotice) {
+    using Status = PlainTextHotkeyMonitor::Status;
+    const HotkeyShortcut configured = HotkeyShortcut::defaultShortcut();
+    const HotKeyBinding x11OnWayland{HotKeyBinding::Route::x11Grab, {}, true};
+    const struct {
+        Status status;
+        QString notice;
+    } cases[] = {
+        {Status::off, {}},
+        {Status::suspended, {}},
+        {Status::active, {}},
+        {Status::needsModifier, QStringLiteral("Not active: a shortcut needs Ctrl, Alt or Super.")},
+        {Status::shiftOnTypingKey,
+         QStringLiteral(
+             "Not active: Shift alone would take the key from typing. Add Ctrl, Alt or Super.")},
+        {Status::heldByAnotherProgram,
+         QStringLiteral("Not active: another program already uses this shortcut.")},
+        {Status::notBound,
+         QStringLiteral("Not active: the shortcut couldn't be set up; the log says why.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.status));
+        EXPECT_EQ(GeneralSettingsChoices::hotkeyText(configured, {}, c.status),
+                  (GeneralSettingsChoices::HotkeyText{QStringLiteral("Ctrl+Alt+Space"), c.notice}));
+        const QString underWayland = c.notice.isEmpty() ? HotKeyBinding::x11OnlyNotice() : c.notice;
+        EXPECT_EQ(GeneralSettingsChoices::hotkeyText(configured, x11OnWayland, c.status).notice,
+                  underWayland);
+    }
+}
+
+TEST(GeneralSettingsChoices, TheCopyChordIsNamedAsDesktopsNameIt) {
+    EXPECT_EQ(GeneralSettingsChoices::copyChord(), QStringLiteral("Ctrl+C"));
+    const auto rows = GeneralSettingsChoices::pickerKeyHelp();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const auto &row) {
+        return row.keys == QStringLiteral("Ctrl+C") &&
+               row.action == QStringLiteral("copy the link and dismiss");
+    }));
 }
 
 } // namespace

@@ -16,9 +16,9 @@
 #include "platform/testing/FakeSelectionSource.h"
 #include "platform/testing/FakeSettingsPages.h"
 #include "platform/testing/FakeWorkspace.h"
+#include "services/DefaultBrowserService.h"
+#include "services/LaunchAtLoginService.h"
 #include "settings/SettingsServices.h"
-#include "shell/services/DefaultBrowserService.h"
-#include "shell/services/LaunchAtLoginService.h"
 #include "unit/links/LinkHandlingDoubles.h"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "shell/services/LaunchAtLoginService.h"
+#include "services/LaunchAtLoginService.h"
 
 #include "platform/DesktopExec.h"
 #include "platform/Log.h"
-#include "shell/services/DesktopEntryQuoting.h"
+#include "services/DesktopEntryQuoting.h"
 
 #include <QCoreApplication>
 #include <QDir>

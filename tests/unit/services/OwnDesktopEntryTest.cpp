@@ -1,4 +1,4 @@
-#include "shell/services/OwnDesktopEntry.h"
+#include "services/OwnDesktopEntry.h"
 #include "platform/linux/GioSchemeHandlers.h"
 #include "support/StandInBrowsers.h"
 #include "support/WaitUntil.h"

@@ -1,4 +1,4 @@
-#include "shell/services/DesktopEntryQuoting.h"
+#include "services/DesktopEntryQuoting.h"
 
 namespace DesktopEntryQuoting {
 

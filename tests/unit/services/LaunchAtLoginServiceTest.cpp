@@ -1,4 +1,4 @@
-#include "shell/services/LaunchAtLoginService.h"
+#include "services/LaunchAtLoginService.h"
 #include "support/LogCapture.h"
 #include "support/WaitUntil.h"
 

@@ -1,4 +1,4 @@
-#include "shell/services/DefaultBrowserService.h"
+#include "services/DefaultBrowserService.h"
 #include "platform/UserDefaults.h"
 #include "platform/testing/FakeSchemeHandlers.h"
 #include "platform/testing/FakeSettingsPages.h"

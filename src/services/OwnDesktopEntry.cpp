@@ -1,6 +1,6 @@
-#include "shell/services/OwnDesktopEntry.h"
+#include "services/OwnDesktopEntry.h"
 
-#include "shell/services/DesktopEntryQuoting.h"
+#include "services/DesktopEntryQuoting.h"
 
 #include <QCoreApplication>
 #include <QDir>

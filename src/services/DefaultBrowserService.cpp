@@ -1,4 +1,4 @@
-#include "shell/services/DefaultBrowserService.h"
+#include "services/DefaultBrowserService.h"
 
 #include "platform/Log.h"
 #include "platform/SchemeHandlers.h"

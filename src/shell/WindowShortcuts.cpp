@@ -1,0 +1,36 @@
+#include "shell/WindowShortcuts.h"
+
+#include <QAction>
+#include <QWidget>
+
+namespace {
+
+void addKey(QWidget &window, const QKeySequence &key, std::function<void()> run) {
+    auto *action = new QAction(&window);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(action, &QAction::triggered, &window, [run = std::move(run)] {
+        if (run)
+            run();
+    });
+    window.addAction(action);
+}
+
+} // namespace
+
+namespace WindowShortcuts {
+
+QKeySequence settings() {
+    return QKeySequence(Qt::CTRL | Qt::Key_Comma);
+}
+
+QKeySequence quit() {
+    return QKeySequence(Qt::CTRL | Qt::Key_Q);
+}
+
+void install(QWidget &window, std::function<void()> openSettings, std::function<void()> quit) {
+    addKey(window, settings(), std::move(openSettings));
+    addKey(window, WindowShortcuts::quit(), std::move(quit));
+}
+
+} // namespace WindowShortcuts

@@ -1,0 +1,105 @@
+#include "SettingsOnDisplay.h"
+
+#include "support/ConfigRecords.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace {
+
+// The tabs, in the settings window's own coordinates.
+const QPoint targetsTab{70, 70};
+const QPoint generalTab{275, 70};
+
+// Another X client on the same display that grabs Ctrl+Alt+Space first, as a desktop's own
+// shortcut or another program would.
+class KeyHolder {
+public:
+    explicit KeyHolder(const QString &display)
+        : display_(XOpenDisplay(display.toLocal8Bit().constData())) {}
+    ~KeyHolder() {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    KeyHolder(const KeyHolder &) = delete;
+    KeyHolder &operator=(const KeyHolder &) = delete;
+
+    bool grab() {
+        if (!display_)
+            return false;
+        XGrabKey(display_, space(), ControlMask | Mod1Mask, DefaultRootWindow(display_), False,
+                 GrabModeAsync, GrabModeAsync);
+        XSync(display_, False);
+        return true;
+    }
+    void letGo() {
+        XUngrabKey(display_, space(), ControlMask | Mod1Mask, DefaultRootWindow(display_));
+        XSync(display_, False);
+    }
+
+private:
+    int space() const { return XKeysymToKeycode(display_, XK_space); }
+
+    Display *display_;
+};
+
+class HotkeyHeldElsewhereTest : public SettingsOnDisplayTest {
+protected:
+    void TearDown() override {
+        selectionOwner.kill();
+        selectionOwner.waitForFinished();
+        SettingsOnDisplayTest::TearDown();
+    }
+
+    // Another X client owns the primary selection (the one SettingsPanesOnDisplayTest starts).
+    void selectTextInAnotherClient() {
+        QProcessEnvironment environment = vorlotap->environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        selectionOwner.setProcessEnvironment(environment);
+        selectionOwner.setProcessChannelMode(QProcess::MergedChannels);
+        selectionOwner.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_also_run_disabled_tests"),
+             QStringLiteral("--gtest_filter=SelectionClient.DISABLED_SelectsText")});
+        QByteArray output;
+        ASSERT_TRUE(waitUntil([&] {
+            return (output += selectionOwner.readAll()).contains("selected");
+        })) << output.toStdString();
+    }
+
+    QProcess selectionOwner;
+};
+
+} // namespace
+
+TEST_F(HotkeyHeldElsewhereTest, AShortcutAnotherClientHoldsIsReportedAndTakenOnceItIsFree) {
+    KeyHolder holder(xvfb.display());
+    ASSERT_TRUE(holder.grab());
+    AppConfig config = AppConfig::defaultConfig();
+    config.targets = {browserTarget(QStringLiteral("FIREFOX"), QStringLiteral("Firefox"),
+                                    QStringLiteral("org.mozilla.firefox"))};
+    config.rules = {routingRule(QStringLiteral("RULE"), QStringLiteral("rule.example"),
+                                QStringLiteral("FIREFOX"))};
+    ASSERT_NO_FATAL_FAILURE(startWith(config));
+    EXPECT_TRUE(vorlotap->log().contains(
+        QStringLiteral("Couldn't register plain-text hotkey Ctrl+Alt+Space")))
+        << vorlotap->log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openSettings());
+    clickAt(generalTab);
+    screenshot(QStringLiteral("general-hotkey-held-elsewhere"));
+    ASSERT_NO_FATAL_FAILURE(selectTextInAnotherClient());
+
+    // The other client lets go; the General pane, shown again, takes the key, and the next
+    // press routes the selection.
+    holder.letGo();
+    clickAt(targetsTab);
+    clickAt(generalTab);
+    screenshot(QStringLiteral("general-hotkey-active"));
+    ASSERT_TRUE(waitUntil([&] {
+        pressKeys(QStringLiteral("ctrl+alt+space"));
+        return !browsers.waitForLaunches(1, std::chrono::seconds(1)).isEmpty();
+    })) << vorlotap->log().toStdString();
+    const QList<StandInLaunch> expected{
+        {QStringLiteral("firefox"), {QStringLiteral("https://rule.example/selected")}}};
+    EXPECT_EQ(browsers.launches().mid(0, 1), expected);
+}
