@@ -82,7 +82,8 @@ TEST_F(TrayMenuTest, QuittingRightAfterAMenuEditWritesTheFile) {
 TEST_F(TrayMenuTest, TheIconIsNamedForThePanelToDrawAndPausedIsAnotherIcon) {
     // The icon theme every desktop has, whose folders the installed icons join (the stand-in
     // desktop's system folder has none of its own).
-    const QString system = vorlotap->environment().value(QStringLiteral("XDG_DATA_DIRS"));
+    const QString system =
+        vorlotap->environment().value(QStringLiteral("XDG_DATA_DIRS")).section(u':', 0, 0);
     ASSERT_FALSE(QFile::exists(system + QStringLiteral("/icons/hicolor/index.theme")));
     ASSERT_TRUE(QDir().mkpath(system + QStringLiteral("/icons/hicolor")));
     QFile index(system + QStringLiteral("/icons/hicolor/index.theme"));
