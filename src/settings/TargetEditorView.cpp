@@ -1,4 +1,5 @@
 #include "settings/TargetEditorView.h"
+#include "settings/ChoiceInOpenList.h"
 
 #include "model/ConfigStore.h"
 #include "platform/AlertPresenter.h"
@@ -239,6 +240,7 @@ QWidget *TargetEditorView::buildOpensInCard() {
 
     browserMenu_ = new QComboBox;
     browserMenu_->setAccessibleName(QStringLiteral("Browser"));
+    ChoiceInOpenList::guard(browserMenu_);
     connect(browserMenu_, &QComboBox::activated, this, &TargetEditorView::browserActivated);
     content->addLayout(fieldRow(QStringLiteral("Browser"), browserMenu_));
     notInstalledWarning_ = warningRow(content);
@@ -260,6 +262,7 @@ QWidget *TargetEditorView::buildOpensInCard() {
     profileLayout->setSpacing(12);
     profileMenu_ = new QComboBox;
     profileMenu_->setAccessibleName(QStringLiteral("Profile"));
+    ChoiceInOpenList::guard(profileMenu_);
     connect(profileMenu_, &QComboBox::activated, this, &TargetEditorView::profileActivated);
     profileLayout->addLayout(fieldRow(QStringLiteral("Profile"), profileMenu_));
     missingProfileWarning_ = warningRow(profileLayout);
