@@ -1,5 +1,6 @@
 #include "shell/services/LaunchAtLoginService.h"
 
+#include "platform/CompleteFileWrite.h"
 #include "platform/Log.h"
 #include "shell/services/DesktopEntryQuoting.h"
 
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <glib.h>
 
@@ -112,10 +112,9 @@ bool LaunchAtLoginService::writeEntry(bool hidden) const {
                                       hidden ? QStringLiteral("false") : QStringLiteral("true"),
                                       hidden ? QStringLiteral("true") : QStringLiteral("false"));
     QDir().mkpath(QFileInfo(entryPath()).absolutePath());
-    QSaveFile file(entryPath());
-    const QByteArray bytes = contents.toUtf8();
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    const std::optional<QString> failure = writeFileCompletely(entryPath(), contents.toUtf8());
+    if (!failure)
         return true;
-    qCWarning(lcLoginItem).noquote() << "Login item change failed:" << file.errorString();
+    qCWarning(lcLoginItem).noquote() << "Login item change failed:" << *failure;
     return false;
 }
