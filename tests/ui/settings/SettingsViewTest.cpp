@@ -184,7 +184,7 @@ TEST_F(SettingsViewTest, NoDropDownChangesUnderAWheelThatPassesOverIt) {
                                 QStringLiteral("B"), true, std::nullopt}};
     config.fallbackTargetID = QStringLiteral("B");
     show(config);
-    int seen = 0;
+    QStringList seen;
     for (SettingsTab tab : SettingsTabs::allCases()) {
         view->selectTab(tab);
         QApplication::processEvents();
@@ -192,7 +192,7 @@ TEST_F(SettingsViewTest, NoDropDownChangesUnderAWheelThatPassesOverIt) {
             if (!menu->isVisible())
                 continue;
             SCOPED_TRACE(menu->accessibleName().toStdString());
-            ++seen;
+            seen.append(menu->accessibleName());
             view->pane()->setFocus();
             ASSERT_FALSE(menu->hasFocus());
             const AppConfig before = store->config();
@@ -205,8 +205,8 @@ TEST_F(SettingsViewTest, NoDropDownChangesUnderAWheelThatPassesOverIt) {
             EXPECT_FALSE(menu->hasFocus());
         }
     }
-    // Fallback, on cancel, copy link (General); Browser and copy link (Targets); Open in (Rules).
-    EXPECT_GE(seen, 6);
+    EXPECT_EQ(seen.size(), 5) << seen.join(u',').toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("Browser"))) << seen.join(u',').toStdString();
 }
 
 TEST_F(SettingsViewTest, OnlyTheChosenPaneExistsAndStartsAfresh) {

@@ -314,6 +314,7 @@ TEST_F(TargetsPaneModelTest, AMenuEntryAddsWhatItNamesEvenAfterTheListsChanged) 
     EXPECT_EQ(store->config().targets.last().identityKey(), installed[2].identityKey());
     model.addFromMenu(entryNamed(menu, "Firefox"), noChooser);
     EXPECT_EQ(store->config().targets.last().browserBundleID, firefox);
+    model.refreshCandidates(); // as the pane does whenever the targets change
     const qsizetype count = store->config().targets.size();
     model.addFromMenu(entryNamed(menu, "Safari"), noChooser);
     model.addFromMenu(entryNamed(menu, "Edge"), noChooser);
