@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace {
 
@@ -18,9 +19,10 @@ bool stepsThroughClosedMenu(const QKeyEvent &key) {
         return true;
     default:
         // A typed letter would jump to the first entry that starts with it.
-        return !key.text().isEmpty() && key.text().at(0).isPrint() &&
-               !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
-               key.key() != Qt::Key_Space;
+        const QString text = key.text();
+        return !text.isEmpty() && key.key() != Qt::Key_Space &&
+               std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); }) &&
+               !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     }
 }
 
