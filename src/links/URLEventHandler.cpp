@@ -22,6 +22,14 @@ bool looksLikeLink(const QString &argument) {
     return schemeAndSlashes.match(argument).hasMatch();
 }
 
+// The file an argument names, read against the working directory. Never one of Qt's resources,
+// which QFileInfo would take ":/" for.
+QString argumentPath(const QString &argument, const QString &workingDirectory) {
+    if (argument.startsWith(u'/'))
+        return argument;
+    return QDir(workingDirectory).absolutePath() + u'/' + argument;
+}
+
 // The scheme as the link writes it, for the log.
 QString writtenScheme(const Link &link) {
     return link.scheme.isEmpty() ? QStringLiteral("nil") : link.text.left(link.scheme.size());
@@ -63,7 +71,7 @@ void URLEventHandler::handleGetURLEvent(const std::optional<QString> &urlString)
 
 void URLEventHandler::openArguments(const QStringList &arguments, const QString &workingDirectory) {
     for (const QString &argument : arguments) {
-        const QFileInfo file(QDir(workingDirectory), argument);
+        const QFileInfo file(argumentPath(argument, workingDirectory));
         if (!argument.isEmpty() && !looksLikeLink(argument) && file.exists())
             enqueue(Link::fromLocalFile(QDir::cleanPath(file.absoluteFilePath())));
         else

@@ -1,5 +1,6 @@
 #include "model/ConfigBackup.h"
 
+#include "platform/CompleteFileWrite.h"
 #include "platform/Log.h"
 
 #include <QFile>
@@ -8,14 +9,19 @@
 
 namespace {
 
-QString backupPath(const QString &folder, const QString &stamp, int attempt) {
-    const QString suffix = attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt);
-    return folder + QStringLiteral("/config.broken-") + stamp + suffix + QStringLiteral(".json");
+std::nullopt_t logFailure(const QString &reason) {
+    qCWarning(lcConfig, "Couldn't back up config: %s", qUtf8Printable(reason));
+    return std::nullopt;
 }
 
-} // namespace
+QString backupPath(const QString &folder, const QString &prefix, const QString &stamp,
+                   int attempt) {
+    const QString suffix = attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt);
+    return folder + u'/' + prefix + stamp + suffix + QStringLiteral(".json");
+}
 
-std::optional<QString> backupBrokenConfig(const QString &configPath, const QDateTime &now) {
+std::optional<QString> backupConfig(const QString &configPath, const QString &prefix,
+                                    const QDateTime &now) {
     const QString folder = QFileInfo(configPath).absolutePath();
     const QString stamp =
         QLocale(QLocale::English, QLocale::UnitedStates).toString(now, "yyyyMMdd-HHmmss");
@@ -25,17 +31,30 @@ std::optional<QString> backupBrokenConfig(const QString &configPath, const QDate
         return std::nullopt;
     }
     QFile original(configPath);
+    if (!original.open(QIODevice::ReadOnly))
+        return logFailure(original.errorString());
+    const QByteArray bytes = original.readAll();
+    if (original.error() != QFileDevice::NoError)
+        return logFailure(original.errorString());
     for (int attempt = 1; attempt <= maxBackupsPerSecond; ++attempt) {
-        // Copying never replaces a file: a taken name only sends us on to the next one.
-        const QString target = backupPath(folder, stamp, attempt);
-        if (original.copy(target))
-            return target;
-        if (!QFileInfo::exists(target))
-            break;
+        // A backup never replaces a file: a taken name only sends us on to the next one.
+        const QString target = backupPath(folder, prefix, stamp, attempt);
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+            continue;
+        // Whole or not at all: a backup cut short by a full disk would claim to hold the file.
+        if (const std::optional<QString> failure = writeFileCompletely(target, bytes))
+            return logFailure(*failure);
+        return target;
     }
-    const QString reason = original.error() == QFileDevice::NoError
-                               ? QStringLiteral("too many backups within one second")
-                               : original.errorString();
-    qCWarning(lcConfig, "Couldn't back up config: %s", qUtf8Printable(reason));
-    return std::nullopt;
+    return logFailure(QStringLiteral("too many backups within one second"));
+}
+
+} // namespace
+
+std::optional<QString> backupBrokenConfig(const QString &configPath, const QDateTime &now) {
+    return backupConfig(configPath, QStringLiteral("config.broken-"), now);
+}
+
+std::optional<QString> backupOverwrittenConfig(const QString &configPath, const QDateTime &now) {
+    return backupConfig(configPath, QStringLiteral("config.overwritten-"), now);
 }

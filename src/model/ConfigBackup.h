@@ -13,3 +13,9 @@ inline constexpr int maxBackupsPerSecond = 100;
 // none when the copy failed, which is logged under "config".
 std::optional<QString> backupBrokenConfig(const QString &configPath,
                                           const QDateTime &now = QDateTime::currentDateTime());
+
+// The same for a readable "config.json" that an edit in the application overwrites because it
+// was written on disk while that edit waited to be saved:
+// "config.overwritten-yyyyMMdd-HHmmss.json".
+std::optional<QString> backupOverwrittenConfig(const QString &configPath,
+                                               const QDateTime &now = QDateTime::currentDateTime());

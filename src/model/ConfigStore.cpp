@@ -3,12 +3,12 @@
 #include "model/BrowserCatalog.h"
 #include "model/ConfigBackup.h"
 #include "model/ConfigFileWatcher.h"
+#include "platform/CompleteFileWrite.h"
 #include "platform/Log.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -37,10 +37,6 @@ QString startupNoticeText(const QString &error, const std::optional<QString> &ba
         notice += QStringLiteral("Your file was saved as ") + QFileInfo(*backupPath).fileName() +
                   QStringLiteral(". ");
     return notice + QStringLiteral("Started with freshly detected browsers.");
-}
-
-void logSaveFailure(const QString &reason) {
-    qCWarning(lcConfig, "Saving config failed: %s", qUtf8Printable(reason));
 }
 
 } // namespace
@@ -138,34 +134,35 @@ AppConfig ConfigStore::freshConfig() const {
 }
 
 bool ConfigStore::saveNow() {
-    if (loadIssue_ && QFileInfo::exists(configPath_) && !backupBrokenConfig(configPath_)) {
-        logSaveFailure(QStringLiteral("the unreadable config.json could not be backed up"));
+    if (const std::optional<QString> failure = write()) {
+        qCWarning(lcConfig, "Saving config failed: %s", qUtf8Printable(*failure));
+        setSaveIssue(failure);
         return false;
     }
+    setSaveIssue(std::nullopt);
+    return true;
+}
+
+std::optional<QString> ConfigStore::write() {
+    if (loadIssue_ && QFileInfo::exists(configPath_) && !backupBrokenConfig(configPath_))
+        return QStringLiteral("the unreadable config.json could not be backed up");
     const std::optional<QByteArray> bytes = config_.encodedData();
-    if (!bytes) {
-        logSaveFailure(QStringLiteral("the configuration holds a value that JSON cannot store"));
-        return false;
-    }
-    if (!loadIssue_ && !keepUnreadHandEdit(*bytes)) {
-        logSaveFailure(QStringLiteral("config.json was edited on disk and could not be backed up"));
-        return false;
-    }
+    if (!bytes)
+        return QStringLiteral("the configuration holds a value that JSON cannot store");
+    if (!loadIssue_ && !keepUnreadHandEdit(*bytes))
+        return QStringLiteral("config.json was edited on disk and could not be backed up");
     QDir().mkpath(folder_);
-    QSaveFile file(configPath_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        logSaveFailure(file.errorString());
-        return false;
-    }
+    if (std::optional<QString> failure = writeFileCompletely(configPath_, *bytes))
+        return failure;
     lastKnownStamp_ = FileStamp::of(configPath_);
     if (loadIssue_)
         setLoadIssue(std::nullopt);
     if (watcher_)
         watcher_->rearm();
-    return true;
+    return std::nullopt;
 }
 
-bool ConfigStore::keepUnreadHandEdit(const QByteArray &replacement) const {
+bool ConfigStore::keepUnreadHandEdit(const QByteArray &replacement) {
     // An edit made on disk while a save was pending has never been read: the save wins, but the
     // edit is kept as a backup rather than lost.
     const std::optional<FileStamp> stamp = FileStamp::of(configPath_);
@@ -174,12 +171,17 @@ bool ConfigStore::keepUnreadHandEdit(const QByteArray &replacement) const {
     const FileContents contents = readFile(configPath_);
     if (contents.bytes == replacement)
         return true;
-    const std::optional<QString> backup = backupBrokenConfig(configPath_);
-    if (backup)
-        qCWarning(lcConfig,
-                  "config.json changed on disk while an edit was pending; it was saved as %s",
-                  qUtf8Printable(QFileInfo(*backup).fileName()));
-    return backup.has_value();
+    if (!contents.bytes || !AppConfig::decode(*contents.bytes))
+        return backupBrokenConfig(configPath_).has_value();
+    const std::optional<QString> backup = backupOverwrittenConfig(configPath_);
+    if (!backup)
+        return false;
+    qCWarning(lcConfig,
+              "config.json was edited on disk while a change made in Vorlotap waited to be "
+              "saved; the change was saved and the edit kept as %s",
+              qUtf8Printable(QFileInfo(*backup).fileName()));
+    setOverwrittenEditBackup(backup);
+    return true;
 }
 
 void ConfigStore::scheduleSave() {
@@ -187,7 +189,7 @@ void ConfigStore::scheduleSave() {
 }
 
 void ConfigStore::flushPendingSave() {
-    if (!saveTimer_.isActive())
+    if (!hasPendingSave() && !saveIssue_)
         return;
     saveTimer_.stop();
     saveNow();
@@ -234,6 +236,10 @@ void ConfigStore::reload() {
     // way every time.
     const bool hadIssue = loadIssue_.has_value();
     setLoadIssue(std::nullopt);
+    // The file on disk is the user's latest word: edits that could not be saved give way to it,
+    // and an older edit kept aside is no news any more.
+    setSaveIssue(std::nullopt);
+    setOverwrittenEditBackup(std::nullopt);
     icons_.clear();
     if (hadIssue || *decoded.config != config_) {
         setConfig(*decoded.config);
@@ -312,6 +318,20 @@ QImage ConfigStore::icon(const BrowserTarget &target) {
 void ConfigStore::setConfig(const AppConfig &config) {
     config_ = config;
     Q_EMIT configPublished();
+}
+
+void ConfigStore::setSaveIssue(const std::optional<QString> &issue) {
+    if (issue == saveIssue_)
+        return;
+    saveIssue_ = issue;
+    Q_EMIT saveIssuePublished();
+}
+
+void ConfigStore::setOverwrittenEditBackup(const std::optional<QString> &path) {
+    if (path == overwrittenEditBackup_)
+        return;
+    overwrittenEditBackup_ = path;
+    Q_EMIT overwrittenEditBackupPublished();
 }
 
 void ConfigStore::setLoadIssue(const std::optional<QString> &issue) {

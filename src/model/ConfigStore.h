@@ -47,6 +47,11 @@ public:
     const std::optional<QString> &loadIssue() const { return loadIssue_; }
     // Shown once at start-up when an existing "config.json" could not be read.
     const std::optional<QString> &startupNotice() const { return startupNotice_; }
+    // Why the last save failed, while the live configuration has edits that are not on disk.
+    const std::optional<QString> &saveIssue() const { return saveIssue_; }
+    // Where a hand edit went that a change made in the application overwrote, until the next
+    // hand edit is read.
+    const std::optional<QString> &overwrittenEditBackup() const { return overwrittenEditBackup_; }
     const QString &configPath() const { return configPath_; }
     const QString &iconsFolder() const { return icons_.folder(); }
     bool hasPendingSave() const { return saveTimer_.isActive(); }
@@ -56,7 +61,7 @@ public:
     bool saveNow();
     // Writes 250 ms after the last of a burst of calls.
     void scheduleSave();
-    // Writes a pending save at once; does nothing when none is pending.
+    // Writes a pending save, or retries a failed one, at once; does nothing when none is pending.
     void flushPendingSave();
 
     // Reloads when the file on disk is not the one last loaded or saved, unless a save is pending.
@@ -83,18 +88,26 @@ Q_SIGNALS:
     // Every assignment of config() or loadIssue(), even of an equal value.
     void configPublished();
     void loadIssuePublished();
+    // The save issue came or went.
+    void saveIssuePublished();
+    void overwrittenEditBackupPublished();
 
 private:
     void load();
+    // The reason nothing was written; none once config.json holds the live configuration.
+    std::optional<QString> write();
     void resaveIfOldFormat(const AppConfig::Decoded &decoded);
     AppConfig freshConfig() const;
     // Backs up a file on disk that changed since the last load or save, unless it already holds
-    // `replacement`. False when such a file could not be backed up.
-    bool keepUnreadHandEdit(const QByteArray &replacement) const;
+    // `replacement`: as overwritten when it reads well, else as broken. False when such a file
+    // could not be backed up.
+    bool keepUnreadHandEdit(const QByteArray &replacement);
     void startWatching();
     void handleFileEvent();
     void setConfig(const AppConfig &config);
     void setLoadIssue(const std::optional<QString> &issue);
+    void setSaveIssue(const std::optional<QString> &issue);
+    void setOverwrittenEditBackup(const std::optional<QString> &path);
 
     QString folder_;
     QString configPath_;
@@ -102,6 +115,8 @@ private:
     AppConfig config_ = AppConfig::defaultConfig();
     std::optional<QString> loadIssue_;
     std::optional<QString> startupNotice_;
+    std::optional<QString> saveIssue_;
+    std::optional<QString> overwrittenEditBackup_;
     std::optional<FileStamp> lastKnownStamp_;
     QTimer saveTimer_;
     ConfigFileWatcher *watcher_ = nullptr;

@@ -1,6 +1,7 @@
 #include "model/TargetIcons.h"
 
 #include "model/ScalableIcon.h"
+#include "platform/CompleteFileWrite.h"
 #include "platform/SymbolImages.h"
 
 #include <QBuffer>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QSaveFile>
 #include <QUuid>
 #include <QtMath>
 #include <pwd.h>
@@ -108,9 +108,9 @@ ImportedIcon TargetIcons::importIcon(const QString &filePath, const QString &bas
     const QString fileName = fileNameStem(baseName) + QStringLiteral("-") +
                              QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().left(8) +
                              QStringLiteral(".png");
-    QSaveFile file(folder_ + QLatin1Char('/') + fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*png) != png->size() || !file.commit())
-        return {std::nullopt, std::nullopt, file.errorString()};
+    if (std::optional<QString> failure =
+            writeFileCompletely(folder_ + QLatin1Char('/') + fileName, *png))
+        return {std::nullopt, std::nullopt, *failure};
     return {fileName, std::nullopt, QString()};
 }
 

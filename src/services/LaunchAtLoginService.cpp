@@ -1,5 +1,6 @@
 #include "services/LaunchAtLoginService.h"
 
+#include "platform/CompleteFileWrite.h"
 #include "platform/DesktopExec.h"
 #include "platform/Log.h"
 #include "services/DesktopEntryQuoting.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <memory>
 
@@ -168,10 +168,9 @@ bool LaunchAtLoginService::writeEntry(bool hidden) const {
                                       hidden ? QStringLiteral("true") : QStringLiteral("false"),
                                       QLatin1String(ownEntryKey));
     QDir().mkpath(QFileInfo(entryPath()).absolutePath());
-    QSaveFile file(entryPath());
-    const QByteArray bytes = contents.toUtf8();
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    const std::optional<QString> failure = writeFileCompletely(entryPath(), contents.toUtf8());
+    if (!failure)
         return true;
-    qCWarning(lcLoginItem).noquote() << "Login item change failed:" << file.errorString();
+    qCWarning(lcLoginItem).noquote() << "Login item change failed:" << *failure;
     return false;
 }

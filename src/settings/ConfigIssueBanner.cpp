@@ -27,9 +27,11 @@ ConfigIssueBanner::ConfigIssueBanner(QWidget *parent)
 
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
-    column->addWidget(SettingsText::label(
+    titleText = SettingsText::label(
         QStringLiteral("config.json has an error — using the last good settings"), 12,
-        QFont::DemiBold, text()));
+        QFont::DemiBold, text());
+    titleText->setWordWrap(true);
+    column->addWidget(titleText);
     issueText->setFont(corvelFont(11, QFont::Medium, CorvelFontDesign::monospaced, logicalDpiY()));
     issueText->setTextFormat(Qt::PlainText);
     issueText->setWordWrap(true);
@@ -44,6 +46,15 @@ ConfigIssueBanner::ConfigIssueBanner(QWidget *parent)
     reveal->setAccessibleName(QStringLiteral("Reveal config.json in Files"));
     row->addWidget(reveal, 0, Qt::AlignVCenter);
     connect(reveal, &QPushButton::clicked, this, &ConfigIssueBanner::revealClicked);
+}
+
+void ConfigIssueBanner::setTitle(const QString &title) {
+    if (titleText->text() != title)
+        titleText->setText(title);
+}
+
+QString ConfigIssueBanner::title() const {
+    return titleText->text();
 }
 
 void ConfigIssueBanner::setIssue(const QString &issue) {

@@ -27,7 +27,8 @@ int sliderValue(double scale) {
 }
 
 double scaleOfSliderValue(int value) {
-    return storedScale(value * step);
+    // A division rounds once, to the double nearest the decimal; `value * step` rounds twice.
+    return storedScale(double(value) / stepsPerUnit);
 }
 
 } // namespace CorvelSize

@@ -6,6 +6,7 @@
 #include "settings/CorvelSize.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsText.h"
+#include "settings/WheelNeedsFocus.h"
 #include "theme/CorvelButtons.h"
 #include "theme/CorvelFonts.h"
 #include "theme/CorvelPalette.h"
@@ -144,6 +145,7 @@ CopyLinkChoice::CopyLinkChoice(SettingsServices &services, QWidget *parent)
     for (const auto &[title, control] : copyLinkOptions())
         choice->addItem(title);
     choice->setAccessibleName(QStringLiteral("Copy link"));
+    WheelNeedsFocus::guard(choice);
     row->addWidget(choice);
     row->addStretch(1);
     connect(choice, &QComboBox::activated, this, [this](int index) {

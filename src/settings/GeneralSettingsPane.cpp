@@ -7,6 +7,7 @@
 #include "settings/SettingsServices.h"
 #include "settings/SettingsSwitch.h"
 #include "settings/SettingsText.h"
+#include "settings/WheelNeedsFocus.h"
 #include "theme/CorvelCard.h"
 #include "theme/CorvelPalette.h"
 #include "theme/CorvelSectionHeader.h"
@@ -126,12 +127,14 @@ QWidget *GeneralSettingsPane::fallbackCard() {
         card(QStringLiteral("Fallback browser"), QStringLiteral("arrow.uturn.backward.circle"));
     QVBoxLayout *stack = fallback->contentLayout();
     fallback_ = new QComboBox;
+    WheelNeedsFocus::guard(fallback_);
     stack->addWidget(labelledChoice(QStringLiteral("Fallback"), fallback_));
     stack->addWidget(SettingsText::caption(
         QStringLiteral("Used while paused, when a chosen browser is missing, and "
                        "when there is nothing to "
                        "pick.")));
     onCancel_ = new QComboBox;
+    WheelNeedsFocus::guard(onCancel_);
     onCancel_->addItem(QStringLiteral("Do nothing"), false);
     onCancel_->addItem(QStringLiteral("Open the link in the fallback"), true);
     stack->addWidget(labelledChoice(QStringLiteral("When you cancel the corvel"), onCancel_));

@@ -5,6 +5,7 @@
 #include "settings/RuleTexts.h"
 #include "settings/SettingsSwitch.h"
 #include "settings/SettingsText.h"
+#include "settings/WheelNeedsFocus.h"
 #include "theme/CorvelFonts.h"
 #include "theme/CorvelPalette.h"
 #include "theme/CorvelSectionHeader.h"
@@ -43,6 +44,7 @@ RuleEditorView::RuleEditorView(ConfigStore &store, const QString &ruleID, QWidge
     host_->setClearButtonEnabled(false);
     stack->addWidget(labelled(QStringLiteral("Host"), host_));
     stack->addWidget(indented(caption_));
+    WheelNeedsFocus::guard(target_);
     stack->addWidget(labelled(QStringLiteral("Open in"), target_));
     note_->setPlaceholderText(QStringLiteral("Optional"));
     stack->addWidget(labelled(QStringLiteral("Note"), note_));

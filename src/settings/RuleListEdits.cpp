@@ -6,6 +6,24 @@
 #include <QUuid>
 #include <algorithm>
 
+namespace {
+
+// Letters beyond ASCII percent-encoded, as a browser's address bar hands them over; the rest of
+// the text, spaces included, stays for the strict reading to judge.
+QString withNonAsciiEncoded(const QString &text) {
+    QString encoded;
+    for (const char byte : text.toUtf8()) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value < 0x80)
+            encoded += QLatin1Char(byte);
+        else
+            encoded += QStringLiteral("%%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return encoded;
+}
+
+} // namespace
+
 namespace RuleListEdits {
 
 QString placeholderHost() {
@@ -20,8 +38,10 @@ RoutingRule newRule(const AppConfig &config, const QString &testedText) {
         rule.targetID = shown.first().id;
     else if (!config.targets.isEmpty())
         rule.targetID = config.targets.first().id;
-    const std::optional<Link> link = LinkParsing::strictURL(testedText);
-    rule.pattern = link && !link->host.isEmpty() ? link->host : placeholderHost();
+    // The host as the browser visits it, which is what rules match: "b%C3%BCcher.test" is
+    // bücher.test.
+    const std::optional<Link> link = LinkParsing::strictURL(withNonAsciiEncoded(testedText));
+    rule.pattern = link && !link->host.isEmpty() ? link->decodedHost() : placeholderHost();
     rule.isEnabled = true;
     return rule;
 }

@@ -18,6 +18,7 @@
 #include "theme/CorvelPanelBackground.h"
 
 #include <QButtonGroup>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +56,9 @@ SettingsView::SettingsView(SettingsServices &services, bool isDefault, SettingsT
     syncBanner();
     connect(&services.store, &ConfigStore::configPublished, this, &SettingsView::syncHeader);
     connect(&services.store, &ConfigStore::loadIssuePublished, this, &SettingsView::syncBanner);
+    connect(&services.store, &ConfigStore::saveIssuePublished, this, &SettingsView::syncBanner);
+    connect(&services.store, &ConfigStore::overwrittenEditBackupPublished, this,
+            &SettingsView::syncBanner);
     // Both are followed only while the window is on screen.
     connect(&services.defaultBrowser, &DefaultBrowserService::defaultBrowserDidChange, this,
             [this] {
@@ -166,10 +170,23 @@ void SettingsView::syncHeader() {
 }
 
 void SettingsView::syncBanner() {
-    const auto &issue = services.store.loadIssue();
-    if (issue)
+    const ConfigStore &store = services.store;
+    // Edits that are not on disk matter more than a broken file, which the next save replaces.
+    if (const auto &failure = store.saveIssue()) {
+        issueBanner->setTitle(QStringLiteral("Your latest changes aren't saved — they stay in "
+                                             "effect and are saved with the next one"));
+        issueBanner->setIssue(QStringLiteral("Saving config failed: ") + *failure);
+    } else if (const auto &issue = store.loadIssue()) {
+        issueBanner->setTitle(
+            QStringLiteral("config.json has an error — using the last good settings"));
         issueBanner->setIssue(*issue);
-    bannerRow->setVisible(issue.has_value());
+    } else if (const auto &backup = store.overwrittenEditBackup()) {
+        issueBanner->setTitle(
+            QStringLiteral("config.json was edited while a change made here waited to be saved"));
+        issueBanner->setIssue(QStringLiteral("The change was saved; your edit was kept as ") +
+                              QFileInfo(*backup).fileName());
+    }
+    bannerRow->setVisible(store.saveIssue() || store.loadIssue() || store.overwrittenEditBackup());
 }
 
 void SettingsView::refreshIsDefault() {
@@ -189,5 +206,9 @@ void SettingsView::resumePicker() {
 }
 
 void SettingsView::revealConfigFile() {
-    services.revealer.reveal(services.store.configPath());
+    // The kept edit while the banner is about it, else the file itself.
+    const ConfigStore &store = services.store;
+    const bool aboutKeptEdit =
+        !store.saveIssue() && !store.loadIssue() && store.overwrittenEditBackup();
+    services.revealer.reveal(aboutKeptEdit ? *store.overwrittenEditBackup() : store.configPath());
 }

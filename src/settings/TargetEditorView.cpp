@@ -1,4 +1,5 @@
 #include "settings/TargetEditorView.h"
+#include "settings/ChoiceInOpenList.h"
 
 #include "model/ConfigStore.h"
 #include "platform/AlertPresenter.h"
@@ -231,6 +232,7 @@ QWidget *TargetEditorView::buildOpensInCard() {
 
     browserMenu_ = new QComboBox;
     browserMenu_->setAccessibleName(QStringLiteral("Browser"));
+    ChoiceInOpenList::guard(browserMenu_);
     connect(browserMenu_, &QComboBox::activated, this, &TargetEditorView::browserActivated);
     content->addLayout(fieldRow(QStringLiteral("Browser"), browserMenu_));
     notInstalledWarning_ = warningRow(content);
@@ -252,6 +254,7 @@ QWidget *TargetEditorView::buildOpensInCard() {
     profileLayout->setSpacing(12);
     profileMenu_ = new QComboBox;
     profileMenu_->setAccessibleName(QStringLiteral("Profile"));
+    ChoiceInOpenList::guard(profileMenu_);
     connect(profileMenu_, &QComboBox::activated, this, &TargetEditorView::profileActivated);
     profileLayout->addLayout(fieldRow(QStringLiteral("Profile"), profileMenu_));
     missingProfileWarning_ = warningRow(profileLayout);

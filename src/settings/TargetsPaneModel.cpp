@@ -120,21 +120,23 @@ QList<TargetsPaneModel::AddMenuSection> TargetsPaneModel::addMenuSections() cons
     QList<AddMenuSection> sections;
     if (!candidates.isEmpty()) {
         AddMenuSection detected{QStringLiteral("Detected, not on the corvel yet"), {}};
-        for (int i = 0; i < candidates.size(); ++i)
-            detected.entries.append({Kind::candidate, candidates[i].name, i});
+        for (const BrowserTarget &candidate : candidates)
+            detected.entries.append({Kind::candidate, candidate.name, candidate.identityKey()});
         sections.append(detected);
     }
     AddMenuSection browserSection{QStringLiteral("Browser"), {}};
-    for (int i = 0; i < browsers.size(); ++i)
-        browserSection.entries.append({Kind::knownBrowser, browsers[i].displayName(), i});
-    browserSection.entries.append({Kind::otherApp, QStringLiteral("Other App…"), -1});
+    for (const KnownBrowser &browser : browsers)
+        browserSection.entries.append(
+            {Kind::knownBrowser, browser.displayName(), browser.bundleID()});
+    browserSection.entries.append({Kind::otherApp, QStringLiteral("Other App…"), QString()});
     sections.append(browserSection);
     AddMenuSection privateSection{QStringLiteral("Private / Incognito"), {}};
-    for (int i = 0; i < browsers.size(); ++i)
-        if (PrivateBrowsing::launchStyle(browsers[i].bundleID()))
+    for (const KnownBrowser &browser : browsers)
+        if (PrivateBrowsing::launchStyle(browser.bundleID()))
             privateSection.entries.append(
                 {Kind::privateBrowser,
-                 browsers[i].displayName() + u' ' + privateWord(browsers[i].bundleID()), i});
+                 browser.displayName() + u' ' + privateWord(browser.bundleID()),
+                 browser.bundleID()});
     if (!privateSection.entries.isEmpty())
         sections.append(privateSection);
     return sections;
@@ -278,18 +280,26 @@ void TargetsPaneModel::addFromMenu(
     const AddMenuEntry &entry,
     const std::function<std::optional<ChosenApplication>()> &chooseApplication) {
     using Kind = AddMenuEntry::Kind;
+    // The lists may have changed since the menu opened (a reload, a detection): an entry whose
+    // candidate or browser is gone adds nothing.
+    const auto candidate =
+        std::find_if(candidates.begin(), candidates.end(),
+                     [&](const BrowserTarget &c) { return c.identityKey() == entry.key; });
+    const auto browser = std::find_if(browsers.begin(), browsers.end(), [&](const KnownBrowser &b) {
+        return b.bundleID() == entry.key;
+    });
     switch (entry.kind) {
     case Kind::candidate:
-        if (entry.index >= 0 && entry.index < candidates.size())
-            addTarget(candidates[entry.index]);
+        if (candidate != candidates.end())
+            addTarget(*candidate);
         break;
     case Kind::knownBrowser:
-        if (entry.index >= 0 && entry.index < browsers.size())
-            addTarget(knownBrowserTarget(browsers[entry.index]));
+        if (browser != browsers.end())
+            addTarget(knownBrowserTarget(*browser));
         break;
     case Kind::privateBrowser:
-        if (entry.index >= 0 && entry.index < browsers.size())
-            addTarget(privateTarget(browsers[entry.index]));
+        if (browser != browsers.end())
+            addTarget(privateTarget(*browser));
         break;
     case Kind::otherApp:
         if (const auto chosen = chooseApplication())

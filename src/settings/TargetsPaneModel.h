@@ -53,7 +53,9 @@ public:
         enum class Kind { candidate, knownBrowser, otherApp, privateBrowser };
         Kind kind;
         QString title;
-        int index = -1; // into the candidates or the installed browsers
+        // What the entry names, so that it adds exactly that even after the lists changed: the
+        // candidate's identity key or the installed browser's bundle identifier.
+        QString key;
         bool operator==(const AddMenuEntry &) const = default;
     };
     struct AddMenuSection {

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -42,6 +43,9 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
         std::fprintf(stderr, "vorlotap: %s\n", qPrintable(missing));
         return 1;
     }
+    // Past a file-size limit (`ulimit -f`) a write then fails with EFBIG and is reported like a
+    // full disk, instead of the signal ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     SessionPlatform platform = SessionPlatform::fromEnvironment();
     std::vector<char *> arguments = qtArguments(argc, argv, platform.qtPlatform);
     int argumentCount = int(arguments.size()) - 1;

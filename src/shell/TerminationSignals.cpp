@@ -8,6 +8,9 @@
 
 namespace {
 
+// SIGHUP too: closing the terminal that started Vorlotap is a quit like any other.
+constexpr int quitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 // The handler may only write to a descriptor; the event loop reads the other end.
 int signalPipe[2] = {-1, -1};
 
@@ -32,15 +35,15 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent) {
     ::fcntl(signalPipe[0], F_SETFL, O_NONBLOCK);
     notifier_ = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::readPendingSignal);
-    installHandler(SIGTERM, forwardSignal);
-    installHandler(SIGINT, forwardSignal);
+    for (int signalNumber : quitSignals)
+        installHandler(signalNumber, forwardSignal);
 }
 
 TerminationSignals::~TerminationSignals() {
     // Past the event loop the process is already on its way out: a late signal must not cut the
     // orderly shutdown short and end it as killed.
-    installHandler(SIGTERM, SIG_IGN);
-    installHandler(SIGINT, SIG_IGN);
+    for (int signalNumber : quitSignals)
+        installHandler(signalNumber, SIG_IGN);
     for (int &fd : signalPipe) {
         if (fd >= 0)
             ::close(fd);

@@ -4,9 +4,9 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM and SIGINT into a signal on the event loop, so quitting from a terminal or a
-// session manager runs the same orderly shutdown as the menu's Quit. One per process; once it
-// is gone, both signals are ignored for the rest of the shutdown.
+// Turns SIGTERM, SIGINT and SIGHUP into a signal on the event loop, so quitting from a terminal
+// or a session manager runs the same orderly shutdown as the menu's Quit. One per process; once
+// it is gone, these signals are ignored for the rest of the shutdown.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:

@@ -51,10 +51,17 @@ TEST_F(TargetEditorOnDisplayTest,
     })) << vorlotap->readConfig().toStdString();
 
     // From the name field: the label field, the shown switch, "Choose Icon…", the browser menu,
-    // the private switch, then the profile menu, where Down picks the next profile.
+    // the private switch, then the profile menu. Down opens its list (the closed menu never
+    // steps), where Down and Return pick the next profile.
     for (int step = 0; step < 6; ++step)
         xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+    const int windowsWithoutList = visibleWindows();
     xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsWithoutList; }))
+        << "the profile list opens";
+    EXPECT_EQ(writtenConfig()->targets[0].profileDirectory, QStringLiteral("Default"));
+    xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     ASSERT_TRUE(waitUntil([&] {
         const auto written = writtenConfig();
         return written && written->targets[0].profileDirectory == QStringLiteral("Profile 1");

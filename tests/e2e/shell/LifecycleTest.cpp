@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(LifecycleTest, QuitsCleanlyOnTerminationSignals) {
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         VorlotapProcess vorlotap(xvfb.display());
         ASSERT_TRUE(vorlotap.start());
         ASSERT_TRUE(vorlotap.waitUntilReady()) << vorlotap.log().toStdString();

@@ -7,6 +7,7 @@
 #include "settings/TargetListModel.h"
 #include "settings/TargetRowWidget.h"
 #include "settings/TargetsSettingsPane.h"
+#include "support/RefusedWrites.h"
 #include "support/WaitUntil.h"
 #include "unit/settings/SettingsFixture.h"
 
@@ -19,6 +20,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -111,6 +114,99 @@ TEST_F(SettingsViewTest, TheBannerFollowsTheFileOnDisk) {
     file.close();
     store->reload();
     EXPECT_FALSE(view->banner()->isVisibleTo(view.get()));
+}
+
+TEST_F(SettingsViewTest, TheBannerSaysWhileAnEditIsNotSaved) {
+    show();
+    QFile file(configPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    TargetsSettingsPane *pane = targetsPane();
+    FileSizeLimit full;
+
+    full.refuse();
+    QTest::mouseClick(pane->rowWidget(1)->shownSwitch(), Qt::LeftButton);
+    store->flushPendingSave();
+    full.allow();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    EXPECT_TRUE(view->banner()->isVisibleTo(view.get()));
+    EXPECT_TRUE(view->banner()->title().contains(QStringLiteral("aren't saved")))
+        << view->banner()->title().toStdString();
+    EXPECT_EQ(view->banner()->issue(), QStringLiteral("Saving config failed: File too large"));
+    EXPECT_FALSE(pane->rowWidget(1)->shownSwitch()->isChecked()) << "the edit stays on screen";
+
+    QTest::mouseClick(pane->rowWidget(2)->shownSwitch(), Qt::LeftButton);
+    store->flushPendingSave();
+    EXPECT_FALSE(view->banner()->isVisibleTo(view.get()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<AppConfig> saved = AppConfig::decode(file.readAll()).config;
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->targets[1].isEnabled);
+    EXPECT_FALSE(saved->targets[2].isEnabled);
+}
+
+TEST_F(SettingsViewTest, TheBannerSaysWhereAnOverwrittenHandEditWent) {
+    show();
+    store->update([](AppConfig &config) { config.alwaysAsk = !config.alwaysAsk; });
+    AppConfig handEdit = threeTargets();
+    handEdit.pickerScale = 1.5;
+    QFile file(configPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(handEdit.encodedData().value());
+    file.close();
+    store->flushPendingSave();
+
+    ASSERT_TRUE(store->overwrittenEditBackup());
+    const QString kept = QFileInfo(*store->overwrittenEditBackup()).fileName();
+    EXPECT_TRUE(kept.startsWith(QStringLiteral("config.overwritten-"))) << kept.toStdString();
+    EXPECT_TRUE(view->banner()->isVisibleTo(view.get()));
+    EXPECT_TRUE(view->banner()->issue().endsWith(kept)) << view->banner()->issue().toStdString();
+    QTest::mouseClick(view->banner()->revealButton(), Qt::LeftButton);
+    EXPECT_EQ(revealer.revealed, QStringList({*store->overwrittenEditBackup()}));
+}
+
+// One notch of the wheel over the middle of `widget`, as the window system delivers it (a
+// spontaneous event, which the application passes up to the page when the widget ignores it).
+void wheelOver(QWidget *widget, int delta) {
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(widget, &wheel);
+}
+
+TEST_F(SettingsViewTest, NoDropDownChangesUnderAWheelThatPassesOverIt) {
+    AppConfig config = threeTargets();
+    config.rules = {RoutingRule{QStringLiteral("R"), QStringLiteral("a.example"),
+                                QStringLiteral("B"), true, std::nullopt}};
+    config.fallbackTargetID = QStringLiteral("B");
+    show(config);
+    QStringList seen;
+    for (SettingsTab tab : SettingsTabs::allCases()) {
+        view->selectTab(tab);
+        QApplication::processEvents();
+        for (QComboBox *menu : view->findChildren<QComboBox *>()) {
+            if (!menu->isVisible())
+                continue;
+            SCOPED_TRACE(menu->accessibleName().toStdString());
+            seen.append(menu->accessibleName());
+            view->pane()->setFocus();
+            ASSERT_FALSE(menu->hasFocus());
+            const AppConfig before = store->config();
+            const int index = menu->currentIndex();
+            for (int delta : {-120, 120, -120}) {
+                wheelOver(menu, delta);
+                EXPECT_EQ(menu->currentIndex(), index);
+                EXPECT_EQ(store->config(), before);
+            }
+            EXPECT_FALSE(menu->hasFocus());
+        }
+    }
+    EXPECT_EQ(seen.size(), 5) << seen.join(u',').toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("Browser"))) << seen.join(u',').toStdString();
 }
 
 TEST_F(SettingsViewTest, OnlyTheChosenPaneExistsAndStartsAfresh) {

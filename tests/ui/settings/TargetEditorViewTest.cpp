@@ -4,15 +4,22 @@
 #include "support/TargetEditorWorld.h"
 #include "theme/CorvelButtons.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -180,6 +187,71 @@ TEST_F(TargetEditorViewTest,
     EXPECT_FALSE(view->privateSwitch()->isVisible());
     EXPECT_EQ(view->launchSummary()->text(),
               QStringLiteral("Opens the link in /fake/applications/%1.desktop").arg(arc));
+}
+
+TEST_F(TargetEditorViewTest, BrowserAndProfileChangeOnlyByAChoiceInTheirOpenList) {
+    writeLocalState(QStringLiteral("google-chrome"),
+                    {{QStringLiteral("Default"), QStringLiteral("Default")},
+                     {QStringLiteral("Work"), QStringLiteral("Profile 1")}});
+    changeStored(
+        [](BrowserTarget &target) { target.profileDirectory = QStringLiteral("Default"); });
+    // The editor on a page taller than its window, as in the settings window.
+    QScrollArea page;
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    std::unique_ptr<TargetEditorView> owned = makeView();
+    TargetEditorView *view = owned.release();
+    column->addSpacing(600);
+    column->addWidget(view);
+    column->addSpacing(600);
+    page.setWidget(content);
+    page.setWidgetResizable(true);
+    page.resize(480, 400);
+    page.show();
+    const BrowserTarget before = stored();
+
+    for (QComboBox *menu : {view->browserMenu(), view->profileMenu()}) {
+        SCOPED_TRACE(menu->accessibleName().toStdString());
+        page.ensureWidgetVisible(menu);
+        const int index = menu->currentIndex();
+        for (bool focused : {false, true}) {
+            if (focused)
+                menu->setFocus();
+            else
+                page.setFocus();
+            const int scrolled = page.verticalScrollBar()->value();
+            for (int delta : {-120, 120, -120}) {
+                const QPointF at = QRectF(menu->rect()).center();
+                QWheelEvent wheel(at, menu->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QSpontaneKeyEvent::setSpontaneous(&wheel);
+                QApplication::instance()->notify(menu, &wheel);
+            }
+            EXPECT_NE(page.verticalScrollBar()->value(), scrolled) << "the page scrolls instead";
+            EXPECT_EQ(menu->currentIndex(), index) << "focused: " << focused;
+            EXPECT_EQ(stored(), before) << "focused: " << focused;
+        }
+        // Keys that would step through the closed menu open its list instead.
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_W}) {
+            menu->setFocus();
+            QTest::keyClick(menu, key);
+            EXPECT_EQ(menu->currentIndex(), index) << "key " << key;
+            EXPECT_EQ(stored(), before) << "key " << key;
+            EXPECT_TRUE(menu->view()->isVisible()) << "key " << key;
+            menu->hidePopup();
+        }
+    }
+
+    // A choice in the open list still changes the profile: Return on an entry.
+    QComboBox *profiles = view->profileMenu();
+    profiles->setFocus();
+    QTest::keyClick(profiles, Qt::Key_Down);
+    ASSERT_TRUE(profiles->view()->isVisible());
+    const int work = profiles->findText(QStringLiteral("Work  (Profile 1)"));
+    ASSERT_GE(work, 0);
+    profiles->view()->setCurrentIndex(profiles->model()->index(work, 0));
+    QTest::keyClick(profiles->view(), Qt::Key_Return);
+    EXPECT_EQ(stored().profileDirectory, QStringLiteral("Profile 1"));
 }
 
 TEST_F(TargetEditorViewTest, AProfileIsChosenFromLocalState) {

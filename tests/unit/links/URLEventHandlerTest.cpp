@@ -225,13 +225,16 @@ TEST_F(URLEventHandlerTest, ArgumentsThatNameExistingFilesBecomeFileLinks) {
 
     handler.openArguments(
         {QStringLiteral("saved link.url"), QStringLiteral("https://rule.example/x"),
-         dir.filePath(QStringLiteral("page.html")), QStringLiteral("missing.html")},
+         dir.filePath(QStringLiteral("page.html")), QStringLiteral("missing.html"),
+         QStringLiteral("://"), QStringLiteral(":/")},
         dir.path());
 
     const QString pageLink = Link::fromLocalFile(dir.filePath(QStringLiteral("page.html"))).text;
     EXPECT_EQ(opener.opened, (QStringList{"B https://rule.example/from-file",
                                           "B https://rule.example/x", "A " + pageLink}));
-    EXPECT_EQ(beeps, 1); // "missing.html" is neither a file nor a link
+    // "missing.html" is neither a file nor a link; nor are "://" and ":/", which Qt alone would
+    // read as its resource root.
+    EXPECT_EQ(beeps, 3);
 }
 
 TEST_F(URLEventHandlerTest, LogsWhatItDropsWithoutTheLinkItself) {

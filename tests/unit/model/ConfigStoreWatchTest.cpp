@@ -252,22 +252,45 @@ TEST_F(ConfigStoreWatchTest, ReplacedFolderIsWatchedAgain) {
 }
 
 TEST_F(ConfigStoreWatchTest, HandEditDuringAPendingSaveIsOverwrittenButKeptAsABackup) {
-    QSignalSpy changes(store.get(), &ConfigStore::configDidChange);
-    store->update([](AppConfig &config) { config.alwaysAsk = false; });
-    const AppConfig edited = store->config();
+    const struct {
+        const char *what;
+        QByteArray handEdit;
+        QString backupPrefix;
+        bool announced; // named in the log and by overwrittenEditBackup()
+    } cases[] = {
+        {"a broken edit", R"({"targets": 1})", QStringLiteral("config.broken-"), false},
+        {"a good edit", encoded(withScale(1.5)), QStringLiteral("config.overwritten-"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &old : QDir(folder()).entryList({QStringLiteral("config.*-*")}))
+            QFile::remove(folder() + u'/' + old);
+        QSignalSpy changes(store.get(), &ConfigStore::configDidChange);
+        const LogCapture log;
+        store->update([](AppConfig &config) { config.alwaysAsk = !config.alwaysAsk; });
+        const AppConfig edited = store->config();
 
-    const QByteArray handEdit = encoded(withScale(1.5));
-    writeInPlace(handEdit);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !store->hasPendingSave(); }, waitMs));
-    QTest::qWait(settleMs);
+        writeInPlace(c.handEdit);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !store->hasPendingSave(); }, waitMs));
+        QTest::qWait(settleMs);
 
-    EXPECT_EQ(store->config(), edited);
-    EXPECT_EQ(fileConfig(), edited);
-    EXPECT_EQ(changes.count(), 1);
-    ASSERT_EQ(backups().size(), 1);
-    QFile backup(folder() + QLatin1Char('/') + backups().first());
-    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
-    EXPECT_EQ(backup.readAll(), handEdit);
+        EXPECT_EQ(store->config(), edited);
+        EXPECT_EQ(fileConfig(), edited);
+        EXPECT_EQ(changes.count(), 1);
+        const QStringList kept = QDir(folder()).entryList({QStringLiteral("config.*-*")});
+        ASSERT_EQ(kept.size(), 1) << kept.join(u' ').toStdString();
+        EXPECT_TRUE(kept.first().startsWith(c.backupPrefix)) << kept.first().toStdString();
+        QFile backup(folder() + QLatin1Char('/') + kept.first());
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+        EXPECT_EQ(backup.readAll(), c.handEdit);
+        EXPECT_EQ(log.contains(QStringLiteral("config"), kept.first()), c.announced);
+        EXPECT_EQ(store->overwrittenEditBackup(),
+                  c.announced ? std::optional(backup.fileName()) : std::nullopt);
+    }
+    // The next hand edit that is read is the news now.
+    writeInPlace(encoded(withScale(1.25)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->config().pickerScale == 1.25; }, waitMs));
+    EXPECT_FALSE(store->overwrittenEditBackup());
 }
 
 TEST_F(ConfigStoreWatchTest, SavesMakeNoBackupWhenNothingOnDiskWouldBeLost) {

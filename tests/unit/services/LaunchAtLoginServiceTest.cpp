@@ -1,5 +1,6 @@
 #include "services/LaunchAtLoginService.h"
 #include "support/LogCapture.h"
+#include "support/RefusedWrites.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
@@ -159,6 +160,26 @@ TEST_F(LaunchAtLoginServiceTest, AFailedWriteIsLoggedAndReported) {
     EXPECT_EQ(service().state(), State::disabled);
     EXPECT_TRUE(
         log.contains(QStringLiteral("login-item"), QStringLiteral("Login item change failed:")));
+}
+
+TEST_F(LaunchAtLoginServiceTest, AWriteCutShortLeavesTheEntryAsItWas) {
+    const QString autostart = QFileInfo(service().entryPath()).absolutePath();
+    for (const auto &way : refusedWriteWays(autostart)) {
+        SCOPED_TRACE(way->what());
+        writeFile(service().entryPath(), entry("Hidden=true\n"));
+        LogCapture log;
+
+        way->refuse();
+        EXPECT_FALSE(service().setEnabled(true));
+        way->allow();
+
+        QFile file(service().entryPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), entry("Hidden=true\n"));
+        EXPECT_EQ(QDir(autostart).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        EXPECT_TRUE(log.contains(QStringLiteral("login-item"),
+                                 QStringLiteral("Login item change failed:")));
+    }
 }
 
 } // namespace

@@ -42,10 +42,24 @@ TEST(RuleListEdits, ANewRuleTakesTheTestedLinksHostAsTypedOrThePlaceholder) {
         {QStringLiteral(" https://docs.example.org"), RuleListEdits::placeholderHost()},
         {QStringLiteral("https://two words.example"), RuleListEdits::placeholderHost()},
         {QStringLiteral("https://"), RuleListEdits::placeholderHost()},
+        // The host as the browser visits it: escapes decoded, letters beyond ASCII kept.
+        {QStringLiteral("https://b%C3%BCcher.test/"), QStringLiteral("bücher.test")},
+        {QStringLiteral("https://%66oo.test/"), QStringLiteral("foo.test")},
+        {QStringLiteral("https://bücher.test/"), QStringLiteral("bücher.test")},
     };
     for (const auto &c : cases) {
         const RoutingRule rule = RuleListEdits::newRule(routed(), c.tested);
         EXPECT_EQ(rule.pattern, c.pattern) << c.tested.toStdString();
+        if (rule.pattern != RuleListEdits::placeholderHost()) {
+            // The tester then names the new rule for the link it was made from.
+            AppConfig withRule = routed();
+            withRule.rules.prepend(rule);
+            const std::optional<RuleVerdict> verdict =
+                LinkTester::verdict(c.tested, withRule, QStringLiteral("Safe"));
+            ASSERT_TRUE(verdict) << c.tested.toStdString();
+            EXPECT_TRUE(verdict->isRuleMatch && verdict->text.contains(u'“' + rule.pattern + u'”'))
+                << c.tested.toStdString() << ": " << verdict->text.toStdString();
+        }
         EXPECT_TRUE(rule.isEnabled);
         EXPECT_FALSE(rule.note);
         EXPECT_TRUE(

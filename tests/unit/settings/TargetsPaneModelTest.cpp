@@ -229,15 +229,17 @@ TEST_F(TargetsPaneModelTest, TheAddMenuOffersCandidatesBrowsersAndPrivateVariant
     model.handleAppear();
 
     const QList<TargetsPaneModel::AddMenuSection> expected = {
-        {"Detected, not on the corvel yet", {{Kind::candidate, "Brave Browser", 0}}},
+        {"Detected, not on the corvel yet",
+         {{Kind::candidate, "Brave Browser", installed[0].identityKey()}}},
         {"Browser",
-         {{Kind::knownBrowser, "Safari", 0},
-          {Kind::knownBrowser, "Arc", 1},
-          {Kind::knownBrowser, "Firefox", 2},
-          {Kind::otherApp, "Other App…", -1}}},
+         {{Kind::knownBrowser, "Safari", KnownBrowser(KnownBrowser::safari).bundleID()},
+          {Kind::knownBrowser, "Arc", KnownBrowser(KnownBrowser::arc).bundleID()},
+          {Kind::knownBrowser, "Firefox", KnownBrowser(KnownBrowser::firefox).bundleID()},
+          {Kind::otherApp, "Other App…", ""}}},
         {"Private / Incognito",
-         {{Kind::privateBrowser, "Safari Private", 0},
-          {Kind::privateBrowser, "Firefox Private", 2}}},
+         {{Kind::privateBrowser, "Safari Private", KnownBrowser(KnownBrowser::safari).bundleID()},
+          {Kind::privateBrowser, "Firefox Private",
+           KnownBrowser(KnownBrowser::firefox).bundleID()}}},
     };
     EXPECT_EQ(model.addMenuSections(), expected);
 
@@ -245,14 +247,15 @@ TEST_F(TargetsPaneModelTest, TheAddMenuOffersCandidatesBrowsersAndPrivateVariant
     installed.clear();
     installedBrowsers = {KnownBrowser::arc};
     model.refreshCandidates();
-    EXPECT_EQ(
-        model.addMenuSections(),
-        (QList<TargetsPaneModel::AddMenuSection>{
-            {"Browser", {{Kind::knownBrowser, "Arc", 0}, {Kind::otherApp, "Other App…", -1}}}}));
+    EXPECT_EQ(model.addMenuSections(),
+              (QList<TargetsPaneModel::AddMenuSection>{
+                  {"Browser",
+                   {{Kind::knownBrowser, "Arc", KnownBrowser(KnownBrowser::arc).bundleID()},
+                    {Kind::otherApp, "Other App…", ""}}}}));
     installedBrowsers = {};
     model.refreshCandidates();
     EXPECT_EQ(model.addMenuSections(), (QList<TargetsPaneModel::AddMenuSection>{
-                                           {"Browser", {{Kind::otherApp, "Other App…", -1}}}}));
+                                           {"Browser", {{Kind::otherApp, "Other App…", ""}}}}));
 }
 
 TEST_F(TargetsPaneModelTest, AddingFromTheMenuAppendsSelectsAndLeavesTheFallbackAlone) {
@@ -265,9 +268,10 @@ TEST_F(TargetsPaneModelTest, AddingFromTheMenuAppendsSelectsAndLeavesTheFallback
         return std::nullopt;
     };
 
-    model.addFromMenu({Kind::knownBrowser, "Safari", 0}, noChooser);
-    model.addFromMenu({Kind::knownBrowser, "Safari", 0}, noChooser);
-    model.addFromMenu({Kind::privateBrowser, "Firefox Private", 1}, noChooser);
+    const QString safari = KnownBrowser(KnownBrowser::safari).bundleID();
+    model.addFromMenu({Kind::knownBrowser, "Safari", safari}, noChooser);
+    model.addFromMenu({Kind::knownBrowser, "Safari", safari}, noChooser);
+    model.addFromMenu({Kind::privateBrowser, "Firefox Private", firefox}, noChooser);
     const QList<BrowserTarget> targets = store->config().targets;
     ASSERT_EQ(targets.size(), 4);
     EXPECT_NE(targets[1].id, targets[2].id);
@@ -282,9 +286,9 @@ TEST_F(TargetsPaneModelTest, AddingFromTheMenuAppendsSelectsAndLeavesTheFallback
     EXPECT_FALSE(store->config().fallbackTargetID);
 
     // "Other App…": a cancelled chooser adds nothing, a chosen application is added by its id.
-    model.addFromMenu({Kind::otherApp, "Other App…", -1}, [] { return std::nullopt; });
+    model.addFromMenu({Kind::otherApp, "Other App…", ""}, [] { return std::nullopt; });
     EXPECT_EQ(store->config().targets.size(), 4);
-    model.addFromMenu({Kind::otherApp, "Other App…", -1}, [] {
+    model.addFromMenu({Kind::otherApp, "Other App…", ""}, [] {
         return std::optional(ChosenApplication{"org.gnome.Epiphany", "Web"});
     });
     const BrowserTarget other = store->config().targets.last();
@@ -292,6 +296,42 @@ TEST_F(TargetsPaneModelTest, AddingFromTheMenuAppendsSelectsAndLeavesTheFallback
     EXPECT_EQ(other.name, QStringLiteral("Web"));
     EXPECT_FALSE(other.shortLabel);
     EXPECT_FALSE(other.opensPrivately);
+}
+
+TEST_F(TargetsPaneModelTest, AMenuEntryAddsWhatItNamesEvenAfterTheListsChanged) {
+    installed = {settingsTarget("CH", chrome), settingsTarget("FF", firefox),
+                 settingsTarget("ED", edge)};
+    installed[2].name = QStringLiteral("Edge");
+    installedBrowsers = {KnownBrowser::safari, KnownBrowser::firefox};
+    TargetsPaneModel &model = paneWith({installed[0], installed[1]});
+    model.handleAppear();
+    const auto entryNamed = [](const QList<TargetsPaneModel::AddMenuSection> &sections,
+                               const QString &title) {
+        for (const auto &section : sections)
+            for (const auto &entry : section.entries)
+                if (entry.title == title)
+                    return entry;
+        ADD_FAILURE() << "no entry " << title.toStdString();
+        return TargetsPaneModel::AddMenuEntry{};
+    };
+    const auto menu = model.addMenuSections(); // the menu as it opened
+    const auto noChooser = []() -> std::optional<ChosenApplication> { return std::nullopt; };
+
+    // While the menu is open a reload takes Chrome off the corvel, which makes it a candidate too,
+    // and only Firefox is installed any more.
+    store->update([](AppConfig &config) { config.targets.removeFirst(); });
+    installedBrowsers = {KnownBrowser::firefox};
+    model.refreshCandidates();
+
+    model.addFromMenu(entryNamed(menu, "Edge"), noChooser);
+    EXPECT_EQ(store->config().targets.last().identityKey(), installed[2].identityKey());
+    model.addFromMenu(entryNamed(menu, "Firefox"), noChooser);
+    EXPECT_EQ(store->config().targets.last().browserBundleID, firefox);
+    model.refreshCandidates(); // as the pane does whenever the targets change
+    const qsizetype count = store->config().targets.size();
+    model.addFromMenu(entryNamed(menu, "Safari"), noChooser);
+    model.addFromMenu(entryNamed(menu, "Edge"), noChooser);
+    EXPECT_EQ(store->config().targets.size(), count) << "what is gone, or added, adds nothing";
 }
 
 TEST_F(TargetsPaneModelTest, DetectionReportsWhatItAdded) {

@@ -87,6 +87,22 @@ TEST(CorvelSizeTest, ScalesAreClampedAndShownAsRoundedPercentages) {
         EXPECT_NEAR(CorvelSize::scaleOfSliderValue(CorvelSize::sliderValue(scale)), scale, 1e-9);
 }
 
+TEST(CorvelSizeTest, EachSliderStepIsStoredAsItsPlainDecimal) {
+    for (int value = CorvelSize::sliderValue(CorvelSize::minimumScale);
+         value <= CorvelSize::sliderValue(CorvelSize::maximumScale); ++value) {
+        const int hundredths = value * 5;
+        const QString decimal =
+            QStringLiteral("%1.%2").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QChar(u'0'));
+        EXPECT_EQ(CorvelSize::scaleOfSliderValue(value), decimal.toDouble())
+            << decimal.toStdString();
+    }
+    AppConfig config;
+    config.pickerScale = CorvelSize::scaleOfSliderValue(23);
+    const QByteArray json = config.encodedData().value();
+    EXPECT_TRUE(json.contains("1.15")) << json.toStdString();
+    EXPECT_FALSE(json.contains("1.1500")) << json.toStdString();
+}
+
 TEST(SettingsTabTest, RawValuesAreExactlyTheTitles) {
     QStringList titles;
     for (SettingsTab tab : SettingsTabs::allCases()) {

@@ -12,7 +12,7 @@ namespace {
 TEST(TerminationSignalsTest, DeliversEachSignalOnTheEventLoop) {
     TerminationSignals signals;
     QSignalSpy requested(&signals, &TerminationSignals::terminationRequested);
-    for (int signalNumber : {SIGTERM, SIGINT}) {
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         ASSERT_EQ(::raise(signalNumber), 0);
         ASSERT_TRUE(requested.wait(patientTimeoutMs)) << "signal " << signalNumber;
         EXPECT_EQ(requested.takeFirst().at(0).toInt(), signalNumber);
@@ -25,6 +25,7 @@ TEST(TerminationSignalsDeathTest, ASignalDuringShutdownDoesNotKillTheProcess) {
             { TerminationSignals signals; }
             ::raise(SIGTERM);
             ::raise(SIGINT);
+            ::raise(SIGHUP);
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
