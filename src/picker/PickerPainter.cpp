@@ -683,8 +683,9 @@ struct Dot {
     QColor color;
 };
 
-// Below this diameter in device pixels a bubble is drawn as a dot.
-constexpr double dotDiameter = 3;
+// Below this diameter in device pixels a bubble is drawn as a dot. (A few pixels wide, its
+// cached image is still cheaper to place than a filled shape.)
+constexpr double dotDiameter = 1;
 
 // What a frame draws from the caches, in two groups: below the centre circle, and the centre's
 // content above it, with the dots between the glows and the bubbles drawn as images. `holds`
@@ -859,17 +860,18 @@ void PickerPainter::paint(QPainter &painter, const PickerScene &scene, QPointF c
         return;
     // QPainter does not scale for ratios below 1: a reduced drawing uses full-size images.
     const double dpr = std::max(devicePixelRatio, 1.0);
-    painter.save();
-    prepared(painter);
-    painter.translate(center);
-    painter.scale(scene.stackScale, scene.stackScale);
-    const double pixelsPerUnit = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    const double pixelsPerUnit =
+        std::sqrt(std::abs(painter.deviceTransform().determinant())) * scene.stackScale;
     const FramePlan plan = planFrame(scene, dpr, pixelsPerUnit,
                                      [this](const QString &key) { return caches->holds(key); });
     const QList<const PendingLayer *> wanted = plan.layers();
     caches->makeRoom(wanted);
     caches->makeMissing(wanted);
 
+    painter.save();
+    prepared(painter);
+    painter.translate(center);
+    painter.scale(scene.stackScale, scene.stackScale);
     for (qsizetype i = 0; i < plan.below.size(); ++i) {
         if (i == plan.dotsBefore)
             plan.drawDots(painter);
