@@ -675,11 +675,41 @@ struct Placement {
     }
 };
 
+// A bubble too small on screen for its icon, label or glow to show: a plain round spot of its
+// fill. A picker of thousands of slices, shrunk to fit a preview, draws them all at once.
+struct Dot {
+    QPointF middle;
+    double radius = 0;
+    QColor color;
+};
+
+// Below this diameter in device pixels a bubble is drawn as a dot. (A few pixels wide, its
+// cached image is still cheaper to place than a filled shape.)
+constexpr double dotDiameter = 1;
+
 // What a frame draws from the caches, in two groups: below the centre circle, and the centre's
-// content above it. `holds` tells which layers are cached already.
+// content above it, with the dots between the glows and the bubbles drawn as images. `holds`
+// tells which layers are cached already.
 struct FramePlan {
     QList<Placement> below;
     QList<Placement> above;
+    QList<Dot> dots;
+    qsizetype dotsBefore = 0; // the placement in `below` the dots go under
+
+    // Dots of one colour are filled as one path.
+    void drawDots(QPainter &painter) const {
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        QPainterPath batch;
+        for (qsizetype i = 0; i < dots.size(); ++i) {
+            batch.addEllipse(dots[i].middle, dots[i].radius, dots[i].radius);
+            if (i + 1 < dots.size() && dots[i + 1].color == dots[i].color)
+                continue;
+            painter.fillPath(batch, dots[i].color);
+            batch.clear();
+        }
+        painter.restore();
+    }
 
     QList<const PendingLayer *> layers() const {
         QList<const PendingLayer *> all;
@@ -690,7 +720,14 @@ struct FramePlan {
     }
 };
 
-FramePlan planFrame(const PickerScene &scene, double dpr,
+// The colour a bubble's look shows as a dot.
+QColor dotColor(bool active, double opacity) {
+    return withOpacity(active ? CorvelPalette::cyan() : CorvelPalette::panel(),
+                       (active ? 0.9 : 0.75) * opacity);
+}
+
+// `pixelsPerUnit`: device pixels per unit of the scene's geometry.
+FramePlan planFrame(const PickerScene &scene, double dpr, double pixelsPerUnit,
                     const std::function<bool(const QString &)> &holds) {
     FramePlan plan;
     const double s = scene.layout.scale;
@@ -711,9 +748,20 @@ FramePlan planFrame(const PickerScene &scene, double dpr,
                            opacity * glow.opacity});
     }
 
+    plan.dotsBefore = plan.below.size();
     for (const PickerScene::Bubble &bubble : scene.bubbles) {
         if (bubble.opacity <= 0.001)
             continue;
+        if (bubble.size * bubble.scale * pixelsPerUnit < dotDiameter) {
+            for (const bool active : {false, true}) {
+                const double shown =
+                    opacity * bubble.opacity * (active ? bubble.activeness : 1 - bubble.activeness);
+                if (shown > 0.001)
+                    plan.dots.append(
+                        {bubble.offset, bubble.size * bubble.scale / 2, dotColor(active, shown)});
+            }
+            continue;
+        }
         // Between its two looks a bubble cross-fades from one cached image to the other.
         const double a = bubble.activeness;
         for (const bool active : {false, true}) {
@@ -812,8 +860,10 @@ void PickerPainter::paint(QPainter &painter, const PickerScene &scene, QPointF c
         return;
     // QPainter does not scale for ratios below 1: a reduced drawing uses full-size images.
     const double dpr = std::max(devicePixelRatio, 1.0);
-    const FramePlan plan =
-        planFrame(scene, dpr, [this](const QString &key) { return caches->holds(key); });
+    const double pixelsPerUnit =
+        std::sqrt(std::abs(painter.deviceTransform().determinant())) * scene.stackScale;
+    const FramePlan plan = planFrame(scene, dpr, pixelsPerUnit,
+                                     [this](const QString &key) { return caches->holds(key); });
     const QList<const PendingLayer *> wanted = plan.layers();
     caches->makeRoom(wanted);
     caches->makeMissing(wanted);
@@ -822,8 +872,11 @@ void PickerPainter::paint(QPainter &painter, const PickerScene &scene, QPointF c
     prepared(painter);
     painter.translate(center);
     painter.scale(scene.stackScale, scene.stackScale);
-    for (const Placement &placement : plan.below)
-        placement.draw(painter, caches->get(placement.layer));
+    for (qsizetype i = 0; i < plan.below.size(); ++i) {
+        if (i == plan.dotsBefore)
+            plan.drawDots(painter);
+        plan.below[i].draw(painter, caches->get(plan.below[i].layer));
+    }
 
     const PickerScene::Center &middle = scene.center;
     const CenterReadout &readout = middle.readout;
@@ -841,6 +894,10 @@ void PickerPainter::paint(QPainter &painter, const PickerScene &scene, QPointF c
     for (const Placement &placement : plan.above)
         placement.draw(painter, caches->get(placement.layer));
     painter.restore();
+}
+
+qsizetype PickerPainter::cachedImageCount() const {
+    return caches->layers.size();
 }
 
 void PickerPainter::warmUp(const PickerScene &scene, double devicePixelRatio) {

@@ -21,6 +21,9 @@ public:
     // Fills the caches for a scene without painting it, and readies the pool's threads to draw.
     void warmUp(const PickerScene &scene, double devicePixelRatio);
 
+    // How many images the caches hold.
+    qsizetype cachedImageCount() const;
+
 private:
     struct Caches;
     std::unique_ptr<Caches> caches;

@@ -1,4 +1,5 @@
 #include "picker/PickerPainter.h"
+#include "picker/CirclePreviewView.h"
 #include "picker/PickerScene.h"
 #include "picker/RadialPickerView.h"
 #include "support/IconImages.h"
@@ -133,6 +134,39 @@ TEST(PickerPainterTest, TheDiscIsCoveredFromTopToBottomWithoutGaps) {
                 ASSERT_GE(alpha, 230) << "scale " << scale << ", ratio " << dpr << ", y " << y;
             }
         }
+    }
+}
+
+// The settings' preview shrinks a picker of thousands of slices into a small square, where each
+// bubble is far less than a pixel: no image (icon, label, badge, glow) is made for any of them.
+// A picker of a dozen slices in the same square still makes one for each bubble.
+TEST(PickerPainterTest, BubblesTooSmallToSeeMakeNoImages) {
+    struct Row {
+        int targets;
+        qsizetype fewestImages;
+        qsizetype mostImages;
+    };
+    for (const Row row : {Row{12, 12, 100}, Row{4000, 1, 6}}) {
+        CirclePreview preview;
+        for (int index = 0; index < row.targets; ++index) {
+            BrowserTarget target;
+            target.id = QString::number(index);
+            target.name = QStringLiteral("Browser %1").arg(index);
+            preview.targets.append(target);
+        }
+        preview.icon = [](const BrowserTarget &target) { return solidIcon(target.id.toInt()); };
+        preview.highlightedID = QStringLiteral("3");
+        const PickerScene scene = PickerScene::of(preview.pickerView());
+        QImage image(300, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter canvas(&image);
+        canvas.translate(150, 150);
+        const double zoom = preview.drawingZoom();
+        canvas.scale(zoom, zoom);
+        PickerPainter painter;
+        painter.paint(canvas, scene, QPointF(), zoom);
+        EXPECT_GE(painter.cachedImageCount(), row.fewestImages) << row.targets << " targets";
+        EXPECT_LE(painter.cachedImageCount(), row.mostImages) << row.targets << " targets";
     }
 }
 
