@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QString>
+#include <QWidget>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -46,6 +47,15 @@ protected:
     }
 };
 
+// Runs the event loop until some widget of `window` has painted.
+inline void waitForPaint(QWidget &window, PaintWatcher &watch) {
+    for (QWidget *child : window.findChildren<QWidget *>())
+        child->installEventFilter(&watch);
+    watch.painted = false;
+    while (!watch.painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
@@ -53,7 +63,8 @@ inline double median(std::vector<double> values) {
 
 // Starts `arguments[0]` (a full path) with exactly `environment`, without a shell; 0 when it could
 // not be started.
-inline pid_t spawnProgram(std::vector<std::string> arguments, std::vector<std::string> environment) {
+inline pid_t spawnProgram(std::vector<std::string> arguments,
+                          std::vector<std::string> environment) {
     std::vector<char *> argv;
     for (std::string &argument : arguments)
         argv.push_back(argument.data());

@@ -44,14 +44,6 @@ public:
     using SettingsFixture::services;
 };
 
-void waitForPaint(QWidget &window, PaintWatcher &watch) {
-    for (QWidget *child : window.findChildren<QWidget *>())
-        child->installEventFilter(&watch);
-    watch.painted = false;
-    while (!watch.painted)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 void reportPeakMemory(benchmark::State &state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

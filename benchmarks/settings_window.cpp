@@ -28,14 +28,6 @@ public:
     using SettingsFixture::services;
 };
 
-void waitForPaint(QWidget &window, PaintWatcher &watch) {
-    for (QWidget *child : window.findChildren<QWidget *>())
-        child->installEventFilter(&watch);
-    watch.painted = false;
-    while (!watch.painted)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 void openOnTargets(benchmark::State &state) {
     ThirtyTargets fixture;
     for (auto _ : state) {

@@ -43,32 +43,7 @@ private:
     Display *display_;
 };
 
-class HotkeyHeldElsewhereTest : public SettingsOnDisplayTest {
-protected:
-    void TearDown() override {
-        selectionOwner.kill();
-        selectionOwner.waitForFinished();
-        SettingsOnDisplayTest::TearDown();
-    }
-
-    // Another X client owns the primary selection (the one SettingsPanesOnDisplayTest starts).
-    void selectTextInAnotherClient() {
-        QProcessEnvironment environment = vorlotap->environment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        selectionOwner.setProcessEnvironment(environment);
-        selectionOwner.setProcessChannelMode(QProcess::MergedChannels);
-        selectionOwner.start(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_also_run_disabled_tests"),
-             QStringLiteral("--gtest_filter=SelectionClient.DISABLED_SelectsText")});
-        QByteArray output;
-        ASSERT_TRUE(waitUntil([&] {
-            return (output += selectionOwner.readAll()).contains("selected");
-        })) << output.toStdString();
-    }
-
-    QProcess selectionOwner;
-};
+using HotkeyHeldElsewhereTest = SettingsOnDisplayTest;
 
 } // namespace
 

@@ -13,6 +13,12 @@
 // keys.
 class SettingsOnDisplayTest : public VorlotapOnDisplayTest {
 protected:
+    void TearDown() override {
+        selectionOwner.kill();
+        selectionOwner.waitForFinished();
+        VorlotapOnDisplayTest::TearDown();
+    }
+
     void startWith(const AppConfig &config) {
         vorlotap->writeConfig(*config.encodedData());
         ASSERT_TRUE(vorlotap->start());
@@ -63,5 +69,23 @@ protected:
         grabber.waitForFinished(patientTimeoutMs);
     }
 
+    // Another X client that owns the primary selection (the disabled test
+    // SelectionClient.DISABLED_SelectsText of SettingsPanesOnDisplayTest.cpp).
+    void selectTextInAnotherClient() {
+        QProcessEnvironment environment = vorlotap->environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        selectionOwner.setProcessEnvironment(environment);
+        selectionOwner.setProcessChannelMode(QProcess::MergedChannels);
+        selectionOwner.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_also_run_disabled_tests"),
+             QStringLiteral("--gtest_filter=SelectionClient.DISABLED_SelectsText")});
+        QByteArray output;
+        ASSERT_TRUE(waitUntil([&] {
+            return (output += selectionOwner.readAll()).contains("selected");
+        })) << output.toStdString();
+    }
+
     QString settingsWindow;
+    QProcess selectionOwner;
 };

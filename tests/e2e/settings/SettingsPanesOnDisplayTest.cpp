@@ -36,32 +36,7 @@ StandInLaunch firefox(const QString &link) {
     return {QStringLiteral("firefox"), {link}};
 }
 
-class SettingsPanesOnDisplayTest : public SettingsOnDisplayTest {
-protected:
-    void TearDown() override {
-        selectionOwner.kill();
-        selectionOwner.waitForFinished();
-        SettingsOnDisplayTest::TearDown();
-    }
-
-    // Another X client that owns the primary selection, holding `selectedText`.
-    void selectTextInAnotherClient() {
-        QProcessEnvironment environment = vorlotap->environment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        selectionOwner.setProcessEnvironment(environment);
-        selectionOwner.setProcessChannelMode(QProcess::MergedChannels);
-        selectionOwner.start(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_also_run_disabled_tests"),
-             QStringLiteral("--gtest_filter=SelectionClient.DISABLED_SelectsText")});
-        QByteArray output;
-        ASSERT_TRUE(waitUntil([&] {
-            return (output += selectionOwner.readAll()).contains("selected");
-        })) << output.toStdString();
-    }
-
-    QProcess selectionOwner;
-};
+using SettingsPanesOnDisplayTest = SettingsOnDisplayTest;
 
 } // namespace
 
