@@ -86,9 +86,23 @@ void VisibleRowWidgets::place() {
         madeAny = true;
     }
     withWidgets = kept;
+    fitToViewport();
     placing = false;
     if (madeAny)
         Q_EMIT rowsMade();
+}
+
+// A row is never wider than the list, whatever the view makes of its items' widths: its texts
+// shorten to fit, and its controls at the right end stay in view.
+void VisibleRowWidgets::fitToViewport() {
+    const int width = view->viewport()->width();
+    for (const QPersistentModelIndex &index : std::as_const(withWidgets)) {
+        QWidget *row = view->indexWidget(index);
+        if (!row)
+            continue;
+        const int inset = std::max(0, view->visualRect(index).x());
+        row->setMaximumWidth(std::max(0, width - 2 * inset));
+    }
 }
 
 std::pair<int, int> VisibleRowWidgets::rowsInView() const {

@@ -35,6 +35,7 @@ protected:
 private:
     void place();
     void placeLater();
+    void fitToViewport();
     std::pair<int, int> rowsInView() const;
 
     QAbstractItemView *view;
