@@ -85,6 +85,42 @@ bool WestonSession::start(QString *error, int timeoutMs) {
 // test's pointer lands somewhere else. Pushing the outer pointer into two opposite corners presses
 // the desktop's pointer against an edge of the screen, from where both move as one. A window of
 // ours on XWayland, under the pointer, shows when the two agree.
+// Where XWayland has the pointer, and whether it is over one of XWayland's windows.
+QPoint WestonSession::xwaylandPointer(Display *display, bool *overAWindow) {
+    Window root = None, child = None;
+    int rootX = -1, rootY = -1, x = 0, y = 0;
+    unsigned int buttons = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y,
+                  &buttons);
+    if (overAWindow)
+        *overAWindow = child != None;
+    return QPoint(rootX, rootY);
+}
+
+// The compositor tells XWayland where the pointer is only once its window is on screen, which may
+// come after the X11 client believes it is shown: a move made before then is not seen. So the
+// pointer steps aside and back until XWayland has it where the test put it.
+bool WestonSession::movePointerOverX11Window(QPoint position) {
+    Display *display = XOpenDisplay(xwaylandDisplay_.toLocal8Bit().constData());
+    if (!display)
+        return false;
+    int round = 0;
+    const bool arrived = waitUntil([&] {
+        const QPoint aside = position + QPoint(1 + round % 4, 1 + round % 4);
+        ++round;
+        if (!movePointer(aside) || !movePointer(position))
+            return false;
+        return waitUntil(
+            [&] {
+                bool overAWindow = false;
+                return xwaylandPointer(display, &overAWindow) == position && overAWindow;
+            },
+            patientTimeoutMs / 10);
+    });
+    XCloseDisplay(display);
+    return arrived;
+}
+
 bool WestonSession::alignPointer(int timeoutMs) {
     Display *display = XOpenDisplay(xwaylandDisplay_.toLocal8Bit().constData());
     if (!display)
@@ -98,14 +134,6 @@ bool WestonSession::alignPointer(int timeoutMs) {
     XMapRaised(display, window);
     XSync(display, False);
 
-    auto xwaylandPointer = [&] {
-        Window root = None, child = None;
-        int rootX = -1, rootY = -1, x = 0, y = 0;
-        unsigned int buttons = 0;
-        XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y,
-                      &buttons);
-        return QPoint(rootX, rootY);
-    };
     // Each round ends somewhere new, so that every move is a real motion.
     int round = 0;
     const bool aligned = waitUntil(
@@ -115,7 +143,8 @@ bool WestonSession::alignPointer(int timeoutMs) {
             if (!movePointer(QPoint(width - 1, height - 1)) || !movePointer(QPoint(0, 0)) ||
                 !movePointer(probe))
                 return false;
-            return waitUntil([&] { return xwaylandPointer() == probe; }, patientTimeoutMs / 10);
+            return waitUntil([&] { return xwaylandPointer(display) == probe; },
+                             patientTimeoutMs / 10);
         },
         timeoutMs);
     XDestroyWindow(display, window);

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+struct _XDisplay;
+
 // A Wayland desktop for end-to-end tests: Weston with XWayland beside it, as on GNOME or KDE
 // Plasma. Weston runs nested in a private Xvfb so that its seat has a pointer and a keyboard,
 // which the test drives with xdotool on that outer server as a person would (Weston's headless
@@ -41,11 +43,14 @@ public:
 
     // Moves the desktop's pointer, presses a key or clicks, through the seat (xdotool syntax).
     bool movePointer(QPoint position);
+    // Moves the pointer over an X11 window and waits until XWayland reports it there.
+    bool movePointerOverX11Window(QPoint position);
     bool key(const QString &keys);
     bool click(int button = 1);
 
 private:
     bool alignPointer(int timeoutMs);
+    static QPoint xwaylandPointer(_XDisplay *display, bool *overAWindow = nullptr);
     bool xdotool(const QStringList &arguments);
 
     XvfbServer outer_;

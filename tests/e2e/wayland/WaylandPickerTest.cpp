@@ -36,7 +36,7 @@ TEST(WaylandSessionClient, DISABLED_ShowsAWaylandWindow) {
 
 TEST_F(WaylandSessionTest, ThePickerOpensCentredOnThePointerAndADigitOpensItsTarget) {
     startClient("DISABLED_ShowsAFocusedX11Window", QStringLiteral("xcb"));
-    ASSERT_TRUE(weston.movePointer(pointer));
+    ASSERT_TRUE(weston.movePointerOverX11Window(pointer));
     startVorlotap();
     EXPECT_TRUE(vorlotap->logSinceStart().contains(QStringLiteral("Qt runs on XWayland")));
 
@@ -64,8 +64,14 @@ TEST_F(WaylandSessionTest, OverAWaylandWindowAClickAwayCancelsThePicker) {
     ASSERT_TRUE(waitUntil([&] { return pickerFrame().has_value(); })) << "no picker";
     // Far from the disc wherever it opened: Weston does not tell XWayland where a resting
     // pointer is, so the picker may open where the pointer was last seen over an X11 window.
-    ASSERT_TRUE(weston.movePointer(QPoint(WestonSession::width - 20, WestonSession::height - 20)));
-    ASSERT_TRUE(weston.click());
+    // The cover is on screen once the compositor has drawn it, which may come after XWayland
+    // maps it: a click before then reaches the Wayland window, so click until the picker cancels.
+    const QPoint away(WestonSession::width - 20, WestonSession::height - 20);
+    ASSERT_TRUE(waitUntil([&] {
+        if (!weston.movePointer(away) || !weston.click())
+            return false;
+        return waitUntil([&] { return !browsers.launches().isEmpty(); }, patientTimeoutMs / 10);
+    }));
     EXPECT_EQ(browsers.waitForLaunches(1),
               (QList<StandInLaunch>{{QStringLiteral("google-chrome"), {pickerLink}}}))
         << "cancelled, the link goes to the fallback";
