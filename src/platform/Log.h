@@ -12,6 +12,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcHotkey)       // "hotkey"
 Q_DECLARE_LOGGING_CATEGORY(lcLoginItem)    // "login-item"
 Q_DECLARE_LOGGING_CATEGORY(lcSafariPrivate) // "safari-private"
 Q_DECLARE_LOGGING_CATEGORY(lcSelection)    // "selection"
+Q_DECLARE_LOGGING_CATEGORY(lcState)        // "state"
 
 // What a URL looks like in the log.
 inline const char *privateText() { return "<private>"; }

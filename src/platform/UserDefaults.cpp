@@ -1,8 +1,29 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/CompleteFileWrite.h"
+#include "platform/IniSettingsText.h"
+#include "platform/Log.h"
+
 #include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 
 namespace UserDefaults {
+
+namespace {
+
+// Every value in the file, as QSettings reads it; none when the file is there but unreadable.
+std::optional<QVariantMap> storedValues() {
+    const QSettings settings(filePath(), QSettings::IniFormat);
+    if (settings.status() == QSettings::AccessError)
+        return std::nullopt;
+    QVariantMap values;
+    for (const QString &key : settings.allKeys())
+        values.insert(key, settings.value(key));
+    return values;
+}
+
+} // namespace
 
 QString filePath() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -11,8 +32,26 @@ QString filePath() {
     return base + QStringLiteral("/vorlotap-state.conf");
 }
 
-std::unique_ptr<QSettings> open() {
-    return std::make_unique<QSettings>(filePath(), QSettings::IniFormat);
+QVariant value(const char *key, const QVariant &fallback) {
+    return QSettings(filePath(), QSettings::IniFormat).value(QString::fromLatin1(key), fallback);
+}
+
+// Written here rather than by QSettings, whose buffered write can fail only in the final flush
+// and then still puts the short file in place of the old one.
+bool setValue(const char *key, const QVariant &value) {
+    std::optional<QVariantMap> values = storedValues();
+    if (!values) {
+        qCWarning(lcState, "Saving state failed: %s could not be read", qUtf8Printable(filePath()));
+        return false;
+    }
+    values->insert(QString::fromLatin1(key), value);
+    QDir().mkpath(QFileInfo(filePath()).absolutePath());
+    if (const std::optional<QString> failure =
+            writeFileCompletely(filePath(), iniSettingsText(*values))) {
+        qCWarning(lcState, "Saving state failed: %s", qUtf8Printable(*failure));
+        return false;
+    }
+    return true;
 }
 
 } // namespace UserDefaults

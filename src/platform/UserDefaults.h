@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QSettings>
 #include <QString>
-#include <memory>
+#include <QVariant>
 
 // The few values Vorlotap keeps outside "config.json". They live in their own file beside, not
-// inside, the watched "Vorlotap" folder, so writing them never looks like a config edit.
+// inside, the watched "Vorlotap" folder, so writing them never looks like a config edit. The
+// file is in QSettings' INI format, which earlier versions wrote through QSettings itself.
 namespace UserDefaults {
 
 inline constexpr const char *hasCompletedFirstRunKey = "Vorlotap.hasCompletedFirstRun";
@@ -16,6 +16,14 @@ inline constexpr const char *previousDefaultBrowserKey = "Vorlotap.previousDefau
 
 // $XDG_CONFIG_HOME/vorlotap-state.conf (default ~/.config).
 QString filePath();
-std::unique_ptr<QSettings> open();
+
+// The value stored for `key`; `fallback` when there is none or the file cannot be read. A switch
+// reads back as the text "true" or "false", which QVariant::toBool() takes.
+QVariant value(const char *key, const QVariant &fallback = {});
+
+// Stores `value` for `key`, keeping the other values. The file is replaced all or nothing: when
+// it cannot be written completely (a full disk), the failure is logged, the file stays as it was
+// and the result is false.
+bool setValue(const char *key, const QVariant &value);
 
 } // namespace UserDefaults

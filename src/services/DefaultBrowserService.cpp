@@ -73,8 +73,7 @@ void DefaultBrowserService::rememberPreviousBrowser() const {
     const auto previous = handlers_.defaultHandler(QStringLiteral("https"));
     if (!previous || previous->compare(ownDesktopID_, Qt::CaseInsensitive) == 0)
         return;
-    UserDefaults::open()->setValue(QString::fromLatin1(UserDefaults::previousDefaultBrowserKey),
-                                   *previous);
+    UserDefaults::setValue(UserDefaults::previousDefaultBrowserKey, *previous);
 }
 
 // Listeners re-check the desktop; they hear of it after this call has returned, as they would

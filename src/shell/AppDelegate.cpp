@@ -43,9 +43,7 @@ namespace {
 const QString ownDesktopID = QStringLiteral("vorlotap");
 
 QString previousDefaultBrowser() {
-    return UserDefaults::open()
-        ->value(QString::fromLatin1(UserDefaults::previousDefaultBrowserKey))
-        .toString();
+    return UserDefaults::value(UserDefaults::previousDefaultBrowserKey).toString();
 }
 
 } // namespace
@@ -184,9 +182,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::showWelcomeUntilFirstRunCompleted() {
-    if (!UserDefaults::open()
-             ->value(QString::fromLatin1(UserDefaults::hasCompletedFirstRunKey), false)
-             .toBool())
+    if (!UserDefaults::value(UserDefaults::hasCompletedFirstRunKey, false).toBool())
         showWelcome();
 }
 
@@ -278,9 +274,7 @@ ShellWindow *AppDelegate::makeSettingsWindow() {
     layout->addWidget(new SettingsView(*settingsServices_, defaultBrowser_->isDefaultBrowser(),
                                        SettingsTab::targets, window));
 
-    auto defaults = UserDefaults::open();
-    const QByteArray frame =
-        defaults->value(QString::fromLatin1(UserDefaults::settingsFrameKey)).toByteArray();
+    const QByteArray frame = UserDefaults::value(UserDefaults::settingsFrameKey).toByteArray();
     if (frame.isEmpty() || !window->restoreGeometry(frame))
         window->move(window->screen()->availableGeometry().center() - window->rect().center());
 
@@ -293,8 +287,7 @@ ShellWindow *AppDelegate::makeSettingsWindow() {
 }
 
 void AppDelegate::saveSettingsFrame(const ShellWindow &window) {
-    UserDefaults::open()->setValue(QString::fromLatin1(UserDefaults::settingsFrameKey),
-                                   window.saveGeometry());
+    UserDefaults::setValue(UserDefaults::settingsFrameKey, window.saveGeometry());
 }
 
 void AppDelegate::showWelcome() {
@@ -348,6 +341,5 @@ void AppDelegate::finishWelcome() {
 }
 
 void AppDelegate::markFirstRunCompleted() {
-    UserDefaults::open()->setValue(QString::fromLatin1(UserDefaults::hasCompletedFirstRunKey),
-                                   true);
+    UserDefaults::setValue(UserDefaults::hasCompletedFirstRunKey, true);
 }

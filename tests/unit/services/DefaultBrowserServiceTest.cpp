@@ -26,9 +26,7 @@ protected:
     }
 
     QString previousBrowser() const {
-        return UserDefaults::open()
-            ->value(QString::fromLatin1(UserDefaults::previousDefaultBrowserKey))
-            .toString();
+        return UserDefaults::value(UserDefaults::previousDefaultBrowserKey).toString();
     }
 
     // Runs the request and returns how often the change was announced once it ended.
