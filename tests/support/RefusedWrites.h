@@ -57,11 +57,12 @@ private:
     QString folder_;
 };
 
-// A file-size limit (`ulimit -f`) far below the file's size: the write fails with EFBIG, as it
-// does for the application, which ignores SIGXFSZ. Works for any user.
+// A file-size limit (`ulimit -f`) below the file's size: the write fails with EFBIG, as it does
+// for the application, which ignores SIGXFSZ. Works for any user. Files up to `largest` bytes are
+// still written.
 class FileSizeLimit : public RefusedWrites {
 public:
-    FileSizeLimit() {
+    explicit FileSizeLimit(rlim_t largest = 64) : largest_(largest) {
         ::getrlimit(RLIMIT_FSIZE, &original_);
         previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
     }
@@ -72,13 +73,14 @@ public:
 
     void refuse() override {
         rlimit limited = original_;
-        limited.rlim_cur = 64;
+        limited.rlim_cur = largest_;
         ::setrlimit(RLIMIT_FSIZE, &limited);
     }
     void allow() override { ::setrlimit(RLIMIT_FSIZE, &original_); }
     const char *what() const override { return "a file-size limit"; }
 
 private:
+    rlim_t largest_;
     rlimit original_ = {};
     void (*previousHandler_)(int) = SIG_DFL;
 };
