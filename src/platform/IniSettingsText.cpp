@@ -112,9 +112,10 @@ bool isLoneSurrogate(const QString &text, qsizetype i) {
     return false;
 }
 
-// Other characters go as UTF-8, except in a value that holds bytes: there a byte above ASCII is
-// a hex escape, as the reader takes raw bytes as UTF-8. A hex escape takes every hex digit after
-// it, so a digit right after one is escaped too.
+// The value on one line: quotes, backslashes and control characters as backslash escapes, other
+// characters as UTF-8. In a value that holds bytes a byte above ASCII is a hex escape, as the
+// reader takes raw bytes as UTF-8; so is half a surrogate pair, which UTF-8 cannot carry. A hex
+// escape takes every hex digit after it, so a digit right after one is escaped too.
 QByteArray escapedValue(const ValueText &value) {
     const QString &text = value.text;
     QByteArray escaped;
