@@ -51,7 +51,12 @@ struct Canvas {
     double side = 0;
 
     Canvas(double logicalSide, double dpr)
-        : image(corvelTextCanvas(QSizeF(logicalSide, logicalSide), dpr)), side(logicalSide) {}
+        : Canvas(corvelTextCanvas(QSizeF(logicalSide, logicalSide), dpr), logicalSide) {}
+    Canvas(QImage image, double logicalSide) : image(std::move(image)), side(logicalSide) {}
+    // A canvas whose user clears every part of it before drawing there.
+    static Canvas uncleared(double logicalSide, double dpr) {
+        return Canvas(corvelUnclearedCanvas(QSizeF(logicalSide, logicalSide), dpr), logicalSide);
+    }
 
     QPointF middle() const { return {side / 2, side / 2}; }
 };
@@ -249,7 +254,8 @@ struct SplitWork {
 // The disc covers most of the panel: the bands of rows of its body are drawn side by side, each
 // by its own painter on its own rows of the one image; the strokes follow on the whole image.
 SplitWork discWork(const PickerScene &scene, double dpr) {
-    auto canvas = std::make_shared<Canvas>(scene.panelSide, dpr);
+    // Each band clears its own rows: a large canvas is cleared side by side too.
+    auto canvas = std::make_shared<Canvas>(Canvas::uncleared(scene.panelSide, dpr));
     const int height = canvas->image.height();
     constexpr int bandCount = 4;
     const int rowsPerBand = (height + bandCount - 1) / bandCount;
@@ -263,6 +269,7 @@ SplitWork discWork(const PickerScene &scene, double dpr) {
         work.parts.push_back([canvas, scene, dpr, top, rows, pixels, rowBytes, width] {
             QImage band(pixels + top * rowBytes, width, rows, rowBytes,
                         QImage::Format_ARGB32_Premultiplied);
+            band.fill(Qt::transparent);
             band.setDevicePixelRatio(dpr);
             QPainter p(&band);
             p.translate(0, -top / dpr);
