@@ -9,12 +9,16 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
+#include <ctime>
+#include <functional>
+#include <optional>
 #include <sys/resource.h>
 
 // The settings window over 5,000 targets and 5,000 rules: opening it on the Targets pane until
 // its first frame is painted (target: under 300 ms), a row's switch and a keystroke in the target
 // editor until the answer is painted (under 30 ms each), and each tab opened from another one
-// (under 100 ms). Every benchmark reports the process's peak memory so far (under 200 MB).
+// (under 100 ms). Every benchmark reports the CPU time it took and the process's peak memory so
+// far (under 200 MB).
 // Argument 0: 4,286 of the targets are shown, so the preview draws that many slices; 1: only 30
 // are shown, which leaves the cost of the lists themselves.
 
@@ -44,7 +48,30 @@ public:
     using SettingsFixture::services;
 };
 
-void reportPeakMemory(benchmark::State &state) {
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Times `step` once per iteration, after an untimed `prepare`: its wall time is the benchmark's
+// own (manual) time; the counters give the CPU time the whole process spent in it (pool threads
+// included) and the process's peak memory so far.
+void measure(benchmark::State &state, const std::function<void()> &step,
+             const std::function<void()> &prepare = {}) {
+    double cpuSpent = 0;
+    for (auto _ : state) {
+        if (prepare)
+            prepare();
+        const double cpuBefore = processCpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        step();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        cpuSpent += processCpuSeconds() - cpuBefore;
+    }
+    state.counters["cpu_ms"] =
+        benchmark::Counter(cpuSpent * 1e3, benchmark::Counter::kAvgIterations);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024;
@@ -62,6 +89,11 @@ struct OpenWindow {
     TargetsSettingsPane *targets() const {
         return qobject_cast<TargetsSettingsPane *>(view->pane());
     }
+    // Runs `input` and waits until the window has painted its answer.
+    void answer(const std::function<void()> &input) {
+        input();
+        waitForPaint(window, watch);
+    }
     QWidget window;
     SettingsView *view = nullptr;
     PaintWatcher watch;
@@ -69,13 +101,10 @@ struct OpenWindow {
 
 void openOnTargets(benchmark::State &state) {
     LongLists fixture(state.range(0) == 0);
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        OpenWindow open(fixture);
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-    }
-    reportPeakMemory(state);
+    // The window of the iteration before is closed outside the timed part.
+    std::optional<OpenWindow> open;
+    measure(
+        state, [&] { open.emplace(fixture); }, [&] { open.reset(); });
 }
 BENCHMARK(openOnTargets)
     ->Arg(0)
@@ -87,15 +116,10 @@ BENCHMARK(openOnTargets)
 void switchARow(benchmark::State &state) {
     LongLists fixture(state.range(0) == 0);
     OpenWindow open(fixture);
-    for (auto _ : state) {
-        CorvelSwitch *toggle = open.targets()->rowWidget(1)->shownSwitch();
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(toggle, Qt::LeftButton);
-        waitForPaint(open.window, open.watch);
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-    }
-    reportPeakMemory(state);
+    CorvelSwitch *toggle = nullptr;
+    measure(
+        state, [&] { open.answer([&] { QTest::mouseClick(toggle, Qt::LeftButton); }); },
+        [&] { toggle = open.targets()->rowWidget(1)->shownSwitch(); });
 }
 BENCHMARK(switchARow)
     ->Arg(0)
@@ -110,14 +134,9 @@ void typeInTheEditor(benchmark::State &state) {
     QLineEdit *name = open.targets()->editorView()->nameField();
     name->setFocus();
     int typed = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        QTest::keyClick(name, ++typed % 2 ? Qt::Key_A : Qt::Key_Backspace);
-        waitForPaint(open.window, open.watch);
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-    }
-    reportPeakMemory(state);
+    measure(state, [&] {
+        open.answer([&] { QTest::keyClick(name, ++typed % 2 ? Qt::Key_A : Qt::Key_Backspace); });
+    });
 }
 BENCHMARK(typeInTheEditor)
     ->Arg(0)
@@ -131,16 +150,9 @@ void openATab(benchmark::State &state) {
     OpenWindow open(fixture);
     const SettingsTab to = SettingsTab(state.range(0));
     const SettingsTab from = to == SettingsTab::general ? SettingsTab::rules : SettingsTab::general;
-    for (auto _ : state) {
-        open.view->selectTab(from);
-        waitForPaint(open.window, open.watch);
-        QElapsedTimer clock;
-        clock.start();
-        open.view->selectTab(to);
-        waitForPaint(open.window, open.watch);
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-    }
-    reportPeakMemory(state);
+    measure(
+        state, [&] { open.answer([&] { open.view->selectTab(to); }); },
+        [&] { open.answer([&] { open.view->selectTab(from); }); });
 }
 // 0: Targets, 1: Rules, 2: General.
 BENCHMARK(openATab)

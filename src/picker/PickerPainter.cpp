@@ -51,7 +51,12 @@ struct Canvas {
     double side = 0;
 
     Canvas(double logicalSide, double dpr)
-        : image(corvelTextCanvas(QSizeF(logicalSide, logicalSide), dpr)), side(logicalSide) {}
+        : Canvas(corvelTextCanvas(QSizeF(logicalSide, logicalSide), dpr), logicalSide) {}
+    Canvas(QImage image, double logicalSide) : image(std::move(image)), side(logicalSide) {}
+    // A canvas whose user clears every part of it before drawing there.
+    static Canvas uncleared(double logicalSide, double dpr) {
+        return Canvas(corvelUnclearedCanvas(QSizeF(logicalSide, logicalSide), dpr), logicalSide);
+    }
 
     QPointF middle() const { return {side / 2, side / 2}; }
 };
@@ -199,15 +204,26 @@ void drawDiscBody(QPainter &p, const PickerScene &scene, QPointF c) {
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
+// A line so thin that it adds less than half a step of 8-bit colour to any pixel it crosses
+// leaves no trace on the image, however many of them there are: each is laid over the image on
+// its own. A picker of thousands of slices shrunk into the settings' preview has thousands of
+// such separators. (On a slant, a thin line covers up to √2 times its width of a pixel.)
+bool leavesNoTrace(const PickerScene::Separator &separator, double dpr) {
+    const double coverage = std::min(separator.width * dpr * std::numbers::sqrt2, 1.0);
+    return separator.color.alphaF() * coverage * 255 < 0.5;
+}
+
 // The rim, the separators and the dashed ring: strokes laid out over the whole canvas at once
 // (their dashes and the rim's colours follow the canvas's own coordinates).
-void drawDiscLines(QPainter &p, const PickerScene &scene, QPointF c) {
+void drawDiscLines(QPainter &p, const PickerScene &scene, QPointF c, double dpr) {
     prepared(p);
     p.setOpacity(scene.disc.rimOpacity);
     strokeInside(p, c, scene.disc.radius, CorvelPalette::accentGradient(c), scene.disc.rimWidth);
     p.setOpacity(1);
     // A capsule is a line with round caps.
     for (const PickerScene::Separator &separator : scene.separators) {
+        if (leavesNoTrace(separator, dpr))
+            continue;
         const QPointF direction(std::sin(separator.angle), -std::cos(separator.angle));
         const double cap = separator.width / 2;
         p.setPen(QPen(separator.color, separator.width, Qt::SolidLine, Qt::RoundCap));
@@ -238,7 +254,8 @@ struct SplitWork {
 // The disc covers most of the panel: the bands of rows of its body are drawn side by side, each
 // by its own painter on its own rows of the one image; the strokes follow on the whole image.
 SplitWork discWork(const PickerScene &scene, double dpr) {
-    auto canvas = std::make_shared<Canvas>(scene.panelSide, dpr);
+    // Each band clears its own rows: a large canvas is cleared side by side too.
+    auto canvas = std::make_shared<Canvas>(Canvas::uncleared(scene.panelSide, dpr));
     const int height = canvas->image.height();
     constexpr int bandCount = 4;
     const int rowsPerBand = (height + bandCount - 1) / bandCount;
@@ -252,16 +269,17 @@ SplitWork discWork(const PickerScene &scene, double dpr) {
         work.parts.push_back([canvas, scene, dpr, top, rows, pixels, rowBytes, width] {
             QImage band(pixels + top * rowBytes, width, rows, rowBytes,
                         QImage::Format_ARGB32_Premultiplied);
+            band.fill(Qt::transparent);
             band.setDevicePixelRatio(dpr);
             QPainter p(&band);
             p.translate(0, -top / dpr);
             drawDiscBody(p, scene, canvas->middle());
         });
     }
-    work.finish = [canvas, scene] {
+    work.finish = [canvas, scene, dpr] {
         {
             QPainter p(&canvas->image);
-            drawDiscLines(p, scene, canvas->middle());
+            drawDiscLines(p, scene, canvas->middle(), dpr);
         }
         return Layer::centered(canvas->image);
     };

@@ -26,10 +26,15 @@ QFont withTracking(QFont font, double tracking) {
 }
 
 QImage corvelTextCanvas(QSizeF logicalSize, double devicePixelRatio) {
+    QImage image = corvelUnclearedCanvas(logicalSize, devicePixelRatio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QImage corvelUnclearedCanvas(QSizeF logicalSize, double devicePixelRatio) {
     const QSize pixels(qMax(1, qCeil(logicalSize.width() * devicePixelRatio)),
                        qMax(1, qCeil(logicalSize.height() * devicePixelRatio)));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
     constexpr int dotsPerMeterAt96Dpi = 3780;
     image.setDotsPerMeterX(dotsPerMeterAt96Dpi);
     image.setDotsPerMeterY(dotsPerMeterAt96Dpi);

@@ -14,6 +14,8 @@ QFont corvelFont(double pixelSize, QFont::Weight weight,
 
 // A transparent image to draw text into, at 96 logical dpi whatever the screen says.
 QImage corvelTextCanvas(QSizeF logicalSize, double devicePixelRatio);
+// The same image with its pixels not yet cleared, for a caller that clears it in parts.
+QImage corvelUnclearedCanvas(QSizeF logicalSize, double devicePixelRatio);
 
 // Letter spacing in pixels (a tracking of 1 adds one pixel between letters).
 QFont withTracking(QFont font, double tracking);

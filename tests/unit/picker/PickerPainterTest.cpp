@@ -137,6 +137,54 @@ TEST(PickerPainterTest, TheDiscIsCoveredFromTopToBottomWithoutGaps) {
     }
 }
 
+// The scene's separators drawn one by one over `image`, which shows the scene.
+void drawSeparatorsOver(QImage &image, const PickerScene &scene) {
+    QPainter lines(&image);
+    lines.setRenderHint(QPainter::Antialiasing);
+    const QPointF middle(scene.panelSide / 2, scene.panelSide / 2);
+    for (const PickerScene::Separator &line : scene.separators) {
+        const QPointF direction(std::sin(line.angle), -std::cos(line.angle));
+        lines.setPen(QPen(line.color, line.width, Qt::SolidLine, Qt::RoundCap));
+        lines.drawLine(middle + direction * (line.from + line.width / 2),
+                       middle + direction * (line.to - line.width / 2));
+    }
+}
+
+// A picker of thousands of slices reduced to fit a small area has separators far thinner than
+// a pixel, too faint to leave any trace on the image even where they crowd together: the disc
+// looks the same without them (and is drawn without them). Separators that do show are drawn.
+TEST(PickerPainterTest, SeparatorsTooFaintToShowAreLeftOut) {
+    CirclePreview preview;
+    preview.targets.resize(4286);
+    struct Row {
+        int slices;
+        double fitFactor;
+        bool linesShow;
+    };
+    const Row rows[] = {
+        {12, 1, true},
+        {300, PickerLayout(300).fitFactor(QSizeF(600, 600)), true},
+        {1500, PickerLayout(1500).fitFactor(QSizeF(600, 600)), false},
+        {4286, preview.drawingFit(), false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.slices);
+        RadialPickerView view = twelveTargets(1.0);
+        view.targets.resize(row.slices);
+        view.fitFactor = row.fitFactor;
+        PickerScene withLines = PickerScene::of(view);
+        withLines.bubbles.clear();
+        PickerScene withoutLines = withLines;
+        withoutLines.separators.clear();
+        const QImage bare = paintedFresh(withoutLines, 1);
+
+        QImage linesOnTop = bare;
+        drawSeparatorsOver(linesOnTop, withLines);
+        EXPECT_EQ(linesOnTop != bare, row.linesShow);
+        EXPECT_EQ(paintedFresh(withLines, 1) != bare, row.linesShow);
+    }
+}
+
 // The settings' preview shrinks a picker of thousands of slices into a small square, where each
 // bubble is far less than a pixel: no image (icon, label, badge, glow) is made for any of them.
 // A picker of a dozen slices in the same square still makes one for each bubble.
