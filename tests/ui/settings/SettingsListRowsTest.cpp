@@ -178,7 +178,7 @@ TEST_F(SettingsListRowsTest, RuleRowsKeepTheirSwitchesInViewAtAnyPatternLength) 
 // As a user meets it: the window is on screen when the Rules tab is chosen, and the pane is built
 // detached, at a default width, before the window lays it out. The list then narrows to its
 // column, and again when its scroll bar comes; its rows must follow (with the horizontal scroll bar
-// off, the list still places its row widgets at the width it had before).
+// off, the list places its row widgets at the width it had before it narrowed).
 TEST_F(SettingsListRowsTest, RuleRowsFitWhenTheRulesTabIsChosenInAnOpenWindow) {
     AppConfig config = longPatternConfig();
     const QList<RoutingRule> more = config.rules.mid(3);
