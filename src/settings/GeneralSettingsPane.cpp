@@ -43,6 +43,9 @@ GeneralSettingsPane::GeneralSettingsPane(SettingsServices &services, bool isDefa
       accessibilityGranted_(services.accessibility.isTrusted(false)) {
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
+    // Tab goes to the controls inside; the page itself is no stop (it has nothing to say), and it
+    // scrolls to the control that takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -28,6 +28,7 @@ LinkTesterCard::LinkTesterCard(ConfigStore &store, std::function<QString()> safe
         new CorvelSectionHeader(QStringLiteral("Test a link"), QStringLiteral("scope")));
     field_->setFont(corvelFont(12, QFont::Medium, CorvelFontDesign::monospaced));
     field_->setPlaceholderText(QStringLiteral("https://docs.example.com/guide/start"));
+    field_->setAccessibleName(QStringLiteral("Test a link"));
     stack->addWidget(field_);
 
     auto *row = new QHBoxLayout(verdictRow_);

@@ -82,6 +82,8 @@ QWidget *RuleEditorView::labelled(const QString &label, QWidget *field) {
                                        CorvelPalette::muted());
     name->setFixedWidth(labelWidth);
     name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A screen reader names the field by its label.
+    name->setBuddy(field);
     layout->addWidget(name);
     layout->addWidget(field, 1);
     return row;

@@ -179,6 +179,9 @@ QWidget *RulesSettingsPane::makeEmptyState() {
 QWidget *RulesSettingsPane::makeRightColumn() {
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
+    // Tab goes to the controls inside; the column itself is no stop (it has nothing to say), and
+    // it scrolls to the control that takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -10,6 +10,7 @@
 #include "settings/RulesSettingsPane.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsText.h"
+#include "settings/ShownChildrenAccessibility.h"
 #include "settings/StatusPillButton.h"
 #include "settings/TargetsSettingsPane.h"
 #include "theme/CorvelBrandMark.h"
@@ -27,6 +28,7 @@
 SettingsView::SettingsView(SettingsServices &services, bool isDefault, SettingsTab tab,
                            QWidget *parent)
     : QWidget(parent), services(services), shownTab(tab), defaultBrowser(isDefault) {
+    ShownChildrenAccessibility::install();
     setMinimumSize(820, 560);
     setAccessibleName(QStringLiteral("Vorlotap Settings"));
     auto *outer = new QVBoxLayout(this);

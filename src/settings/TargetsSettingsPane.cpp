@@ -307,6 +307,9 @@ QMenu *TargetsSettingsPane::makeRowMenu(int row, QWidget *parent) {
 
 QWidget *TargetsSettingsPane::makeRightColumn() {
     auto *scroll = new QScrollArea(this);
+    // Tab goes to the controls inside; the column itself is no stop (it has nothing to say), and
+    // it scrolls to the control that takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

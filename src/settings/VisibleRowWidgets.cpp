@@ -93,7 +93,10 @@ void VisibleRowWidgets::place() {
 }
 
 // A row is never wider than the list, whatever the view makes of its items' widths: its texts
-// shorten to fit, and its controls at the right end stay in view.
+// shorten to fit, and its controls at the right end stay in view. A list whose horizontal scroll
+// bar is off places its row widgets at the width it had before when it narrows (a pane built
+// detached, at a default width, and then laid out in the window), and takes the new width for its
+// contents only after.
 void VisibleRowWidgets::fitToViewport() {
     const int width = view->viewport()->width();
     for (const QPersistentModelIndex &index : std::as_const(withWidgets)) {

@@ -7,6 +7,7 @@
 #include "settings/CorvelSwitch.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsText.h"
+#include "settings/ShownChildrenAccessibility.h"
 #include "settings/WelcomeSteps.h"
 #include "theme/CorvelBrandMark.h"
 #include "theme/CorvelButtons.h"
@@ -87,6 +88,7 @@ WelcomeView::WelcomeView(SettingsServices &services, bool isDefault,
                          std::function<void()> onContinue, QWidget *parent)
     : QWidget(parent), services(services), defaultBrowser(isDefault),
       onContinue(std::move(onContinue)) {
+    ShownChildrenAccessibility::install();
     using namespace CorvelPalette;
     setFixedSize(540, 660);
     setAccessibleName(QStringLiteral("Welcome to Vorlotap"));

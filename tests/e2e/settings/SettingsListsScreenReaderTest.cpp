@@ -61,6 +61,16 @@ protected:
         return QString::fromUtf8(read.output);
     }
 
+    // Every node of the window named `name`, one a line (read_settings_window.py).
+    QString readWindow(const QString &name) {
+        const auto read = vorlotap->run(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(VORLOTAP_SOURCE_DIR "/tests/e2e/settings/read_settings_window.py"),
+             name});
+        EXPECT_EQ(read.exitCode, 0) << read.output.toStdString();
+        return QString::fromUtf8(read.output);
+    }
+
     SessionBus bus;
     QProcess busLauncher;
 };
@@ -92,6 +102,30 @@ TEST_F(SettingsListsScreenReaderTest, RowsReadAsOneItemAndTheirSwitchesCanBeTogg
         QStringLiteral("list item: Chrome, Google Chrome, hidden from the corvel [check box]\n"
                        "list item: Position 1, Firefox, Firefox, shown on the corvel "
                        "[check box checked]\n"));
+}
+
+TEST_F(SettingsListsScreenReaderTest, AHiddenWidgetIsNotInTheTreeUntilItIsShown) {
+    AppConfig config;
+    config.targets = {target(QStringLiteral("F"), QStringLiteral("Firefox"),
+                             QStringLiteral("org.mozilla.firefox"))};
+    startWith(config);
+    openSettings();
+
+    const QString tree = readWindow(QStringLiteral("Vorlotap Settings"));
+    EXPECT_TRUE(tree.contains(QStringLiteral("list: Corvel targets"))) << tree.toStdString();
+    EXPECT_FALSE(tree.contains(QStringLiteral("(not showing)"))) << tree.toStdString();
+    EXPECT_FALSE(tree.contains(QStringLiteral("Paused"))) << tree.toStdString();
+    EXPECT_FALSE(tree.contains(QStringLiteral("config.json"))) << "the banner is hidden";
+
+    // Paused from the configuration file: the pill is shown, and a screen reader finds it.
+    config.pickerPaused = true;
+    vorlotap->writeConfig(*config.encodedData());
+    QString paused;
+    EXPECT_TRUE(waitUntil([&] {
+        paused = readWindow(QStringLiteral("Vorlotap Settings"));
+        return paused.contains(QStringLiteral("push button: Paused · resume"));
+    })) << paused.toStdString();
+    EXPECT_FALSE(paused.contains(QStringLiteral("(not showing)"))) << paused.toStdString();
 }
 
 } // namespace

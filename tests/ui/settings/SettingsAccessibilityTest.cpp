@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QListView>
 #include <QTest>
 
@@ -37,6 +38,28 @@ void collectNames(QAccessibleInterface *iface, QStringList &names) {
         names.append(child->text(QAccessible::Name));
         collectNames(child, names);
     }
+}
+
+// Every widget in the accessibility tree below `iface` that is not on screen, by class and name.
+// A drop-down's list is part of it, closed or open, as screen readers expect of a combo box.
+void collectHidden(QAccessibleInterface *iface, QStringList &hidden) {
+    if (qobject_cast<QComboBox *>(iface->object()))
+        return;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface *child = iface->child(i);
+        auto *widget = qobject_cast<QWidget *>(child->object());
+        if (widget && !widget->isVisible())
+            hidden.append(QStringLiteral("%1 \"%2\"")
+                              .arg(QLatin1String(widget->metaObject()->className()),
+                                   child->text(QAccessible::Name)));
+        collectHidden(child, hidden);
+    }
+}
+
+std::string hiddenInTree(QWidget *window) {
+    QStringList hidden;
+    collectHidden(accessible(window), hidden);
+    return hidden.join(u'\n').toStdString();
 }
 
 // Checks that `row` is one item of `list` with exactly one child, its switch, and returns it.
@@ -244,6 +267,72 @@ TEST_F(SettingsAccessibilityTest, TabFollowsTheRulesPaneFromTheTabBarDown) {
     ASSERT_TRUE(lastStop);
     EXPECT_GT(lastStop->mapTo(view.get(), QPoint()).x(), 400)
         << "after the list's buttons comes the right column: " << stops.last().toStdString();
+}
+
+TEST_F(SettingsAccessibilityTest, HiddenWidgetsAreNotInTheTree) {
+    setConfig(targetsAndRules());
+    showSettings(SettingsTab::targets);
+    const auto names = [&] {
+        QStringList all;
+        collectNames(accessible(view.get()), all);
+        return all;
+    };
+    EXPECT_EQ(hiddenInTree(view.get()), "") << "Targets";
+    EXPECT_FALSE(names().contains(QStringLiteral("Paused · resume")));
+
+    // The paused pill joins the tree while it is shown, and leaves it again.
+    store->update([](AppConfig &c) { c.pickerPaused = true; });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(names().contains(QStringLiteral("Paused · resume")));
+    EXPECT_EQ(hiddenInTree(view.get()), "") << "paused";
+    store->update([](AppConfig &c) { c.pickerPaused = false; });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(names().contains(QStringLiteral("Paused · resume")));
+
+    for (const SettingsTab tab : {SettingsTab::rules, SettingsTab::general}) {
+        view->selectTab(tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(hiddenInTree(view.get()), "") << "tab " << int(tab);
+    }
+    view->selectTab(SettingsTab::rules);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(names().contains(QStringLiteral("No skip rules")))
+        << "the empty state is the list's hidden page";
+}
+
+TEST_F(SettingsAccessibilityTest, TheWelcomeWindowListsOnlyWhatItShows) {
+    setConfig(targetsAndRules());
+    makeDefaultBrowser(true);
+    WelcomeView welcome(services(), true, [] {});
+    welcome.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hiddenInTree(&welcome), "");
+}
+
+// Tab goes round every control of each tab, the editors of a selected target and rule included;
+// each one it stops at says what it is.
+TEST_F(SettingsAccessibilityTest, EveryTabStopHasAName) {
+    setConfig(targetsAndRules());
+    for (const SettingsTab tab : {SettingsTab::targets, SettingsTab::rules, SettingsTab::general}) {
+        showSettings(tab);
+        if (auto *rules = qobject_cast<RulesSettingsPane *>(view->pane())) {
+            rules->ruleList()->setCurrentRow(0);
+            ASSERT_TRUE(rules->editor());
+        }
+        QWidget *start = view->tabButton(SettingsTab::general);
+        start->setFocus(Qt::TabFocusReason);
+        QStringList unnamed;
+        for (int i = 0; i < 80; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focused = QApplication::focusWidget();
+            ASSERT_TRUE(focused);
+            if (focused == start)
+                break;
+            if (accessible(focused)->text(QAccessible::Name).trimmed().isEmpty())
+                unnamed.append(QLatin1String(focused->metaObject()->className()));
+        }
+        EXPECT_EQ(unnamed.join(u' ').toStdString(), "") << "tab " << int(tab);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The rows of the Targets and Rules lists keep their texts on one line, shortened with "…" to the
 // width the row really has, and keep their switches in view, whatever the length of the texts.
 #include "SettingsPaneFixture.h"
+#include "settings/CapsuleTabButton.h"
 #include "settings/CorvelSwitch.h"
 #include "settings/ElidedLabel.h"
 #include "settings/RuleListView.h"
@@ -113,13 +114,14 @@ RoutingRule rule(const QString &id, const QString &pattern) {
     return r;
 }
 
-TEST_F(SettingsListRowsTest, RuleRowsKeepTheirSwitchesInViewAtAnyPatternLength) {
+const QString longLink = QStringLiteral("https://docs.example.org/") + QString(275, u'x');
+
+// A pasted 300-character link among short rules, more than the list shows at once.
+AppConfig longPatternConfig() {
     AppConfig config = AppConfig::defaultConfig();
     BrowserTarget target = settingsTarget(QStringLiteral("FIREFOX"), firefox);
     target.name = QStringLiteral("Firefox");
     config.targets = {target};
-    const QString longLink = QStringLiteral("https://docs.example.org/") + QString(275, u'x');
-    ASSERT_EQ(longLink.size(), 300);
     config.rules = {
         rule(QStringLiteral("A"), QStringLiteral("example.org")),
         rule(QStringLiteral("B"), longLink),
@@ -127,42 +129,79 @@ TEST_F(SettingsListRowsTest, RuleRowsKeepTheirSwitchesInViewAtAnyPatternLength) 
     for (int i = 0; i < 20; ++i)
         config.rules.append(
             rule(QStringLiteral("R%1").arg(i), QStringLiteral("host%1.example").arg(i)));
-    setConfig(config);
+    return config;
+}
+
+// Scrolls each of a few rows into view and checks it fits the list, its switch in view.
+void expectRuleRowsInView(RulesSettingsPane &pane, const char *when) {
+    RuleListView *list = pane.ruleList();
+    for (int index : {0, 1, 2, int(list->count()) - 1}) {
+        list->scrollToItem(list->item(index));
+        QCoreApplication::processEvents();
+        RuleRow *row = pane.rowWidget(index);
+        ASSERT_TRUE(row) << "row " << index << " in view has its widget";
+        const QString what = QStringLiteral("%1, row %2").arg(QLatin1String(when)).arg(index);
+        expectFits(row->patternLabel(), what);
+        expectFits(row->targetLabel(), what);
+        EXPECT_EQ(row->targetShown(), QStringLiteral("Firefox")) << what.toStdString();
+        EXPECT_FALSE(row->targetLabel()->isElided()) << what.toStdString();
+        EXPECT_TRUE(
+            list->viewport()->rect().contains(rectIn(row->enableSwitch(), list->viewport())))
+            << what.toStdString() << ": the switch is in view";
+        EXPECT_LE(row->width(), list->viewport()->width()) << what.toStdString();
+    }
+}
+
+TEST_F(SettingsListRowsTest, RuleRowsKeepTheirSwitchesInViewAtAnyPatternLength) {
+    ASSERT_EQ(longLink.size(), 300);
+    setConfig(longPatternConfig());
     RulesSettingsPane pane(services());
     pane.resize(900, 560);
     pane.show();
     RuleListView *list = pane.ruleList();
     ASSERT_TRUE(list->verticalScrollBar()->isVisible());
 
-    const auto expectRowsInView = [&](const char *when) {
-        for (int index : {0, 1, 2, int(list->count()) - 1}) {
-            list->scrollToItem(list->item(index));
-            QCoreApplication::processEvents();
-            auto *row = static_cast<RuleRow *>(list->itemWidget(list->item(index)));
-            ASSERT_TRUE(row) << "row " << index << " in view has its widget";
-            const QString what = QStringLiteral("%1, row %2").arg(QLatin1String(when)).arg(index);
-            expectFits(row->patternLabel(), what);
-            expectFits(row->targetLabel(), what);
-            EXPECT_EQ(row->targetShown(), QStringLiteral("Firefox")) << what.toStdString();
-            EXPECT_FALSE(row->targetLabel()->isElided()) << what.toStdString();
-            EXPECT_TRUE(
-                list->viewport()->rect().contains(rectIn(row->enableSwitch(), list->viewport())))
-                << what.toStdString() << ": the switch is in view";
-            EXPECT_LE(row->width(), list->viewport()->width()) << what.toStdString();
-        }
-    };
-    expectRowsInView("opened");
+    expectRuleRowsInView(pane, "opened");
     // Only the rows in view have widgets: bring the long one back first.
     list->scrollToItem(list->item(1));
     QCoreApplication::processEvents();
-    auto *longRow = static_cast<RuleRow *>(list->itemWidget(list->item(1)));
+    RuleRow *longRow = pane.rowWidget(1);
     EXPECT_TRUE(longRow->patternLabel()->isElided());
     EXPECT_EQ(longRow->patternShown(), longLink);
 
     // Any change rebuilds the rows from the configuration: they must not widen then either.
     store->update([](AppConfig &c) { c.rules.first().isEnabled = false; });
     QCoreApplication::processEvents();
-    expectRowsInView("after a change");
+    expectRuleRowsInView(pane, "after a change");
+}
+
+// As a user meets it: the window is on screen when the Rules tab is chosen, and the pane is built
+// detached, at a default width, before the window lays it out. The list then narrows to its
+// column, and again when its scroll bar comes; its rows must follow (with the horizontal scroll bar
+// off, the list places its row widgets at the width it had before it narrowed).
+TEST_F(SettingsListRowsTest, RuleRowsFitWhenTheRulesTabIsChosenInAnOpenWindow) {
+    AppConfig config = longPatternConfig();
+    const QList<RoutingRule> more = config.rules.mid(3);
+    config.rules = config.rules.mid(0, 3);
+    setConfig(config);
+    SettingsView view(services(), true);
+    view.resize(900, 620);
+    view.show();
+    QCoreApplication::processEvents();
+    view.tabButton(SettingsTab::rules)->click();
+    QCoreApplication::processEvents();
+    auto *pane = qobject_cast<RulesSettingsPane *>(view.pane());
+    ASSERT_TRUE(pane);
+    ASSERT_FALSE(pane->ruleList()->verticalScrollBar()->isVisible());
+    expectRuleRowsInView(*pane, "opened");
+
+    store->update([&](AppConfig &c) { c.rules.append(more); });
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pane->ruleList()->verticalScrollBar()->isVisible());
+    expectRuleRowsInView(*pane, "with the scroll bar");
+    store->update([](AppConfig &c) { c.rules.first().isEnabled = false; });
+    QCoreApplication::processEvents();
+    expectRuleRowsInView(*pane, "after a change");
 }
 
 } // namespace

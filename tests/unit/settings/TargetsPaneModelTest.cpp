@@ -105,12 +105,16 @@ TEST_F(TargetsPaneModelTest, DetailTextsNameTheBrowserProfileAndPrivateWord) {
     privateEdge.opensPrivately = true;
     BrowserTarget privateChromeProfile = profile;
     privateChromeProfile.opensPrivately = true;
+    // A plain browser target opens no profile, whatever folder it keeps: none is shown.
+    BrowserTarget browserWithFolder = profile;
+    browserWithFolder.kind = TargetKind::browser;
 
     const QList<std::pair<BrowserTarget, QString>> cases = {
         {settingsTarget("F", QStringLiteral("ORG.MOZILLA.FIREFOX")), "Firefox"},
         {profile, "Google Chrome · Profile 1"},
         {privateEdge, "Microsoft Edge · InPrivate"},
         {privateChromeProfile, "Google Chrome · Profile 1 · Incognito"},
+        {browserWithFolder, "Google Chrome"},
         {settingsTarget("W", QStringLiteral("org.gnome.Epiphany")), "Web Browser"},
         {settingsTarget("M", QStringLiteral("org.example.Gone")),
          "Not installed: org.example.Gone"},
