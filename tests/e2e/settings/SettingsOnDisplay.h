@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SettingsWindowLook.h"
 #include "model/AppConfig.h"
 #include "support/AccessibilityBus.h"
 #include "support/VorlotapOnDisplayTest.h"
@@ -142,14 +143,8 @@ protected:
     QProcess selectionOwner;
 
 private:
-    // One look at the settings window through the accessibility bus; see settings_controls.py.
     QString lookAtWindow(const QStringList &question) {
-        const auto read =
-            vorlotap->run(QStringLiteral("/usr/bin/python3"),
-                          QStringList{QStringLiteral(VORLOTAP_SOURCE_DIR
-                                                     "/tests/e2e/settings/settings_controls.py")} +
-                              question);
-        return QString::fromUtf8(read.output).trimmed();
+        return lookAtSettingsWindow(*vorlotap, question);
     }
 
     bool windowHasKeyboard() {
