@@ -73,11 +73,11 @@ protected:
 
     // Waits until the control is at its place.
     void waitFor(const SettingsControl &control) {
-        const QStringList question{QStringLiteral("at"), QString::number(control.place.x()),
-                                   QString::number(control.place.y())};
         QString found;
-        ASSERT_TRUE(waitUntil([&] { return (found = lookAtWindow(question)) == control.name; }))
-            << found.toStdString() << " where " << control.name.toStdString() << " should be";
+        ASSERT_TRUE(waitUntil([&] {
+            return (found = settingsControlAt(*vorlotap, control.place)) == control.name;
+        })) << found.toStdString()
+            << " where " << control.name.toStdString() << " should be";
     }
 
     // Waits until typed keys go to `control`: the settings window has the X server's keyboard
@@ -85,7 +85,7 @@ protected:
     void waitForFocusOn(const QString &control) {
         QString found;
         ASSERT_TRUE(waitUntil([&] {
-            found = lookAtWindow({QStringLiteral("focus")});
+            found = focusedSettingsControl(*vorlotap);
             return found == control && windowHasKeyboard();
         })) << "the keyboard is on "
             << found.toStdString() << ", not on " << control.toStdString();
@@ -143,10 +143,6 @@ protected:
     QProcess selectionOwner;
 
 private:
-    QString lookAtWindow(const QStringList &question) {
-        return lookAtSettingsWindow(*vorlotap, question);
-    }
-
     bool windowHasKeyboard() {
         const auto focus =
             vorlotap->run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});

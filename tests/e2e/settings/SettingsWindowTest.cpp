@@ -63,9 +63,7 @@ TEST_F(SettingsWindowTest, ANewUserGoesFromTheWelcomeToSettingsAndHidesATarget) 
     const QPoint switchInWindow(309, 216);
     QString there;
     ASSERT_TRUE(waitUntil([&] {
-        there = lookAtSettingsWindow(*vorlotap,
-                                     {QStringLiteral("at"), QString::number(switchInWindow.x()),
-                                      QString::number(switchInWindow.y())});
+        there = settingsControlAt(*vorlotap, switchInWindow);
         return there == QStringLiteral("check box: Show Firefox on the corvel");
     })) << there.toStdString();
     const QRect frame = *windowFrame(settings);
