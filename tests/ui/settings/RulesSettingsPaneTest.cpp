@@ -8,6 +8,7 @@
 #include "settings/SettingsSwitch.h"
 #include "support/ConfigRecords.h"
 #include "theme/CorvelButtons.h"
+#include "unit/settings/RulesTestConfigs.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,14 +16,7 @@
 
 namespace {
 
-BrowserTarget target(const QString &id, const QString &name, bool shown = true) {
-    BrowserTarget t;
-    t.id = id;
-    t.name = name;
-    t.browserBundleID = QStringLiteral("org.example.") + id.toLower();
-    t.isEnabled = shown;
-    return t;
-}
+using RulesTestConfigs::target;
 
 AppConfig twoTargets(QList<RoutingRule> rules = {}) {
     AppConfig config = AppConfig::defaultConfig();
