@@ -7,10 +7,6 @@
 
 namespace {
 
-// The tabs, in the settings window's own coordinates.
-const QPoint targetsTab{70, 70};
-const QPoint generalTab{275, 70};
-
 // Another X client on the same display that grabs Ctrl+Alt+Space first, as a desktop's own
 // shortcut or another program would.
 class KeyHolder {
@@ -43,6 +39,9 @@ private:
     Display *display_;
 };
 
+// The list of targets, which only the Targets pane shows.
+const SettingsControl targetsList{{150, 200}, QStringLiteral("list: Corvel targets")};
+
 using HotkeyHeldElsewhereTest = SettingsOnDisplayTest;
 
 } // namespace
@@ -60,15 +59,18 @@ TEST_F(HotkeyHeldElsewhereTest, AShortcutAnotherClientHoldsIsReportedAndTakenOnc
         QStringLiteral("Couldn't register plain-text hotkey Ctrl+Alt+Space")))
         << vorlotap->log().toStdString();
     ASSERT_NO_FATAL_FAILURE(openSettings());
-    clickAt(generalTab);
+    ASSERT_NO_FATAL_FAILURE(clickOn(generalTab));
+    ASSERT_NO_FATAL_FAILURE(waitFor(shortcutRecorder));
     screenshot(QStringLiteral("general-hotkey-held-elsewhere"));
     ASSERT_NO_FATAL_FAILURE(selectTextInAnotherClient());
 
     // The other client lets go; the General pane, shown again, takes the key, and the next
     // press routes the selection.
     holder.letGo();
-    clickAt(targetsTab);
-    clickAt(generalTab);
+    ASSERT_NO_FATAL_FAILURE(clickOn(targetsTab));
+    ASSERT_NO_FATAL_FAILURE(waitFor(targetsList));
+    ASSERT_NO_FATAL_FAILURE(clickOn(generalTab));
+    ASSERT_NO_FATAL_FAILURE(waitFor(shortcutRecorder));
     screenshot(QStringLiteral("general-hotkey-active"));
     ASSERT_TRUE(waitUntil([&] {
         pressKeys(QStringLiteral("ctrl+alt+space"));

@@ -9,14 +9,13 @@
 
 namespace {
 
-// Places in the settings window (900 × 620 at first), in its own coordinates: the tabs of the tab
-// bar, and in the panes below it the link tester's field (with no rule selected), "Add Rule" at the
-// foot of the rule list, and the shortcut recorder in the "Plain-text links" card.
-const QPoint rulesTab{172, 70};
-const QPoint generalTab{275, 70};
-const QPoint testLinkField{600, 159};
-const QPoint addRuleButton{62, 590};
-const QPoint shortcutRecorder{756, 342};
+// In the Rules pane: the link tester's field (with no rule selected; it has no name of its own for
+// a screen reader), and "Add Rule" at the foot of the rule list.
+const SettingsControl testLinkField{{600, 159}, QStringLiteral("text")};
+const SettingsControl addRuleButton{{62, 590}, QStringLiteral("push button: Add Rule")};
+// The shortcut recorder once clicked.
+const SettingsControl recordingShortcut{shortcutRecorder.place,
+                                        QStringLiteral("push button: Type a shortcut…")};
 
 const QString selectedText = QStringLiteral("read https://rule.example/selected today");
 
@@ -58,14 +57,15 @@ TEST_F(SettingsPanesOnDisplayTest, ARuleAddedInTheRulesPaneRoutesTheNextLinkToIt
                                 QStringLiteral("PRIVATE"))};
     ASSERT_NO_FATAL_FAILURE(startWith(config));
     ASSERT_NO_FATAL_FAILURE(openSettings());
-    clickAt(rulesTab);
-    clickAt(testLinkField);
+    ASSERT_NO_FATAL_FAILURE(clickOn(rulesTab));
+    ASSERT_NO_FATAL_FAILURE(clickOn(testLinkField));
+    ASSERT_NO_FATAL_FAILURE(waitForFocusOn(testLinkField.name));
     typeText(QStringLiteral("https://bank.example/login"));
     screenshot(QStringLiteral("rules-tester-private-target"));
     pressKeys(QStringLiteral("ctrl+a"));
     typeText(QStringLiteral("https://added.example/start"));
     screenshot(QStringLiteral("rules-tester-no-rule"));
-    clickAt(addRuleButton);
+    ASSERT_NO_FATAL_FAILURE(clickOn(addRuleButton));
     ASSERT_TRUE(waitUntil([&] { return vorlotap->readConfig().contains("added.example"); }))
         << vorlotap->readConfig().toStdString();
     screenshot(QStringLiteral("rules-tester-rule-added"));
@@ -82,9 +82,12 @@ TEST_F(SettingsPanesOnDisplayTest,
                                 QStringLiteral("FIREFOX"))};
     ASSERT_NO_FATAL_FAILURE(startWith(config));
     ASSERT_NO_FATAL_FAILURE(openSettings());
-    clickAt(generalTab);
+    ASSERT_NO_FATAL_FAILURE(clickOn(generalTab));
+    ASSERT_NO_FATAL_FAILURE(waitFor(shortcutRecorder));
     screenshot(QStringLiteral("general-pane"));
-    clickAt(shortcutRecorder);
+    ASSERT_NO_FATAL_FAILURE(clickOn(shortcutRecorder));
+    ASSERT_NO_FATAL_FAILURE(waitFor(recordingShortcut));
+    ASSERT_NO_FATAL_FAILURE(waitForKeyboard());
     screenshot(QStringLiteral("general-recording"));
     pressKeys(QStringLiteral("ctrl+alt+k"));
     ASSERT_TRUE(waitUntil([&] {

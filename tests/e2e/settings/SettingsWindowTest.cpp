@@ -1,4 +1,6 @@
+#include "SettingsWindowLook.h"
 #include "e2e/shell/RunningVorlotapTest.h"
+#include "support/AccessibilityBus.h"
 
 #include <QHash>
 
@@ -8,6 +10,12 @@ using namespace e2e;
 
 class SettingsWindowTest : public RunningVorlotapTest {
 protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(RunningVorlotapTest::SetUp());
+        QString error;
+        ASSERT_TRUE(accessibility.start(*vorlotap, &error)) << error.toStdString();
+    }
+
     // The first visible window with exactly this title, or none.
     std::optional<QRect> windowFrame(const QString &title) {
         const auto found = vorlotap->run(
@@ -31,6 +39,8 @@ protected:
                                           QStringLiteral("--name"), u'^' + title + u'$'});
         return found.exitCode == 0 ? found.output.split('\n').first().trimmed() : QByteArray();
     }
+
+    AccessibilityBus accessibility;
 };
 
 TEST_F(SettingsWindowTest, ANewUserGoesFromTheWelcomeToSettingsAndHidesATarget) {
@@ -48,9 +58,16 @@ TEST_F(SettingsWindowTest, ANewUserGoesFromTheWelcomeToSettingsAndHidesATarget) 
     ASSERT_TRUE(waitUntil([&] { return windowFrame(settings).has_value(); }));
     EXPECT_TRUE(waitUntil([&] { return !windowFrame(welcome).has_value(); }));
 
-    // The second row's switch (Firefox) sits at the right end of the 350-point list column.
+    // The second row's switch (Firefox) sits at the right end of the 350-point list column; the
+    // click waits until the list has its rows there.
+    const QPoint switchInWindow(309, 216);
+    QString there;
+    ASSERT_TRUE(waitUntil([&] {
+        there = settingsControlAt(*vorlotap, switchInWindow);
+        return there == QStringLiteral("check box: Show Firefox on the corvel");
+    })) << there.toStdString();
     const QRect frame = *windowFrame(settings);
-    const QPoint secondSwitch = frame.topLeft() + QPoint(309, 216);
+    const QPoint secondSwitch = frame.topLeft() + switchInWindow;
     xdotool({QStringLiteral("mousemove"), QString::number(secondSwitch.x()),
              QString::number(secondSwitch.y()), QStringLiteral("click"), QStringLiteral("1")});
     ASSERT_TRUE(waitUntil([&] {

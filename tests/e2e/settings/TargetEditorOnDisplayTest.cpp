@@ -1,4 +1,6 @@
+#include "SettingsWindowLook.h"
 #include "e2e/shell/RunningVorlotapTest.h"
+#include "support/AccessibilityBus.h"
 
 namespace {
 
@@ -8,6 +10,12 @@ const QString settingsTitle = QStringLiteral("Vorlotap Settings");
 
 class TargetEditorOnDisplayTest : public RunningVorlotapTest {
 protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(RunningVorlotapTest::SetUp());
+        QString error;
+        ASSERT_TRUE(accessibility.start(*vorlotap, &error)) << error.toStdString();
+    }
+
     QString settingsWindow() {
         const auto found = vorlotap->run(QStringLiteral("xdotool"),
                                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
@@ -19,6 +27,8 @@ protected:
     std::optional<AppConfig> writtenConfig() {
         return AppConfig::decode(vorlotap->readConfig()).config;
     }
+
+    AccessibilityBus accessibility;
 };
 
 TEST_F(TargetEditorOnDisplayTest,
@@ -39,10 +49,22 @@ TEST_F(TargetEditorOnDisplayTest,
              QStringLiteral("0"), QStringLiteral("windowsize"), QStringLiteral("--sync"), window,
              QStringLiteral("1000"), QStringLiteral("760")});
 
-    // The editor's name field stands below the preview card in the right column.
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("766"), QStringLiteral("667"),
-             QStringLiteral("click"), QStringLiteral("1")});
+    // The editor's name field stands below the preview card in the right column, once the
+    // window has been laid out at its new size.
+    const QPoint nameField(766, 667);
+    const QString nameControl = QStringLiteral("text: Name");
+    QString found;
+    ASSERT_TRUE(waitUntil([&] {
+        return (found = settingsControlAt(*vorlotap, nameField)) == nameControl;
+    })) << found.toStdString()
+        << " where the name field should be";
+    xdotool({QStringLiteral("mousemove"), QString::number(nameField.x()),
+             QString::number(nameField.y()), QStringLiteral("click"), QStringLiteral("1")});
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    ASSERT_TRUE(waitUntil([&] {
+        return (found = focusedSettingsControl(*vorlotap)) == nameControl;
+    })) << "the keyboard is on "
+        << found.toStdString();
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
     xdotool({QStringLiteral("type"), QStringLiteral("Work Chrome")});
     ASSERT_TRUE(waitUntil([&] {

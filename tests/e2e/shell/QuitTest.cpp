@@ -1,6 +1,4 @@
-#include "RunningVorlotapTest.h"
-#include "StatusNotifierHost.h"
-#include "support/SessionBus.h"
+#include "TrayHostTest.h"
 
 #include <algorithm>
 #include <csignal>
@@ -11,17 +9,8 @@ namespace {
 using namespace e2e;
 
 // Quitting Vorlotap, from its tray menu or by a termination signal, while its windows are up.
-class QuitTest : public RunningVorlotapTest {
+class QuitTest : public TrayHostTest {
 protected:
-    void SetUp() override {
-        RunningVorlotapTest::SetUp();
-        QString error;
-        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
-        host = std::make_unique<StatusNotifierHost>(bus.connection());
-        ASSERT_TRUE(host->registerOnBus());
-        vorlotap->setEnvironmentValue(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-    }
-
     // Waits for the icon of the Vorlotap started after `earlierIcons` icons had registered; the
     // icon's service name.
     QString trayIcon(qsizetype earlierIcons) {
@@ -37,9 +26,6 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !vorlotap->isRunning(); })) << "Vorlotap did not quit";
         EXPECT_EQ(vorlotap->stop(), 0);
     }
-
-    SessionBus bus;
-    std::unique_ptr<StatusNotifierHost> host;
 };
 
 // The picker's session ends first, as a cancel does (here with the fallback on cancel), and the

@@ -1,6 +1,4 @@
-#include "RunningVorlotapTest.h"
-#include "StatusNotifierHost.h"
-#include "support/SessionBus.h"
+#include "TrayHostTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,18 +29,9 @@ QStringList labels(const QList<StatusNotifierHost::MenuItem> &items) {
     return result;
 }
 
-// Vorlotap beside a desktop tray that speaks the StatusNotifierItem protocol on a private bus.
-class TrayMenuTest : public RunningVorlotapTest {
+// The tray icon's menu, as a user opens it in the desktop's panel.
+class TrayMenuTest : public TrayHostTest {
 protected:
-    void SetUp() override {
-        RunningVorlotapTest::SetUp();
-        QString error;
-        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
-        host = std::make_unique<StatusNotifierHost>(bus.connection());
-        ASSERT_TRUE(host->registerOnBus());
-        vorlotap->setEnvironmentValue(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-    }
-
     // Starts Vorlotap and waits for its icon in the tray; the icon's service name.
     QString startInTray(const AppConfig &config) {
         startWith(config);
@@ -50,9 +39,6 @@ protected:
             return {};
         return host->items().first();
     }
-
-    SessionBus bus;
-    std::unique_ptr<StatusNotifierHost> host;
 };
 
 TEST_F(TrayMenuTest, QuittingRightAfterAMenuEditWritesTheFile) {

@@ -6,7 +6,9 @@
 #include "settings/RuleListView.h"
 #include "settings/RuleRow.h"
 #include "settings/SettingsSwitch.h"
+#include "support/ConfigRecords.h"
 #include "theme/CorvelButtons.h"
+#include "unit/settings/RulesTestConfigs.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,22 +16,7 @@
 
 namespace {
 
-BrowserTarget target(const QString &id, const QString &name, bool shown = true) {
-    BrowserTarget t;
-    t.id = id;
-    t.name = name;
-    t.browserBundleID = QStringLiteral("org.example.") + id.toLower();
-    t.isEnabled = shown;
-    return t;
-}
-
-RoutingRule rule(const QString &id, const QString &pattern, const QString &targetID) {
-    RoutingRule r;
-    r.id = id;
-    r.pattern = pattern;
-    r.targetID = targetID;
-    return r;
-}
+using RulesTestConfigs::target;
 
 AppConfig twoTargets(QList<RoutingRule> rules = {}) {
     AppConfig config = AppConfig::defaultConfig();
@@ -63,8 +50,8 @@ TEST_F(RulesSettingsPaneTest, TheVerdictFollowsTheStoreWhileALinkIsTyped) {
     EXPECT_EQ(verdictText(*pane), QStringLiteral("No rule matches → shows the corvel"));
 
     store->update([](AppConfig &c) {
-        c.rules.append(
-            rule(QStringLiteral("R"), QStringLiteral("example.org"), QStringLiteral("FIREFOX")));
+        c.rules.append(routingRule(QStringLiteral("R"), QStringLiteral("example.org"),
+                                   QStringLiteral("FIREFOX")));
     });
     EXPECT_EQ(verdictText(*pane), QStringLiteral("Rule “example.org” → opens in Firefox"));
     EXPECT_TRUE(pane->tester()->verdictShown()->isRuleMatch);
@@ -82,8 +69,8 @@ TEST_F(RulesSettingsPaneTest, TheVerdictFollowsTheStoreWhileALinkIsTyped) {
 }
 
 TEST_F(RulesSettingsPaneTest, AddRuleAppendsTheTestedHostSelectsItAndRemoveTakesItAway) {
-    setConfig(twoTargets(
-        {rule(QStringLiteral("R1"), QStringLiteral("first.example"), QStringLiteral("FIREFOX"))}));
+    setConfig(twoTargets({routingRule(QStringLiteral("R1"), QStringLiteral("first.example"),
+                                      QStringLiteral("FIREFOX"))}));
     auto pane = makePane();
     QTest::keyClicks(pane->tester()->field(), QStringLiteral("https://Docs.Example.org/a?b"));
     pane->addButton()->click();
@@ -124,9 +111,9 @@ TEST_F(RulesSettingsPaneTest, TheEmptyStateAndAddRuleFollowTheConfiguration) {
 }
 
 TEST_F(RulesSettingsPaneTest, RowsShowTheirRuleAndTheSwitchDisablesWithoutSelecting) {
-    setConfig(twoTargets(
-        {rule(QStringLiteral("R1"), QString(), QStringLiteral("FIREFOX")),
-         rule(QStringLiteral("R2"), QStringLiteral("gone.example"), QStringLiteral("REMOVED"))}));
+    setConfig(twoTargets({routingRule(QStringLiteral("R1"), QString(), QStringLiteral("FIREFOX")),
+                          routingRule(QStringLiteral("R2"), QStringLiteral("gone.example"),
+                                      QStringLiteral("REMOVED"))}));
     auto pane = makePane();
     EXPECT_EQ(row(*pane, 0)->patternShown(), QStringLiteral("(empty pattern)"));
     EXPECT_EQ(row(*pane, 0)->targetShown(), QStringLiteral("Firefox"));
@@ -141,10 +128,10 @@ TEST_F(RulesSettingsPaneTest, RowsShowTheirRuleAndTheSwitchDisablesWithoutSelect
 }
 
 TEST_F(RulesSettingsPaneTest, ADropMovesTheRuleAndChangesWhichOneWins) {
-    setConfig(twoTargets(
-        {rule(QStringLiteral("WIDE"), QStringLiteral("example.org"), QStringLiteral("FIREFOX")),
-         rule(QStringLiteral("NARROW"), QStringLiteral("docs.example.org"),
-              QStringLiteral("REMOVED"))}));
+    setConfig(twoTargets({routingRule(QStringLiteral("WIDE"), QStringLiteral("example.org"),
+                                      QStringLiteral("FIREFOX")),
+                          routingRule(QStringLiteral("NARROW"), QStringLiteral("docs.example.org"),
+                                      QStringLiteral("REMOVED"))}));
     auto pane = makePane();
     pane->moveRules({1}, 0);
     ASSERT_EQ(config().rules.first().id, QStringLiteral("NARROW"));
@@ -153,8 +140,8 @@ TEST_F(RulesSettingsPaneTest, ADropMovesTheRuleAndChangesWhichOneWins) {
 }
 
 TEST_F(RulesSettingsPaneTest, TheEditorWritesEachFieldAndShowsWhatTheRuleMeans) {
-    setConfig(twoTargets(
-        {rule(QStringLiteral("R1"), QStringLiteral("example.org"), QStringLiteral("FIREFOX"))}));
+    setConfig(twoTargets({routingRule(QStringLiteral("R1"), QStringLiteral("example.org"),
+                                      QStringLiteral("FIREFOX"))}));
     auto pane = makePane();
     pane->selectRule(QStringLiteral("R1"));
     RuleEditorView *editor = pane->editor();
@@ -190,8 +177,8 @@ TEST_F(RulesSettingsPaneTest, TheEditorWritesEachFieldAndShowsWhatTheRuleMeans) 
 }
 
 TEST_F(RulesSettingsPaneTest, ARuleThatDisappearsTakesItsEditorButNotTheSelection) {
-    setConfig(twoTargets(
-        {rule(QStringLiteral("R1"), QStringLiteral("example.org"), QStringLiteral("REMOVED"))}));
+    setConfig(twoTargets({routingRule(QStringLiteral("R1"), QStringLiteral("example.org"),
+                                      QStringLiteral("REMOVED"))}));
     auto pane = makePane();
     pane->selectRule(QStringLiteral("R1"));
     ASSERT_TRUE(pane->editor());

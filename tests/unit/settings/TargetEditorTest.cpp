@@ -1,3 +1,4 @@
+#include "support/ConfigRecords.h"
 #include "support/TargetEditorWorld.h"
 
 #include <QFileInfo>
@@ -13,19 +14,11 @@ const QString firefox = QStringLiteral("org.mozilla.firefox");
 const QString arc = QStringLiteral("company.thebrowser.Browser");
 const QString safari = QStringLiteral("com.apple.Safari");
 
-BrowserTarget makeTarget(const QString &id, const QString &name, const QString &bundleID) {
-    BrowserTarget target;
-    target.id = id;
-    target.name = name;
-    target.browserBundleID = bundleID;
-    return target;
-}
-
 class TargetEditorTest : public TargetEditorWorld {
 protected:
     TargetEditorTest() {
-        setTargets({makeTarget(QStringLiteral("A"), QStringLiteral("Google Chrome"), chrome),
-                    makeTarget(QStringLiteral("B"), QStringLiteral("Other"), firefox)});
+        setTargets({browserTarget(QStringLiteral("A"), QStringLiteral("Google Chrome"), chrome),
+                    browserTarget(QStringLiteral("B"), QStringLiteral("Other"), firefox)});
     }
 
     TargetEditor editor() { return TargetEditor(services(), QStringLiteral("A")); }
