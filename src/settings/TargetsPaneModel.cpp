@@ -271,9 +271,11 @@ void TargetsPaneModel::removeSelectedTarget() {
         removeTarget(*selection);
 }
 
-void TargetsPaneModel::addTarget(const BrowserTarget &target) {
-    store.update([&](AppConfig &config) { config.targets.append(target); });
+// Taken by value: the update below lets the pane refresh its candidates, which may be where
+// the target came from.
+void TargetsPaneModel::addTarget(BrowserTarget target) {
     selection = target.id;
+    store.update([&](AppConfig &config) { config.targets.append(target); });
 }
 
 void TargetsPaneModel::addFromMenu(

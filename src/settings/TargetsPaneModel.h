@@ -114,7 +114,7 @@ public:
     void moveTargets(const QList<int> &fromOffsets, int toOffset);
     void removeTarget(const QString &id);
     void removeSelectedTarget();
-    void addTarget(const BrowserTarget &target);
+    void addTarget(BrowserTarget target);
     // Runs the entry of the Add menu; `chooseApplication` is asked only for "Other App…".
     void addFromMenu(const AddMenuEntry &entry,
                      const std::function<std::optional<ChosenApplication>()> &chooseApplication);

@@ -8,6 +8,7 @@
 #include "settings/TargetsSettingsPane.h"
 
 #include <QAbstractItemDelegate>
+#include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
@@ -135,3 +136,42 @@ TEST_F(LongListsTest, TheBadgeShowsItsOwnTooltipOverTheRowsOne) {
 }
 
 } // namespace
+
+// A reload while the Add menu is open takes the selected target away; the detected one chosen
+// next is added and selected, though adding it refreshes the very list it was found in.
+TEST_F(LongListsTest, ADetectedTargetChosenAfterAReloadIsAddedAndSelected) {
+    applications.install(QStringLiteral("org.mozilla.firefox"));
+    AppConfig start = manyTargetsAndRules(5);
+    setConfig(start);
+    store->flushPendingSave();
+    auto pane = show<TargetsSettingsPane>();
+    ASSERT_EQ(pane->model().selectedIndex(), 0);
+    QMenu menu;
+    pane->fillAddMenu(&menu);
+
+    start.targets.removeFirst();
+    {
+        QFile file(store->configPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(*start.encodedData());
+    }
+    store->reload();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(config().targets.size(), 4);
+
+    const QList<QAction *> actions = menu.actions();
+    const auto section = std::find_if(actions.begin(), actions.end(), [](QAction *action) {
+        return action->isSeparator() &&
+               action->text() == QStringLiteral("Detected, not on the corvel yet");
+    });
+    ASSERT_NE(section, actions.end());
+    ASSERT_NE(section + 1, actions.end());
+    QAction *detected = *(section + 1);
+    const QString name = detected->text();
+    detected->trigger();
+
+    ASSERT_EQ(config().targets.size(), 5);
+    EXPECT_EQ(config().targets.last().name, name);
+    EXPECT_EQ(pane->model().selectedIndex(), 4);
+    EXPECT_EQ(pane->listView()->currentIndex().row(), 4);
+}
