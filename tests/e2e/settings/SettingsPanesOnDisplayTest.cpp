@@ -9,9 +9,9 @@
 
 namespace {
 
-// In the Rules pane: the link tester's field (with no rule selected; it has no name of its own for
-// a screen reader), and "Add Rule" at the foot of the rule list.
-const SettingsControl testLinkField{{600, 159}, QStringLiteral("text")};
+// In the Rules pane: the link tester's field (with no rule selected), and "Add Rule" at the foot
+// of the rule list.
+const SettingsControl testLinkField{{600, 159}, QStringLiteral("text: Test a link")};
 const SettingsControl addRuleButton{{62, 590}, QStringLiteral("push button: Add Rule")};
 // The shortcut recorder once clicked.
 const SettingsControl recordingShortcut{shortcutRecorder.place,
