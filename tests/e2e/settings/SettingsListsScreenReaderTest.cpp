@@ -1,10 +1,7 @@
 // A screen reader reads the settings lists through the desktop's accessibility bus (AT-SPI), as
 // Orca does: each row one item with all it shows, its switch a check box that can be toggled.
 #include "SettingsOnDisplay.h"
-#include "support/EndsWithTheTest.h"
-#include "support/SessionBus.h"
 
-#include <QDBusConnectionInterface>
 #include <QFile>
 
 namespace {
@@ -19,38 +16,6 @@ BrowserTarget target(const QString &id, const QString &name, const QString &bund
 
 class SettingsListsScreenReaderTest : public SettingsOnDisplayTest {
 protected:
-    void SetUp() override {
-        SettingsOnDisplayTest::SetUp();
-        QString error;
-        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
-        vorlotap->setEnvironmentValue(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-        vorlotap->setEnvironmentValue(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"),
-                                      QStringLiteral("1"));
-        // The accessibility bus, which a desktop session starts.
-        endWithTheTest(busLauncher);
-        // It reads its settings schemas from the system's data folders, which the test's desktop
-        // leaves out.
-        QProcessEnvironment launcherEnvironment = vorlotap->environment();
-        launcherEnvironment.insert(QStringLiteral("XDG_DATA_DIRS"),
-                                   QStringLiteral("/usr/local/share:/usr/share"));
-        launcherEnvironment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
-        busLauncher.setProcessEnvironment(launcherEnvironment);
-        busLauncher.setProcessChannelMode(QProcess::MergedChannels);
-        busLauncher.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
-                          {QStringLiteral("--launch-immediately")});
-        ASSERT_TRUE(waitUntil([&] {
-            return bus.connection().interface()->isServiceRegistered(
-                QStringLiteral("org.a11y.Bus"));
-        })) << "the accessibility bus did not start: "
-            << busLauncher.readAll().toStdString() << busLauncher.errorString().toStdString();
-    }
-
-    void TearDown() override {
-        busLauncher.terminate();
-        busLauncher.waitForFinished(patientTimeoutMs);
-        SettingsOnDisplayTest::TearDown();
-    }
-
     QString readList(const QString &name, bool toggleFirst = false) {
         QStringList arguments = {
             QStringLiteral(VORLOTAP_SOURCE_DIR "/tests/e2e/settings/read_settings_lists.py"), name};
@@ -70,9 +35,6 @@ protected:
         EXPECT_EQ(read.exitCode, 0) << read.output.toStdString();
         return QString::fromUtf8(read.output);
     }
-
-    SessionBus bus;
-    QProcess busLauncher;
 };
 
 TEST_F(SettingsListsScreenReaderTest, RowsReadAsOneItemAndTheirSwitchesCanBeToggled) {
