@@ -1,18 +1,11 @@
 // A screen reader reads the settings lists through the desktop's accessibility bus (AT-SPI), as
 // Orca does: each row one item with all it shows, its switch a check box that can be toggled.
 #include "SettingsOnDisplay.h"
+#include "support/ConfigRecords.h"
 
 #include <QFile>
 
 namespace {
-
-BrowserTarget target(const QString &id, const QString &name, const QString &bundleID) {
-    BrowserTarget made;
-    made.id = id;
-    made.name = name;
-    made.browserBundleID = bundleID;
-    return made;
-}
 
 class SettingsListsScreenReaderTest : public SettingsOnDisplayTest {
 protected:
@@ -39,10 +32,10 @@ protected:
 
 TEST_F(SettingsListsScreenReaderTest, RowsReadAsOneItemAndTheirSwitchesCanBeToggled) {
     AppConfig config;
-    config.targets = {
-        target(QStringLiteral("C"), QStringLiteral("Chrome"), QStringLiteral("com.google.Chrome")),
-        target(QStringLiteral("F"), QStringLiteral("Firefox"),
-               QStringLiteral("org.mozilla.firefox"))};
+    config.targets = {browserTarget(QStringLiteral("C"), QStringLiteral("Chrome"),
+                                    QStringLiteral("com.google.Chrome")),
+                      browserTarget(QStringLiteral("F"), QStringLiteral("Firefox"),
+                                    QStringLiteral("org.mozilla.firefox"))};
     startWith(config);
     openSettings();
 
@@ -68,8 +61,8 @@ TEST_F(SettingsListsScreenReaderTest, RowsReadAsOneItemAndTheirSwitchesCanBeTogg
 
 TEST_F(SettingsListsScreenReaderTest, AHiddenWidgetIsNotInTheTreeUntilItIsShown) {
     AppConfig config;
-    config.targets = {target(QStringLiteral("F"), QStringLiteral("Firefox"),
-                             QStringLiteral("org.mozilla.firefox"))};
+    config.targets = {browserTarget(QStringLiteral("F"), QStringLiteral("Firefox"),
+                                    QStringLiteral("org.mozilla.firefox"))};
     startWith(config);
     openSettings();
 

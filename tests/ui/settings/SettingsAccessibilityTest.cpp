@@ -7,6 +7,7 @@
 #include "settings/SettingsView.h"
 #include "settings/TargetsSettingsPane.h"
 #include "settings/WelcomeView.h"
+#include "support/ConfigRecords.h"
 #include "theme/CorvelButtons.h"
 
 #include <QAccessible>
@@ -95,16 +96,12 @@ protected:
             settingsTarget(QStringLiteral("O"), QStringLiteral("org.example.gone"));
         other.name = QStringLiteral("Other");
         config.targets = {personal, work, other};
-        RoutingRule docs;
-        docs.id = QStringLiteral("R1");
-        docs.pattern = QStringLiteral("docs.example.org");
-        docs.targetID = QStringLiteral("P");
-        RoutingRule lost;
-        lost.id = QStringLiteral("R2");
-        lost.pattern = QStringLiteral("*.example.net");
-        lost.targetID = QStringLiteral("GONE");
+        RoutingRule lost = routingRule(QStringLiteral("R2"), QStringLiteral("*.example.net"),
+                                       QStringLiteral("GONE"));
         lost.isEnabled = false;
-        config.rules = {docs, lost};
+        config.rules = {routingRule(QStringLiteral("R1"), QStringLiteral("docs.example.org"),
+                                    QStringLiteral("P")),
+                        lost};
         return config;
     }
 
