@@ -1,4 +1,5 @@
 #include "settings/RowListAccessibility.h"
+#include "settings/ListedChildrenAccessible.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
@@ -49,26 +50,18 @@ QList<QWidget *> rowWidgets(const QAbstractItemView *view) {
 }
 
 // The list: its children are the row widgets, in row order.
-class RowList : public QAccessibleWidget {
+class RowList : public ListedChildrenAccessible {
 public:
-    explicit RowList(QAbstractItemView *view) : QAccessibleWidget(view, QAccessible::List) {}
+    explicit RowList(QAbstractItemView *view) : ListedChildrenAccessible(view, QAccessible::List) {}
 
-    int childCount() const override { return int(rowWidgets(view()).size()); }
-    QAccessibleInterface *child(int index) const override {
-        const QList<QWidget *> rows = rowWidgets(view());
-        return index >= 0 && index < rows.size()
-                   ? QAccessible::queryAccessibleInterface(rows.at(index))
-                   : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override {
-        auto *widget = child ? qobject_cast<QWidget *>(child->object()) : nullptr;
-        return widget ? int(rowWidgets(view()).indexOf(widget)) : -1;
-    }
     QAccessibleInterface *childAt(int x, int y) const override {
         const QModelIndex index = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
         QWidget *row = index.isValid() ? view()->indexWidget(index) : nullptr;
         return row ? QAccessible::queryAccessibleInterface(row) : nullptr;
     }
+
+protected:
+    QList<QWidget *> listedChildren() const override { return rowWidgets(view()); }
 
 private:
     QAbstractItemView *view() const { return static_cast<QAbstractItemView *>(widget()); }

@@ -1,4 +1,5 @@
 #include "settings/ShownChildrenAccessibility.h"
+#include "settings/ListedChildrenAccessible.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
@@ -19,21 +20,13 @@ QList<QWidget *> shownChildren(const QWidget *widget) {
 }
 
 // A container as Qt presents it, with the same role, listing only its shown children.
-class ShownChildren : public QAccessibleWidget {
+class ShownChildren : public ListedChildrenAccessible {
 public:
-    ShownChildren(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+    ShownChildren(QWidget *widget, QAccessible::Role role)
+        : ListedChildrenAccessible(widget, role) {}
 
-    int childCount() const override { return int(shownChildren(widget()).size()); }
-    QAccessibleInterface *child(int index) const override {
-        const QList<QWidget *> shown = shownChildren(widget());
-        return index >= 0 && index < shown.size()
-                   ? QAccessible::queryAccessibleInterface(shown.at(index))
-                   : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override {
-        auto *widget = child ? qobject_cast<QWidget *>(child->object()) : nullptr;
-        return widget ? int(shownChildren(this->widget()).indexOf(widget)) : -1;
-    }
+protected:
+    QList<QWidget *> listedChildren() const override { return shownChildren(widget()); }
 };
 
 // An item view's rows and editors are the view's to present.
