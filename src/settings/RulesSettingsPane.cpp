@@ -270,13 +270,8 @@ RuleRow *RulesSettingsPane::rowWidget(int row) const {
 // New rows join the end of the window's Tab order, after the right column: their switches are
 // put back in their visual place, after the list and before Add Rule.
 void RulesSettingsPane::orderRowSwitches() {
-    QWidget *previous = list_;
-    for (int row = 0; row < list_->count(); ++row) {
-        if (RuleRow *widget = rowWidget(row)) {
-            QWidget::setTabOrder(previous, widget->enableSwitch());
-            previous = widget->enableSwitch();
-        }
-    }
+    rowWidgets_->orderTabStops(
+        list_, [](QWidget *row) { return static_cast<RuleRow *>(row)->enableSwitch(); });
 }
 
 void RulesSettingsPane::syncEditor() {

@@ -444,13 +444,8 @@ void TargetsSettingsPane::fillRow(TargetRowWidget *widget, int row) {
 // New rows join the end of the window's Tab order, after the preview card: their switches are
 // put back in their visual place, after the list and before its toolbar.
 void TargetsSettingsPane::orderRowSwitches() {
-    QWidget *previous = list;
-    for (int row = 0; row < rows->rowCount(); ++row) {
-        if (TargetRowWidget *widget = rowWidget(row)) {
-            QWidget::setTabOrder(previous, widget->shownSwitch());
-            previous = widget->shownSwitch();
-        }
-    }
+    rowWidgets->orderTabStops(
+        list, [](QWidget *row) { return static_cast<TargetRowWidget *>(row)->shownSwitch(); });
 }
 
 void TargetsSettingsPane::syncSelection() {

@@ -39,6 +39,17 @@ QWidget *VisibleRowWidgets::widget(int row) const {
     return view->indexWidget(view->model()->index(row, 0, view->rootIndex()));
 }
 
+void VisibleRowWidgets::orderTabStops(QWidget *first,
+                                      const std::function<QWidget *(QWidget *row)> &stopOf) const {
+    QWidget *previous = first;
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+        if (QWidget *rowWidget = widget(row)) {
+            QWidget::setTabOrder(previous, stopOf(rowWidget));
+            previous = stopOf(rowWidget);
+        }
+    }
+}
+
 bool VisibleRowWidgets::eventFilter(QObject *watched, QEvent *event) {
     // At once, so that the first frame at a new size already shows its rows.
     if (watched == view->viewport() && event->type() == QEvent::Resize)

@@ -24,6 +24,9 @@ public:
     void refresh();
     // The widget of `row`, none while the row is out of view.
     QWidget *widget(int row) const;
+    // Puts the Tab stop `stopOf` picks in each row widget after `first`, in row order: widgets
+    // made later otherwise join the end of the window's Tab order.
+    void orderTabStops(QWidget *first, const std::function<QWidget *(QWidget *row)> &stopOf) const;
 
 Q_SIGNALS:
     // Rows that came into view got new widgets (which, for one, join the end of the Tab order).
