@@ -13,8 +13,8 @@ namespace UserDefaults {
 namespace {
 
 // Every value in the file, as QSettings reads it; none when the file is there but unreadable.
-std::optional<QVariantMap> storedValues() {
-    const QSettings settings(filePath(), QSettings::IniFormat);
+std::optional<QVariantMap> storedValues(const QString &path) {
+    const QSettings settings(path, QSettings::IniFormat);
     if (settings.status() == QSettings::AccessError)
         return std::nullopt;
     QVariantMap values;
@@ -39,15 +39,16 @@ QVariant value(const char *key, const QVariant &fallback) {
 // Written here rather than by QSettings, whose buffered write can fail only in the final flush
 // and then still puts the short file in place of the old one.
 bool setValue(const char *key, const QVariant &value) {
-    std::optional<QVariantMap> values = storedValues();
+    const QString path = filePath();
+    std::optional<QVariantMap> values = storedValues(path);
     if (!values) {
-        qCWarning(lcState, "Saving state failed: %s could not be read", qUtf8Printable(filePath()));
+        qCWarning(lcState, "Saving state failed: %s could not be read", qUtf8Printable(path));
         return false;
     }
     values->insert(QString::fromLatin1(key), value);
-    QDir().mkpath(QFileInfo(filePath()).absolutePath());
+    QDir().mkpath(QFileInfo(path).absolutePath());
     if (const std::optional<QString> failure =
-            writeFileCompletely(filePath(), iniSettingsText(*values))) {
+            writeFileCompletely(path, iniSettingsText(*values))) {
         qCWarning(lcState, "Saving state failed: %s", qUtf8Printable(*failure));
         return false;
     }
