@@ -14,7 +14,8 @@ constexpr int rowsAround = 4;
 } // namespace
 
 VisibleRowWidgets::VisibleRowWidgets(QAbstractItemView *view, Make make, Fill fill)
-    : QObject(view), view(view), make(std::move(make)), fill(std::move(fill)) {
+    : QObject(view), view(view), viewport(view->viewport()), make(std::move(make)),
+      fill(std::move(fill)) {
     QScrollBar *scroll = view->verticalScrollBar();
     connect(scroll, &QScrollBar::valueChanged, this, &VisibleRowWidgets::place);
     connect(scroll, &QScrollBar::rangeChanged, this, &VisibleRowWidgets::placeLater);
@@ -25,7 +26,7 @@ VisibleRowWidgets::VisibleRowWidgets(QAbstractItemView *view, Make make, Fill fi
     connect(model, &QAbstractItemModel::rowsMoved, this, &VisibleRowWidgets::placeLater);
     connect(model, &QAbstractItemModel::modelReset, this, &VisibleRowWidgets::placeLater);
     connect(model, &QAbstractItemModel::layoutChanged, this, &VisibleRowWidgets::placeLater);
-    view->viewport()->installEventFilter(this);
+    viewport->installEventFilter(this);
 }
 
 void VisibleRowWidgets::refresh() {
@@ -51,8 +52,10 @@ void VisibleRowWidgets::orderTabStops(QWidget *first,
 }
 
 bool VisibleRowWidgets::eventFilter(QObject *watched, QEvent *event) {
-    // At once, so that the first frame at a new size already shows its rows.
-    if (watched == view->viewport() && event->type() == QEvent::Resize)
+    // At once, so that the first frame at a new size already shows its rows. The viewport is
+    // compared by the pointer kept from the start: it still sends events while the view that owns
+    // it is being destroyed, when the view is no longer a scroll area to ask.
+    if (event->type() == QEvent::Resize && watched == viewport)
         place();
     return QObject::eventFilter(watched, event);
 }

@@ -42,6 +42,7 @@ private:
     std::pair<int, int> rowsInView() const;
 
     QAbstractItemView *view;
+    QWidget *viewport;
     Make make;
     Fill fill;
     QList<QPersistentModelIndex> withWidgets;
