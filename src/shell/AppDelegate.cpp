@@ -224,7 +224,7 @@ void AppDelegate::terminate() {
     Q_EMIT terminationStarted();
     if (urlEventHandler_) {
         urlEventHandler_->routeAllWithoutPicker();
-        picker_->cancel();
+        picker_->endUnanswered();
     }
     QCoreApplication::exit(0);
 }
