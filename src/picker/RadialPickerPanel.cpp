@@ -1,6 +1,7 @@
 #include "picker/RadialPickerPanel.h"
 
 #include "picker/CenterReadout.h"
+#include "picker/PanelKeyboardGrab.h"
 #include "picker/PickerInputView.h"
 #include "picker/RadialPickerWidget.h"
 
@@ -18,7 +19,8 @@ RadialPickerPanel::RadialPickerPanel()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus |
                            Qt::NoDropShadowWindowHint),
-      drawing(new RadialPickerWidget(this)), input(new PickerInputView(this)) {
+      drawing(new RadialPickerWidget(this)), input(new PickerInputView(this)),
+      keyboard(new PanelKeyboardGrab(*this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -59,13 +61,13 @@ void RadialPickerPanel::orderFront() {
     updateShape();
     show();
     raise();
-    grabKeyboard();
+    keyboard->take();
     QCoreApplication::instance()->installEventFilter(this);
 }
 
 void RadialPickerPanel::orderOut() {
     QCoreApplication::instance()->removeEventFilter(this);
-    releaseKeyboard();
+    keyboard->release();
     hide();
 }
 

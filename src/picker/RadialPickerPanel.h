@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 
+class PanelKeyboardGrab;
 class PickerInputView;
 class RadialPickerWidget;
 class QKeyEvent;
@@ -51,6 +52,7 @@ private:
 
     RadialPickerWidget *drawing = nullptr;
     PickerInputView *input = nullptr;
+    PanelKeyboardGrab *keyboard = nullptr;
     std::function<bool()> compositorProbe;
     bool shapedToDisc = false;
 };
