@@ -4,11 +4,13 @@
 #include "picker/PanelKeyboardGrab.h"
 #include "picker/PickerInputView.h"
 #include "picker/RadialPickerWidget.h"
+#include "platform/PanelMarginInput.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRegion>
 #include <QStackedLayout>
 #include <QToolTip>
@@ -47,6 +49,10 @@ void RadialPickerPanel::setCompositorProbe(std::function<bool()> probe) {
     compositorProbe = std::move(probe);
 }
 
+void RadialPickerPanel::setMarginInput(PanelMarginInput *margin) {
+    marginInput = margin;
+}
+
 void RadialPickerPanel::setFrame(const QRect &frame) {
     setGeometry(frame);
     updateShape();
@@ -61,6 +67,7 @@ void RadialPickerPanel::orderFront() {
     updateShape();
     show();
     raise();
+    coverMargin();
     keyboard->take();
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -68,6 +75,8 @@ void RadialPickerPanel::orderFront() {
 void RadialPickerPanel::orderOut() {
     QCoreApplication::instance()->removeEventFilter(this);
     keyboard->release();
+    if (marginInput)
+        marginInput->uncover();
     hide();
 }
 
@@ -104,6 +113,29 @@ void RadialPickerPanel::stayAbove(const QWindow *window) {
         window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
         return;
     raise();
+    coverMargin();
+}
+
+// The window cut to the disc lets the margin's presses through: they are taken beneath it
+// instead, and handed to the input view as if they had landed on the panel.
+void RadialPickerPanel::coverMargin() {
+    if (!marginInput || !windowHandle())
+        return;
+    if (!shapedToDisc) {
+        marginInput->uncover();
+        return;
+    }
+    marginInput->cover(
+        *windowHandle(), geometry(),
+        [this](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
+               QPointF globalPosition) { marginMouse(type, button, buttons, globalPosition); });
+}
+
+void RadialPickerPanel::marginMouse(QEvent::Type type, Qt::MouseButton button,
+                                    Qt::MouseButtons buttons, QPointF globalPosition) {
+    const QPointF local = input->mapFromGlobal(globalPosition);
+    QMouseEvent event(type, local, globalPosition, button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(input, &event);
 }
 
 // The panel is only ever hidden. Hidden first: ending the session may already show the next

@@ -24,6 +24,7 @@ class SelectionReader;
 class ShellWindow;
 class StoreLiveConfig;
 class URLEventHandler;
+class X11PanelMarginInput;
 struct DesktopServices;
 struct SettingsServices;
 
@@ -80,6 +81,8 @@ private:
     void installWindowShortcuts(ShellWindow &window);
     void markFirstRunCompleted();
 
+    // Outlives the desktop's click monitor and the picker's panel, which both ask it.
+    std::unique_ptr<X11PanelMarginInput> pickerMargin_;
     std::unique_ptr<DesktopServices> desktop_;
     std::unique_ptr<StoreLiveConfig> liveConfig_;
     std::unique_ptr<BrowserCatalog> catalog_;
