@@ -1,10 +1,23 @@
 #include "picker/PickerInputView.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWheelEvent>
 
-PickerInputView::PickerInputView(QWidget *parent) : QWidget(parent) {
+namespace {
+
+// About one display frame.
+constexpr int pointerWatchMs = 16;
+
+} // namespace
+
+PickerInputView::PickerInputView(QWidget *parent)
+    : QWidget(parent), pointerWatch(new QTimer(this)) {
     setMouseTracking(true);
+    pointerWatch->setInterval(pointerWatchMs);
+    connect(pointerWatch, &QTimer::timeout, this, &PickerInputView::checkPointer);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
 }
@@ -14,6 +27,7 @@ QPointF PickerInputView::offsetOf(QPointF position) const {
 }
 
 void PickerInputView::mouseMoveEvent(QMouseEvent *event) {
+    stopWatching();
     const QPointF offset = offsetOf(event->position());
     if (event->buttons() & Qt::LeftButton)
         drag(offset);
@@ -23,6 +37,7 @@ void PickerInputView::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void PickerInputView::mousePressEvent(QMouseEvent *event) {
+    stopWatching();
     if (event->button() == Qt::LeftButton)
         mouseDownOffset = offsetOf(event->position());
     event->accept();
@@ -39,9 +54,44 @@ void PickerInputView::mouseReleaseEvent(QMouseEvent *event) {
     event->accept();
 }
 
+void PickerInputView::enterEvent(QEnterEvent *event) {
+    watchForUnreportedMove(event->globalPosition().toPoint());
+}
+
 void PickerInputView::leaveEvent(QEvent *) {
+    stopWatching();
     if (onHover)
         onHover(std::nullopt);
+}
+
+void PickerInputView::hideEvent(QHideEvent *) {
+    stopWatching();
+}
+
+// Qt drops a pointer movement that ends where it last saw the pointer, even when the pointer has
+// been elsewhere since, outside this application's windows, where Qt sees no movement. The panel
+// appears under the pointer, so the first movement after it appears can be such a one: it would
+// go unreported, and the slice under the pointer unlit. Until Qt reports a mouse event, the
+// pointer is watched here instead.
+void PickerInputView::watchForUnreportedMove(QPoint at) {
+    enteredAt = at;
+    pointerWatch->start();
+}
+
+void PickerInputView::stopWatching() {
+    enteredAt.reset();
+    pointerWatch->stop();
+}
+
+void PickerInputView::checkPointer() {
+    // A press reaches the view through Qt in any case, and is never dropped.
+    if (!enteredAt || QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    const QPoint now = QCursor::pos();
+    if (now == *enteredAt)
+        return;
+    stopWatching();
+    hover(offsetOf(mapFromGlobal(QPointF(now))));
 }
 
 // Scrolling and the other buttons stop here: they never select, cancel or hover.

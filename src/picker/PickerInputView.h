@@ -2,6 +2,7 @@
 
 #include "picker/PickerLayout.h"
 
+#include <QPoint>
 #include <QWidget>
 #include <chrono>
 #include <functional>
@@ -10,6 +11,8 @@
 // The transparent layer over the picker drawing that takes every mouse event over the panel,
 // tests it against the session's layout and reports what the user did. It never changes the
 // picker itself: the controller decides what each report means.
+class QTimer;
+
 class PickerInputView : public QWidget {
     Q_OBJECT
 public:
@@ -40,7 +43,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
@@ -48,6 +53,12 @@ private:
     void hover(QPointF offset);
     void drag(QPointF offset);
     void release(QPointF offset);
+    void watchForUnreportedMove(QPoint enteredAt);
+    void stopWatching();
+    void checkPointer();
 
     std::optional<QPointF> mouseDownOffset;
+    // Where the pointer entered, while no mouse event has come since.
+    std::optional<QPoint> enteredAt;
+    QTimer *pointerWatch;
 };

@@ -136,6 +136,16 @@ void RadialPickerController::cancel() {
     finish();
 }
 
+void RadialPickerController::endUnanswered() {
+    if (!session_)
+        return;
+    const PickerSession ended = *session_;
+    endSession();
+    if (!ended.isPreview)
+        openFallback(ended);
+    finish();
+}
+
 void RadialPickerController::centerAction() {
     if (!session_)
         return;

@@ -65,6 +65,10 @@ public:
     void hover(std::optional<PickerLayout::Zone> zone);
     void select(int index);
     void cancel();
+    // Quitting: no answer can come any more, but the user did not cancel. The link goes where
+    // the fallback sends it, whatever the session's configuration says about a cancel (a
+    // preview opens nothing); then the finished callback, as after a cancel.
+    void endUnanswered();
     void centerAction();
     void copyLink();
     void handleKey(const VirtualKeyEvent &key);

@@ -1,13 +1,16 @@
 #include "picker/RadialPickerPanel.h"
 
 #include "picker/CenterReadout.h"
+#include "picker/PanelKeyboardGrab.h"
 #include "picker/PickerInputView.h"
 #include "picker/RadialPickerWidget.h"
+#include "platform/PanelMarginInput.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRegion>
 #include <QStackedLayout>
 #include <QToolTip>
@@ -18,7 +21,8 @@ RadialPickerPanel::RadialPickerPanel()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus |
                            Qt::NoDropShadowWindowHint),
-      drawing(new RadialPickerWidget(this)), input(new PickerInputView(this)) {
+      drawing(new RadialPickerWidget(this)), input(new PickerInputView(this)),
+      keyboard(new PanelKeyboardGrab(*this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -45,6 +49,10 @@ void RadialPickerPanel::setCompositorProbe(std::function<bool()> probe) {
     compositorProbe = std::move(probe);
 }
 
+void RadialPickerPanel::setMarginInput(PanelMarginInput *margin) {
+    marginInput = margin;
+}
+
 void RadialPickerPanel::setFrame(const QRect &frame) {
     setGeometry(frame);
     updateShape();
@@ -59,13 +67,16 @@ void RadialPickerPanel::orderFront() {
     updateShape();
     show();
     raise();
-    grabKeyboard();
+    coverMargin();
+    keyboard->take();
     QCoreApplication::instance()->installEventFilter(this);
 }
 
 void RadialPickerPanel::orderOut() {
     QCoreApplication::instance()->removeEventFilter(this);
-    releaseKeyboard();
+    keyboard->release();
+    if (marginInput)
+        marginInput->uncover();
     hide();
 }
 
@@ -102,6 +113,29 @@ void RadialPickerPanel::stayAbove(const QWindow *window) {
         window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
         return;
     raise();
+    coverMargin();
+}
+
+// The window cut to the disc lets the margin's presses through: they are taken beneath it
+// instead, and handed to the input view as if they had landed on the panel.
+void RadialPickerPanel::coverMargin() {
+    if (!marginInput || !windowHandle())
+        return;
+    if (!shapedToDisc) {
+        marginInput->uncover();
+        return;
+    }
+    marginInput->cover(
+        *windowHandle(), geometry(),
+        [this](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
+               QPointF globalPosition) { marginMouse(type, button, buttons, globalPosition); });
+}
+
+void RadialPickerPanel::marginMouse(QEvent::Type type, Qt::MouseButton button,
+                                    Qt::MouseButtons buttons, QPointF globalPosition) {
+    const QPointF local = input->mapFromGlobal(globalPosition);
+    QMouseEvent event(type, local, globalPosition, button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(input, &event);
 }
 
 // The panel is only ever hidden. Hidden first: ending the session may already show the next

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QEvent>
 #include <QWidget>
 #include <functional>
 
+class PanelKeyboardGrab;
+class PanelMarginInput;
 class PickerInputView;
 class RadialPickerWidget;
 class QKeyEvent;
@@ -30,6 +33,9 @@ public:
     // Whether a compositing manager is running, asked at every showing. With one, the corners
     // around the disc are translucent; without one, the window is shaped to the disc.
     void setCompositorProbe(std::function<bool()> probe);
+    // What takes the mouse over the margin while the panel is cut to its disc (none by default:
+    // the margin then lets presses through).
+    void setMarginInput(PanelMarginInput *margin);
 
     // Moves and resizes the panel (global, device-independent pixels).
     void setFrame(const QRect &frame);
@@ -48,9 +54,14 @@ protected:
 private:
     void updateShape();
     void stayAbove(const QWindow *window);
+    void coverMargin();
+    void marginMouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
+                     QPointF globalPosition);
 
     RadialPickerWidget *drawing = nullptr;
     PickerInputView *input = nullptr;
+    PanelKeyboardGrab *keyboard = nullptr;
     std::function<bool()> compositorProbe;
+    PanelMarginInput *marginInput = nullptr;
     bool shapedToDisc = false;
 };

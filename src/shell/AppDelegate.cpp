@@ -18,6 +18,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/linux/SessionPlatform.h"
 #include "platform/linux/X11Compositor.h"
+#include "platform/linux/X11PanelMarginInput.h"
 #include "platform/linux/XWaylandKeyboardGrab.h"
 #include "services/DefaultBrowserService.h"
 #include "services/LaunchAtLoginService.h"
@@ -116,6 +117,11 @@ void AppDelegate::createServices() {
 void AppDelegate::createPicker() {
     pickerSurface_ = std::make_unique<QtPickerSurface>(desktop_->clock);
     pickerSurface_->panel().setCompositorProbe(&x11CompositorRunning);
+    // Without a compositor the panel is cut to its disc; its margin still takes the mouse.
+    pickerMargin_ = std::make_unique<X11PanelMarginInput>();
+    pickerSurface_->panel().setMarginInput(pickerMargin_.get());
+    desktop_->x11Clicks.setOwnWindowTest(
+        [&margin = *pickerMargin_] { return margin.isUnderPointer(); });
     if (SessionPlatform::isWaylandSession()) {
         pickerSurface_->panel().winId(); // the native window, for the keyboard grab's helper
         new XWaylandKeyboardGrab(pickerSurface_->panel().windowHandle());
@@ -224,7 +230,7 @@ void AppDelegate::terminate() {
     Q_EMIT terminationStarted();
     if (urlEventHandler_) {
         urlEventHandler_->routeAllWithoutPicker();
-        picker_->cancel();
+        picker_->endUnanswered();
     }
     QCoreApplication::exit(0);
 }

@@ -24,6 +24,7 @@ class SelectionReader;
 class ShellWindow;
 class StoreLiveConfig;
 class URLEventHandler;
+class X11PanelMarginInput;
 struct DesktopServices;
 struct SettingsServices;
 
@@ -48,8 +49,8 @@ public:
     void handleInstanceMessage(const InstanceMessage &message);
     // Launching Vorlotap again while it runs.
     void applicationShouldHandleReopen();
-    // Quits Vorlotap, whatever windows are up: ends the picker session as a cancel does, routes
-    // the links still waiting, then leaves the event loop. The tray's Quit (and any other
+    // Quits Vorlotap, whatever windows are up: the link on the picker and the links still waiting
+    // go where the fallback sends them, then the event loop ends. The tray's Quit (and any other
     // QCoreApplication::quit) and the termination signals all come here.
     void terminate();
     // Writes a pending save and lets the hotkey go.
@@ -80,6 +81,8 @@ private:
     void installWindowShortcuts(ShellWindow &window);
     void markFirstRunCompleted();
 
+    // Outlives the desktop's click monitor and the picker's panel, which both ask it.
+    std::unique_ptr<X11PanelMarginInput> pickerMargin_;
     std::unique_ptr<DesktopServices> desktop_;
     std::unique_ptr<StoreLiveConfig> liveConfig_;
     std::unique_ptr<BrowserCatalog> catalog_;

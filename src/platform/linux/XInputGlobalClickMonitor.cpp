@@ -36,6 +36,10 @@ void XInputGlobalClickMonitor::stop() {
         selectRawPresses(false);
 }
 
+void XInputGlobalClickMonitor::setOwnWindowTest(std::function<bool()> pointerOverOwnWindow) {
+    pointerOverOwnWindow_ = std::move(pointerOverOwnWindow);
+}
+
 bool XInputGlobalClickMonitor::connect() {
     if (connection_)
         return true;
@@ -80,7 +84,8 @@ void XInputGlobalClickMonitor::handle(XEvent &event) {
         return;
     const QPointF pointer = QCursor::pos();
     // Our own windows see their own presses.
-    if (QGuiApplication::topLevelAt(pointer.toPoint()))
+    if (QGuiApplication::topLevelAt(pointer.toPoint()) ||
+        (pointerOverOwnWindow_ && pointerOverOwnWindow_()))
         return;
     if (const PressHandler onPress = onPress_)
         onPress(pointer);

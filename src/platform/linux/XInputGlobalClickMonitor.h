@@ -2,6 +2,8 @@
 
 #include "platform/GlobalClickMonitor.h"
 
+#include <QPointF>
+#include <functional>
 #include <memory>
 
 class X11EventConnection;
@@ -18,6 +20,10 @@ public:
     void start(PressHandler onPress) override;
     void stop() override;
 
+    // Windows of this application that Qt does not know (the picker's margin): whether a press at
+    // the pointer now lands on one.
+    void setOwnWindowTest(std::function<bool()> pointerOverOwnWindow);
+
 private:
     bool connect();
     void selectRawPresses(bool enabled);
@@ -27,4 +33,5 @@ private:
     int xinputOpcode_ = -1;
     bool unavailable_ = false;
     PressHandler onPress_;
+    std::function<bool()> pointerOverOwnWindow_;
 };

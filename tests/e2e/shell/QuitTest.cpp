@@ -28,27 +28,32 @@ protected:
     }
 };
 
-// The picker's session ends first, as a cancel does (here with the fallback on cancel), and the
-// link waiting behind it is not dropped: no picker can be answered any more, so it goes to the
-// fallback too. The settings window does not hold the quit up.
+// The picker's session ends first and its link goes to the fallback, with the fallback on cancel
+// or not: the user did not cancel, no answer can come any more. The link waiting behind it is not
+// dropped either: it goes to the fallback too. The settings window does not hold the quit up.
 TEST_F(QuitTest, EndsThePickerFirstAndRoutesTheWaitingLinksWhateverWindowsAreUp) {
     const QString shown = QStringLiteral("https://shown.example/");
     const QString waiting = QStringLiteral("https://waiting.example/");
+    const auto traysQuit = [this](const QString &icon) {
+        ASSERT_TRUE(host->click(icon, QStringLiteral("Quit Vorlotap")));
+    };
+    const auto sigterm = [this](const QString &) {
+        ASSERT_EQ(::kill(pid_t(vorlotap->pid()), SIGTERM), 0);
+    };
     const struct {
         const char *how;
+        bool fallbackOnCancel;
         std::function<void(const QString &icon)> quit;
     } ways[] = {
-        {"the tray's Quit",
-         [this](const QString &icon) {
-             ASSERT_TRUE(host->click(icon, QStringLiteral("Quit Vorlotap")));
-         }},
-        {"SIGTERM",
-         [this](const QString &) { ASSERT_EQ(::kill(pid_t(vorlotap->pid()), SIGTERM), 0); }},
+        {"the tray's Quit, fallback on cancel", true, traysQuit},
+        {"SIGTERM, fallback on cancel", true, sigterm},
+        {"the tray's Quit, no fallback on cancel", false, traysQuit},
+        {"SIGTERM, no fallback on cancel", false, sigterm},
     };
     for (const auto &way : ways) {
         browsers.clearLaunches();
         AppConfig config = twoBrowsers();
-        config.openFallbackOnCancel = true;
+        config.openFallbackOnCancel = way.fallbackOnCancel;
         const qsizetype earlierIcons = host->items().size();
         ASSERT_NO_FATAL_FAILURE(startWith(config));
         const QString icon = trayIcon(earlierIcons);

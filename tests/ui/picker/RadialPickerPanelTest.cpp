@@ -1,13 +1,38 @@
 #include "picker/RadialPickerPanel.h"
 #include "picker/PickerInputView.h"
 #include "picker/RadialPickerWidget.h"
+#include "platform/PanelMarginInput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QToolTip>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
+
+// Records what the panel asks of the margin's input, and plays the mouse over the margin.
+class FakeMarginInput : public PanelMarginInput {
+public:
+    void cover(const QWindow &, const QRect &frame, Handler handler) override {
+        covered = frame;
+        handler_ = std::move(handler);
+    }
+    void uncover() override {
+        covered.reset();
+        handler_ = {};
+    }
+    void mouse(QEvent::Type type, Qt::MouseButtons buttons, QPoint global) {
+        if (handler_)
+            handler_(type, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                     QPointF(global));
+    }
+
+    std::optional<QRect> covered;
+
+private:
+    Handler handler_;
+};
 
 class RadialPickerPanelTest : public testing::Test {
 protected:
@@ -21,6 +46,7 @@ protected:
     }
     void TearDown() override { panel.orderOut(); }
 
+    FakeMarginInput margin; // outlives the panel, which may ask it
     RadialPickerPanel panel;
 };
 
@@ -64,6 +90,33 @@ TEST_F(RadialPickerPanelTest, WithoutACompositorTheWindowTakesTheDiscsShape) {
     panel.setCompositorProbe([] { return true; });
     panel.orderFront();
     EXPECT_TRUE(panel.mask().isEmpty());
+}
+
+// Cut to its disc, the panel lets its margin through; the margin's mouse is taken beneath it and
+// reaches the input view as if it had landed on the panel.
+TEST_F(RadialPickerPanelTest, WithoutACompositorTheMarginsMouseStillReachesTheInputView) {
+    panel.setMarginInput(&margin);
+    std::vector<int> chosen;
+    panel.inputView()->layout = PickerLayout(5, 1.0);
+    panel.inputView()->onSelect = [&chosen](int slice) { chosen.push_back(slice); };
+    panel.setCompositorProbe([] { return false; });
+    panel.orderFront();
+    ASSERT_EQ(margin.covered, panel.geometry());
+
+    // Pressed in the top-left corner, released on the first slice, at the top.
+    const QPoint corner(100 + 12, 100 + 12);
+    const QPoint firstSlice(100 + 201, 100 + 201 - int(panel.inputView()->layout.ringRadius));
+    margin.mouse(QEvent::MouseButtonPress, Qt::LeftButton, corner);
+    margin.mouse(QEvent::MouseMove, Qt::LeftButton, firstSlice);
+    margin.mouse(QEvent::MouseButtonRelease, Qt::NoButton, firstSlice);
+    EXPECT_EQ(chosen, std::vector<int>{0});
+
+    panel.orderOut();
+    EXPECT_FALSE(margin.covered);
+    // With a compositor the panel keeps its margin itself.
+    panel.setCompositorProbe([] { return true; });
+    panel.orderFront();
+    EXPECT_FALSE(margin.covered);
 }
 
 TEST_F(RadialPickerPanelTest, TheShapeFollowsTheDiscAsItShrinks) {

@@ -266,6 +266,43 @@ INSTANTIATE_TEST_SUITE_P(
         CancelCase{"on in a preview", true, true, true, {}}),
     NamedCases());
 
+class PickerUnansweredTest : public RadialPickerControllerTest,
+                             public ::testing::WithParamInterface<CancelCase> {};
+
+// Quitting ends the session without an answer: the user did not cancel, so the link goes to the
+// fallback whether or not a cancel would send it there.
+TEST_P(PickerUnansweredTest, OpensTheFallbackWhateverACancelWouldDoButNeverInAPreview) {
+    const CancelCase &c = GetParam();
+    config.openFallbackOnCancel = c.fallbackOnCancel;
+    const QList<BrowserTarget> shown = config.enabledTargets();
+    if (!c.withFallbackTarget) {
+        config.targets.clear();
+        config.fallbackTargetID.reset();
+    }
+    controller.present(link(QStringLiteral("https://example.org/x")), shown, config, {}, c.preview);
+
+    controller.endUnanswered();
+
+    EXPECT_EQ(opener.opened, c.expected) << c.name;
+    EXPECT_FALSE(controller.hasSession());
+    EXPECT_EQ(finished, 1);
+    controller.endUnanswered();
+    EXPECT_EQ(finished, 1) << "without a session nothing happens";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EndsUnanswered, PickerUnansweredTest,
+    ::testing::Values(
+        CancelCase{"fallback on cancel off", false, true, false, {"hidden https://example.org/x"}},
+        CancelCase{"fallback on cancel on", true, true, false, {"hidden https://example.org/x"}},
+        CancelCase{"without fallback target",
+                   false,
+                   false,
+                   false,
+                   {"safe-fallback https://example.org/x"}},
+        CancelCase{"in a preview", false, true, true, {}}),
+    NamedCases());
+
 TEST_F(RadialPickerControllerTest, APreviewOpensCopiesAndShowsNothing) {
     present(QStringLiteral("https://example.org/"), true);
     controller.select(0);
