@@ -30,9 +30,10 @@ bool DefaultBrowserService::isDefaultBrowser() const {
 void DefaultBrowserService::setAsDefaultBrowser(FailureReport onFailure) {
     // Without it, the safe fallback would send links to another browser than before.
     if (const std::optional<QString> previous = unrememberedPreviousBrowser()) {
-        qCWarning(lcLoginItem).noquote()
-            << "The default browser stays as it is: the one it replaces," << *previous
-            << "could not be remembered";
+        qCWarning(lcLoginItem,
+                  "The default browser stays as it is: the one it replaces, %s, could not be "
+                  "remembered",
+                  qUtf8Printable(*previous));
         report(onFailure,
                QStringLiteral("it could not note down the browser it replaces (%1) in %2, so "
                               "links it cannot route would no longer reach that browser. Nothing "

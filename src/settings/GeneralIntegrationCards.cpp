@@ -21,6 +21,7 @@
 #include "theme/CorvelPalette.h"
 #include "theme/CorvelStatusPill.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -41,6 +42,12 @@ QHBoxLayout *buttonRow(std::initializer_list<QWidget *> widgets, bool stretchFir
     return row;
 }
 
+// A path in the user's home folder as "~/…".
+QString homeRelative(const QString &path) {
+    const QString home = QDir::homePath() + u'/';
+    return path.startsWith(home) ? QStringLiteral("~/") + path.mid(home.size()) : path;
+}
+
 CorvelButton *compactButton(const QString &text) {
     return new CorvelButton(text, CorvelButton::Kind::secondary, true);
 }
@@ -55,7 +62,7 @@ QWidget *GeneralSettingsPane::startupCard() {
     ownLoginItemNote_ = SettingsText::caption(
         QStringLiteral("Your own autostart entry, %1, decides whether Vorlotap starts at login. "
                        "Vorlotap leaves it as you wrote it; change or remove it there.")
-            .arg(services_.loginItem.entryPath()));
+            .arg(homeRelative(services_.loginItem.entryPath())));
     ownLoginItemNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     stack->addWidget(ownLoginItemNote_);
     stack->addWidget(SettingsText::caption(
