@@ -258,6 +258,39 @@ QString writeSolidSvg(const QString &path, QSize size, QColor colour) {
     return path;
 }
 
+// A solid GIF, which Qt cannot write: a 128-colour palette and eight-bit codes, a clear code
+// before every hundred pixels so that the codes never widen.
+QString writeSolidGif(const QString &path, QSize size, QColor colour) {
+    const auto le16 = [](int value) {
+        QByteArray bytes(2, '\0');
+        bytes[0] = char(value & 0xff);
+        bytes[1] = char((value >> 8) & 0xff);
+        return bytes;
+    };
+    QByteArray gif =
+        "GIF89a" + le16(size.width()) + le16(size.height()) + QByteArray("\xf6\x00\x00", 3);
+    QByteArray palette(128 * 3, '\0');
+    palette[0] = char(colour.red());
+    palette[1] = char(colour.green());
+    palette[2] = char(colour.blue());
+    gif += palette + "\x2c" + le16(0) + le16(0) + le16(size.width()) + le16(size.height()) +
+           QByteArray(1, '\0') + "\x07";
+    const char clear = char(128), end = char(129);
+    QByteArray codes;
+    for (qint64 left = qint64(size.width()) * size.height(); left > 0; left -= 100)
+        codes += clear + QByteArray(int(std::min<qint64>(left, 100)), '\0');
+    codes += end;
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif += char(block.size()) + block;
+    }
+    gif += QByteArray(1, '\0') + "\x3b";
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(gif);
+    return path;
+}
+
 // Every point of a grid over `area` of `image` is `colour`, give or take what JPEG loses.
 void expectSolid(const QImage &image, const QRect &area, QColor colour) {
     for (int i = 1; i < 8; ++i) {
@@ -286,7 +319,8 @@ TEST_F(ConfigStoreIconsTest, ImagesOfEveryKindAndSizeKeepTheirColours) {
         {QImage::Format_Mono, "png", blue},        {QImage::Format_Indexed8, "png", blue},
         {QImage::Format_Grayscale8, "png", grey},  {QImage::Format_RGB32, "png", blue},
         {QImage::Format_ARGB32, "png", blue},      {QImage::Format_RGB32, "jpeg", blue},
-        {QImage::Format_Grayscale8, "jpeg", grey}, {QImage::Format_Invalid, "svg", blue},
+        {QImage::Format_Grayscale8, "jpeg", grey}, {QImage::Format_Indexed8, "gif", blue},
+        {QImage::Format_Invalid, "svg", blue},
     };
     const QSize sizes[] = {{1024, 512}, {1000, 1000}, {2048, 1024}, {600, 300},
                            {512, 512},  {300, 600},   {200, 100}};
@@ -303,8 +337,10 @@ TEST_F(ConfigStoreIconsTest, ImagesOfEveryKindAndSizeKeepTheirColours) {
                                                    .arg(size.height())
                                                    .arg(kind.format)
                                                    .arg(QLatin1String(kind.fileFormat));
-            if (kind.format == QImage::Format_Invalid)
+            if (qstrcmp(kind.fileFormat, "svg") == 0)
                 writeSolidSvg(path, size, kind.colour);
+            else if (qstrcmp(kind.fileFormat, "gif") == 0)
+                writeSolidGif(path, size, kind.colour);
             else
                 writeSolidImage(path, size, kind.format, kind.fileFormat, kind.colour);
 
