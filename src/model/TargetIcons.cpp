@@ -25,6 +25,26 @@ bool isVector(const QImageReader &reader) {
     return format == "svg" || format == "svgz";
 }
 
+// Readers that decode at a smaller size themselves, in full colour. Others (PNG among them) take
+// a smaller size by reducing the whole image as Qt does.
+bool decodesSmaller(const QImageReader &reader) {
+    return isVector(reader) || reader.format() == "jpeg" || reader.format() == "jpg";
+}
+
+// A raster image larger than `maxSide` reduced to it. Qt reduces a one-bit or palette image within
+// its own format, and a large one comes back as black and white noise: the image is turned into
+// ARGB first. A huge one is thinned to a few times the size beforehand, so the ARGB copy stays
+// small.
+QImage reducedImage(QImage image, int maxSide) {
+    if (image.width() <= maxSide && image.height() <= maxSide)
+        return image;
+    const int thinnedSide = 4 * maxSide;
+    if (image.width() > thinnedSide || image.height() > thinnedSide)
+        image = image.scaled(thinnedSide, thinnedSide, Qt::KeepAspectRatio, Qt::FastTransformation);
+    return scalableIcon(std::move(image))
+        .scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 // Decodes the image at no more than `maxSide` pixels on its longest side, whatever the file
 // holds; a vector image is drawn from its paths at exactly that size.
 QImage readImage(const QString &path, int maxSide) {
@@ -34,9 +54,10 @@ QImage readImage(const QString &path, int maxSide) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    if (size.isValid() && (isVector(reader) || size.width() > maxSide || size.height() > maxSide))
+    if (size.isValid() && decodesSmaller(reader) &&
+        (isVector(reader) || size.width() > maxSide || size.height() > maxSide))
         reader.setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
-    return reader.read();
+    return reducedImage(reader.read(), maxSide);
 }
 
 QString fileNameStem(const QString &baseName) {

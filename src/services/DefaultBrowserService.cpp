@@ -28,7 +28,21 @@ bool DefaultBrowserService::isDefaultBrowser() const {
 }
 
 void DefaultBrowserService::setAsDefaultBrowser(FailureReport onFailure) {
-    rememberPreviousBrowser();
+    // Without it, the safe fallback would send links to another browser than before.
+    if (const std::optional<QString> previous = unrememberedPreviousBrowser()) {
+        qCWarning(lcLoginItem,
+                  "The default browser stays as it is: the one it replaces, %s, could not be "
+                  "remembered",
+                  qUtf8Printable(*previous));
+        report(onFailure,
+               QStringLiteral("it could not note down the browser it replaces (%1) in %2, so "
+                              "links it cannot route would no longer reach that browser. Nothing "
+                              "was changed; make room on the disk or make the file writable, "
+                              "then try again.")
+                   .arg(*previous, UserDefaults::filePath()));
+        announceLater();
+        return;
+    }
     if (installEntry_ && !handlers_.isInstalled(ownDesktopID_))
         installEntryThenSetDefaults(onFailure);
     else
@@ -68,12 +82,16 @@ void DefaultBrowserService::openDefaultBrowserSettings() {
         qCWarning(lcLoginItem) << "This desktop has no settings page for the default browser";
 }
 
-// The browser that had https links before is where the safe fallback sends them now.
-void DefaultBrowserService::rememberPreviousBrowser() const {
+// The browser that had https links before is where the safe fallback sends them now. Its desktop
+// id when it could not be stored; none when it is stored or there is none to store.
+std::optional<QString> DefaultBrowserService::unrememberedPreviousBrowser() const {
     const auto previous = handlers_.defaultHandler(QStringLiteral("https"));
-    if (!previous || previous->compare(ownDesktopID_, Qt::CaseInsensitive) == 0)
-        return;
-    UserDefaults::setValue(UserDefaults::previousDefaultBrowserKey, *previous);
+    if (!previous || previous->compare(ownDesktopID_, Qt::CaseInsensitive) == 0 ||
+        UserDefaults::value(UserDefaults::previousDefaultBrowserKey).toString() == *previous)
+        return std::nullopt;
+    if (!UserDefaults::setValue(UserDefaults::previousDefaultBrowserKey, *previous))
+        return previous;
+    return std::nullopt;
 }
 
 // Listeners re-check the desktop; they hear of it after this call has returned, as they would

@@ -27,7 +27,8 @@ public:
     bool isDefaultBrowser() const;
     // Makes Vorlotap the default for http, then https; defaultBrowserDidChange() follows once the
     // request has ended, whatever its outcome. The https handler it replaces is remembered as
-    // the safe fallback's browser. Without its desktop entry (started from a build folder, say),
+    // the safe fallback's browser; when it cannot be, nothing is changed and `onFailure` hears
+    // why. Without its desktop entry (started from a build folder, say),
     // the entry is installed first. `onFailure` hears why Vorlotap did not become the default.
     void setAsDefaultBrowser(FailureReport onFailure = {});
     // The desktop's page for choosing the default browser; logged when there is none.
@@ -38,7 +39,7 @@ Q_SIGNALS:
     void defaultBrowserDidChange();
 
 private:
-    void rememberPreviousBrowser() const;
+    std::optional<QString> unrememberedPreviousBrowser() const;
     void installEntryThenSetDefaults(const FailureReport &onFailure);
     void setDefaults(const FailureReport &onFailure);
     void announceLater();

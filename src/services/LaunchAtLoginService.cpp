@@ -40,11 +40,6 @@ bool isSwitchedOff(const QString &path) {
 // Written into every entry of ours, so that an entry the user wrote by hand can be told apart.
 constexpr char ownEntryKey[] = "X-Vorlotap-Autostart";
 
-struct KeyFileFree {
-    void operator()(GKeyFile *file) const { g_key_file_free(file); }
-};
-using KeyFile = std::unique_ptr<GKeyFile, KeyFileFree>;
-
 QString stringValue(GKeyFile *file, const char *key) {
     std::unique_ptr<char, decltype(&g_free)> value(
         g_key_file_get_string(file, "Desktop Entry", key, nullptr), g_free);
@@ -56,14 +51,41 @@ QStringList execArguments(GKeyFile *file) {
     return DesktopExec::tokenize(stringValue(file, "Exec")).value_or(QStringList());
 }
 
-// Ours: it carries our key, or it is what we wrote before the key existed, an entry named
-// Vorlotap that starts a program called vorlotap without arguments.
-bool isOwnEntry(GKeyFile *file) {
-    if (g_key_file_get_boolean(file, "Desktop Entry", ownEntryKey, nullptr))
-        return true;
-    const QStringList arguments = execArguments(file);
-    return stringValue(file, "Name") == QLatin1String("Vorlotap") && arguments.size() == 1 &&
-           QFileInfo(arguments.first()).fileName() == QLatin1String("vorlotap");
+// The entry as Vorlotap writes it for `exec` (already quoted), without our key when `marked` is
+// false, as versions before the key wrote it.
+QByteArray entryText(const QString &exec, bool hidden, bool marked) {
+    QString text = QStringLiteral("[Desktop Entry]\n"
+                                  "Type=Application\n"
+                                  "Name=Vorlotap\n"
+                                  "Comment=Opens every link in the browser you choose\n"
+                                  "Exec=%1\n"
+                                  "Icon=web-browser\n"
+                                  "Terminal=false\n"
+                                  "NoDisplay=true\n"
+                                  "X-GNOME-Autostart-enabled=%2\n"
+                                  "Hidden=%3\n")
+                       .arg(exec, hidden ? QStringLiteral("false") : QStringLiteral("true"),
+                            hidden ? QStringLiteral("true") : QStringLiteral("false"));
+    if (marked)
+        text += QLatin1String(ownEntryKey) + QStringLiteral("=true\n");
+    return text.toUtf8();
+}
+
+// Exactly what a version before our key wrote, for whatever program it started.
+bool isUnmarkedOwnEntry(const QByteArray &bytes) {
+    for (const QByteArray &line : bytes.split('\n')) {
+        if (!line.startsWith("Exec="))
+            continue;
+        const QString exec = QString::fromUtf8(line.mid(5));
+        return bytes == entryText(exec, false, false) || bytes == entryText(exec, true, false);
+    }
+    return false;
+}
+
+// Ours: it carries our key, or it is, byte for byte, an entry we wrote before the key existed.
+bool isOwnEntry(GKeyFile *file, const QByteArray &bytes) {
+    return g_key_file_get_boolean(file, "Desktop Entry", ownEntryKey, nullptr) ||
+           isUnmarkedOwnEntry(bytes);
 }
 
 bool isSameProgram(QString program, const QString &executable) {
@@ -80,6 +102,10 @@ QString environmentPath(const char *name, const QString &fallback) {
 }
 
 } // namespace
+
+void LaunchAtLoginService::KeyFileFree::operator()(GKeyFile *file) const {
+    g_key_file_free(file);
+}
 
 LaunchAtLoginService::LaunchAtLoginService(QString userConfigHome, QStringList systemConfigDirs,
                                            QString executable)
@@ -116,6 +142,13 @@ LaunchAtLoginService::State LaunchAtLoginService::state() const {
 }
 
 bool LaunchAtLoginService::setEnabled(bool enabled) const {
+    if (isUsersOwnEntry()) {
+        qCWarning(lcLoginItem,
+                  "Login item change failed: %s is the user's own entry, which "
+                  "Vorlotap leaves as it is",
+                  qUtf8Printable(entryPath()));
+        return false;
+    }
     if (enabled)
         return writeEntry(false);
     // A system-wide entry would still start us: only a Hidden user entry overrides it.
@@ -130,17 +163,32 @@ bool LaunchAtLoginService::setEnabled(bool enabled) const {
 }
 
 bool LaunchAtLoginService::followExecutable() const {
-    const KeyFile file(g_key_file_new());
-    if (!g_key_file_load_from_file(file.get(), QFile::encodeName(entryPath()).constData(),
-                                   G_KEY_FILE_NONE, nullptr) ||
-        !isOwnEntry(file.get()))
+    const std::optional<KeyFile> file = ownEntry();
+    if (!file)
         return true;
-    const QStringList arguments = execArguments(file.get());
+    const QStringList arguments = execArguments(file->get());
     if (!arguments.isEmpty() && isSameProgram(arguments.first(), executable_))
         return true;
     qCInfo(lcLoginItem, "The login item started %s; it now starts %s",
            qUtf8Printable(arguments.value(0)), qUtf8Printable(executable_));
     return writeEntry(false);
+}
+
+bool LaunchAtLoginService::isUsersOwnEntry() const {
+    return QFileInfo::exists(entryPath()) && !ownEntry();
+}
+
+std::optional<LaunchAtLoginService::KeyFile> LaunchAtLoginService::ownEntry() const {
+    QFile entry(entryPath());
+    if (!entry.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = entry.readAll();
+    KeyFile file(g_key_file_new());
+    if (!g_key_file_load_from_data(file.get(), bytes.constData(), bytes.size(), G_KEY_FILE_NONE,
+                                   nullptr) ||
+        !isOwnEntry(file.get(), bytes))
+        return std::nullopt;
+    return file;
 }
 
 bool LaunchAtLoginService::hasSystemEntry() const {
@@ -152,23 +200,9 @@ bool LaunchAtLoginService::hasSystemEntry() const {
 }
 
 bool LaunchAtLoginService::writeEntry(bool hidden) const {
-    const QString contents = QStringLiteral("[Desktop Entry]\n"
-                                            "Type=Application\n"
-                                            "Name=Vorlotap\n"
-                                            "Comment=Opens every link in the browser you choose\n"
-                                            "Exec=%1\n"
-                                            "Icon=web-browser\n"
-                                            "Terminal=false\n"
-                                            "NoDisplay=true\n"
-                                            "X-GNOME-Autostart-enabled=%2\n"
-                                            "Hidden=%3\n"
-                                            "%4=true\n")
-                                 .arg(DesktopEntryQuoting::execArgument(executable_),
-                                      hidden ? QStringLiteral("false") : QStringLiteral("true"),
-                                      hidden ? QStringLiteral("true") : QStringLiteral("false"),
-                                      QLatin1String(ownEntryKey));
     QDir().mkpath(QFileInfo(entryPath()).absolutePath());
-    const std::optional<QString> failure = writeFileCompletely(entryPath(), contents.toUtf8());
+    const std::optional<QString> failure = writeFileCompletely(
+        entryPath(), entryText(DesktopEntryQuoting::execArgument(executable_), hidden, true));
     if (!failure)
         return true;
     qCWarning(lcLoginItem).noquote() << "Login item change failed:" << *failure;

@@ -2,6 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <optional>
+
+typedef struct _GKeyFile GKeyFile;
 
 // Starting Vorlotap at login through an XDG autostart entry, "autostart/vorlotap.desktop" in the
 // user's config folder. The entry is the registration: nothing is cached.
@@ -18,7 +22,8 @@ public:
     // Read from the entries at every call. An entry marked Hidden (or switched off the GNOME way)
     // reads as disabled. `requiresApproval` never occurs: autostart needs no approval.
     State state() const;
-    // Writes the entry atomically, or takes it away; false (and logged) when that failed.
+    // Writes the entry atomically, or takes it away; false (and logged) when that failed. An
+    // entry the user wrote is never touched: the change fails.
     bool setEnabled(bool enabled) const;
     // Points our entry at this executable when it starts another program (Vorlotap was moved,
     // rebuilt elsewhere or installed). An entry the user wrote by hand, a system entry and an
@@ -27,8 +32,19 @@ public:
     bool followExecutable() const;
 
     QString entryPath() const;
+    // The user's entry is one Vorlotap did not write (it lacks our mark and is not what older
+    // versions wrote): the login item is then the user's, and Vorlotap neither rewrites nor
+    // removes it.
+    bool isUsersOwnEntry() const;
 
 private:
+    struct KeyFileFree {
+        void operator()(GKeyFile *file) const;
+    };
+    using KeyFile = std::unique_ptr<GKeyFile, KeyFileFree>;
+
+    // The user's entry, read, when Vorlotap wrote it.
+    std::optional<KeyFile> ownEntry() const;
     bool writeEntry(bool hidden) const;
     bool hasSystemEntry() const;
 

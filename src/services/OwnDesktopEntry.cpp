@@ -1,5 +1,6 @@
 #include "services/OwnDesktopEntry.h"
 
+#include "platform/CompleteFileWrite.h"
 #include "services/DesktopEntryQuoting.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -20,10 +20,9 @@ QByteArray resource(const QString &name) {
 std::optional<QString> writeFile(const QString &path, const QByteArray &bytes) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return QStringLiteral("The folder %1 cannot be made.").arg(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return std::nullopt;
-    return QStringLiteral("%1: %2").arg(path, file.errorString());
+    if (const std::optional<QString> failure = writeFileCompletely(path, bytes))
+        return QStringLiteral("%1: %2").arg(path, *failure);
+    return std::nullopt;
 }
 
 } // namespace

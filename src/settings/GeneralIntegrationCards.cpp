@@ -21,8 +21,10 @@
 #include "theme/CorvelPalette.h"
 #include "theme/CorvelStatusPill.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -40,6 +42,12 @@ QHBoxLayout *buttonRow(std::initializer_list<QWidget *> widgets, bool stretchFir
     return row;
 }
 
+// A path in the user's home folder as "~/…".
+QString homeRelative(const QString &path) {
+    const QString home = QDir::homePath() + u'/';
+    return path.startsWith(home) ? QStringLiteral("~/") + path.mid(home.size()) : path;
+}
+
 CorvelButton *compactButton(const QString &text) {
     return new CorvelButton(text, CorvelButton::Kind::secondary, true);
 }
@@ -51,6 +59,12 @@ QWidget *GeneralSettingsPane::startupCard() {
     QVBoxLayout *stack = startup->contentLayout();
     launchAtLogin_ = new SettingsSwitch(QStringLiteral("Launch Vorlotap at login"));
     stack->addWidget(launchAtLogin_);
+    ownLoginItemNote_ = SettingsText::caption(
+        QStringLiteral("Your own autostart entry, %1, decides whether Vorlotap starts at login. "
+                       "Vorlotap leaves it as you wrote it; change or remove it there.")
+            .arg(homeRelative(services_.loginItem.entryPath())));
+    ownLoginItemNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    stack->addWidget(ownLoginItemNote_);
     stack->addWidget(SettingsText::caption(
         QStringLiteral("Links only reach Vorlotap while it's running. If it isn't, the desktop "
                        "launches it for the first link.")));
@@ -209,7 +223,24 @@ void GeneralSettingsPane::syncHotkey(const AppConfig &config) {
     resetHotkey_->setEnabled(GeneralSettingsChoices::canResetHotkey(config));
 }
 
+// An entry the user wrote is shown as what it does, and not switched from here: switching it
+// off would mean deleting or rewriting the user's file.
+void GeneralSettingsPane::syncLaunchAtLogin() {
+    const QSignalBlocker blocker(launchAtLogin_);
+    launchAtLogin_->setChecked(loginItemIsUsers_
+                                   ? loginState_ != LaunchAtLoginService::State::disabled
+                                   : services_.store.config().launchAtLogin);
+    launchAtLogin_->setEnabled(!loginItemIsUsers_);
+    ownLoginItemNote_->setVisible(loginItemIsUsers_);
+}
+
+void GeneralSettingsPane::readLoginItem() {
+    loginState_ = services_.loginItem.state();
+    loginItemIsUsers_ = services_.loginItem.isUsersOwnEntry();
+}
+
 void GeneralSettingsPane::syncStatus() {
+    syncLaunchAtLogin();
     accessibilityPill_->setStatus(accessibilityGranted_ ? QStringLiteral("Accessibility allowed")
                                                         : QStringLiteral("Accessibility off"),
                                   accessibilityGranted_ ? CorvelStatusPill::Tone::good
@@ -225,14 +256,18 @@ void GeneralSettingsPane::retakeHotkeyHeldElsewhere() {
 
 void GeneralSettingsPane::refreshStatus() {
     retakeHotkeyHeldElsewhere();
-    loginState_ = services_.loginItem.state();
+    readLoginItem();
     accessibilityGranted_ = services_.accessibility.isTrusted(false);
     syncStatus();
 }
 
 void GeneralSettingsPane::setLaunchAtLogin(bool enabled) {
     services_.loginItem.setEnabled(enabled);
-    loginState_ = services_.loginItem.state();
+    readLoginItem();
+    if (loginItemIsUsers_) {
+        sync();
+        return;
+    }
     const bool launches = GeneralSettingsChoices::launchAtLoginAfterChange(loginState_);
     services_.store.update([&](AppConfig &config) { config.launchAtLogin = launches; });
     // A change the system refused leaves the switch where the configuration is.

@@ -40,6 +40,7 @@ GeneralSettingsPane::GeneralSettingsPane(SettingsServices &services, bool isDefa
                                          QWidget *parent)
     : QWidget(parent), services_(services), isDefault_(isDefault),
       loginState_(services.loginItem.state()),
+      loginItemIsUsers_(services.loginItem.isUsersOwnEntry()),
       accessibilityGranted_(services.accessibility.isTrusted(false)) {
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -183,7 +184,7 @@ void GeneralSettingsPane::sync() {
     fallback_->setCurrentIndex(selection.isEmpty() ? 0 : fallback_->findData(selection));
     onCancel_->setCurrentIndex(config.openFallbackOnCancel ? 1 : 0);
 
-    launchAtLogin_->setChecked(config.launchAtLogin);
     hotkeyEnabled_->setChecked(config.plainTextHotkeyEnabled);
+    syncLaunchAtLogin();
     syncHotkey(config);
 }

@@ -39,6 +39,9 @@ public:
     void openConfigInEditor();
 
     LaunchAtLoginService::State loginState() const { return loginState_; }
+    SettingsSwitch *launchAtLoginSwitch() const { return launchAtLogin_; }
+    // Shown while the login item is an autostart entry the user wrote.
+    QLabel *ownLoginItemNote() const { return ownLoginItemNote_; }
     bool accessibilityGranted() const { return accessibilityGranted_; }
     HotkeyRecorderView *recorder() const { return recorder_; }
     QComboBox *fallbackChoice() const { return fallback_; }
@@ -57,11 +60,14 @@ private:
     void sync();
     void syncHotkey(const AppConfig &config);
     void syncStatus();
+    void syncLaunchAtLogin();
+    void readLoginItem();
     void retakeHotkeyHeldElsewhere();
 
     SettingsServices &services_;
     bool isDefault_;
     LaunchAtLoginService::State loginState_;
+    bool loginItemIsUsers_;
     bool accessibilityGranted_;
 
     SettingsSwitch *alwaysAsk_ = nullptr;
@@ -70,6 +76,7 @@ private:
     QComboBox *fallback_ = nullptr;
     QComboBox *onCancel_ = nullptr;
     SettingsSwitch *launchAtLogin_ = nullptr;
+    QLabel *ownLoginItemNote_ = nullptr;
     SettingsSwitch *hotkeyEnabled_ = nullptr;
     HotkeyRecorderView *recorder_ = nullptr;
     CorvelButton *resetHotkey_ = nullptr;

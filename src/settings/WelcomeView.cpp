@@ -231,8 +231,16 @@ void WelcomeView::sync() {
         badges[i]->setDone(steps[i].done);
     }
     setDefault->setVisible(steps[1].action == WelcomeStep::Action::setDefault);
+    // An autostart entry the user wrote shows what it does, and is theirs to change.
+    const bool usersEntry = services.loginItem.isUsersOwnEntry();
     const QSignalBlocker blocker(launch);
-    launch->setChecked(services.store.config().launchAtLogin);
+    launch->setChecked(usersEntry
+                           ? services.loginItem.state() != LaunchAtLoginService::State::disabled
+                           : services.store.config().launchAtLogin);
+    launch->setEnabled(!usersEntry);
+    launch->setToolTip(usersEntry ? QStringLiteral("Your own autostart entry, %1, decides this.")
+                                        .arg(services.loginItem.entryPath())
+                                  : QString());
 }
 
 void WelcomeView::refreshIsDefault() {

@@ -193,6 +193,13 @@ void AppDelegate::showWelcomeUntilFirstRunCompleted() {
 }
 
 void AppDelegate::reconcileLoginItem() {
+    // An entry the user wrote is theirs to keep, whatever launchAtLogin says.
+    if (loginItem_->isUsersOwnEntry()) {
+        qCInfo(lcLoginItem,
+               "The login item %s is the user's own entry; Vorlotap leaves it as it is",
+               qUtf8Printable(loginItem_->entryPath()));
+        return;
+    }
     const bool registered = loginItem_->state() != LaunchAtLoginService::State::disabled;
     const bool wanted = store_->config().launchAtLogin;
     if (registered != wanted)

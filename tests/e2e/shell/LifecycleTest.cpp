@@ -140,7 +140,8 @@ TEST_F(LifecycleTest, LaunchBringsTheLoginItemInLineWithTheConfiguration) {
             QDir().mkpath(QFileInfo(entry).absolutePath());
             QFile stale(entry);
             ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-            stale.write("[Desktop Entry]\nType=Application\nName=Vorlotap\nExec=/old/vorlotap\n");
+            stale.write("[Desktop Entry]\nType=Application\nName=Vorlotap\nExec=/old/vorlotap\n"
+                        "X-Vorlotap-Autostart=true\n");
         }
         AppConfig config = AppConfig::defaultConfig();
         config.launchAtLogin = launchAtLogin;
@@ -194,6 +195,40 @@ TEST_F(LifecycleTest, OurLoginItemFollowsTheProgramAndAHandWrittenOneStays) {
         ASSERT_NE(info, nullptr) << c.name;
         EXPECT_STREQ(g_app_info_get_executable(G_APP_INFO(info)), c.expectedProgram) << c.name;
         g_object_unref(info);
+    }
+}
+
+// A login item the user wrote, to start Vorlotap late say, is theirs: no start removes or
+// rewrites it, whatever the configuration says or when there is none yet.
+TEST_F(LifecycleTest, TheUsersOwnLoginItemSurvivesEveryStart) {
+    const QByteArray handWritten = "[Desktop Entry]\nType=Application\nName=Vorlotap\n"
+                                   "Exec=sh -c \"sleep 20; exec vorlotap\"\n";
+    for (const std::optional<bool> launchAtLogin :
+         {std::optional<bool>(false), std::optional<bool>(), std::optional(true)}) {
+        SCOPED_TRACE(launchAtLogin ? (*launchAtLogin ? "launchAtLogin true" : "launchAtLogin false")
+                                   : "no config");
+        VorlotapProcess vorlotap(xvfb.display());
+        const QString entry = vorlotap.configHome() + QStringLiteral("/autostart/vorlotap.desktop");
+        QDir().mkpath(QFileInfo(entry).absolutePath());
+        QFile file(entry);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(handWritten);
+        file.close();
+        if (launchAtLogin) {
+            AppConfig config = AppConfig::defaultConfig();
+            config.launchAtLogin = *launchAtLogin;
+            vorlotap.writeConfig(*config.encodedData());
+        }
+        vorlotap.setUserDefault(UserDefaults::hasCompletedFirstRunKey, true);
+
+        ASSERT_TRUE(vorlotap.start());
+        ASSERT_TRUE(vorlotap.waitUntilReady());
+
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), handWritten);
+        file.close();
+        EXPECT_EQ(vorlotap.log().count(QStringLiteral("is the user's own entry")), 1)
+            << vorlotap.log().toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "SettingsPaneFixture.h"
 #include "settings/HotkeyRecorderView.h"
+#include "settings/SettingsSwitch.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -86,6 +87,48 @@ TEST_F(GeneralSettingsPaneTest, TheLoginSwitchTakesTheStateTheSystemReportsAfter
     pane->setLaunchAtLogin(true);
     EXPECT_FALSE(config().launchAtLogin);
     EXPECT_EQ(pane->loginState(), LaunchAtLoginService::State::disabled);
+}
+
+// An autostart entry the user wrote shows as what it does; the switch cannot change it, and the
+// note under it says where it is.
+TEST_F(GeneralSettingsPaneTest, AnAutostartEntryTheUserWroteIsShownAndLeftAlone) {
+    const QByteArray head = "[Desktop Entry]\nType=Application\nName=Vorlotap\n";
+    const struct {
+        const char *name;
+        QByteArray contents;
+        bool starts;
+    } cases[] = {
+        {"a delayed start", head + "Exec=sh -c \"sleep 20; exec vorlotap\"\n", true},
+        {"switched off by hand", head + "Exec=vorlotap\nHidden=true\n", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().mkpath(QFileInfo(loginItem.entryPath()).absolutePath());
+        QFile entry(loginItem.entryPath());
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(c.contents);
+        entry.close();
+        auto pane = makePane();
+
+        EXPECT_EQ(pane->launchAtLoginSwitch()->isChecked(), c.starts);
+        EXPECT_FALSE(pane->launchAtLoginSwitch()->isEnabled());
+        EXPECT_TRUE(pane->ownLoginItemNote()->isVisible());
+        EXPECT_TRUE(pane->ownLoginItemNote()->text().contains(loginItem.entryPath()));
+
+        pane->setLaunchAtLogin(!c.starts);
+        ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+        EXPECT_EQ(entry.readAll(), c.contents);
+        entry.close();
+        EXPECT_FALSE(config().launchAtLogin);
+        EXPECT_EQ(pane->launchAtLoginSwitch()->isChecked(), c.starts);
+
+        // Once the user's entry is gone, the switch is Vorlotap's again.
+        ASSERT_TRUE(QFile::remove(loginItem.entryPath()));
+        pane->refreshStatus();
+        EXPECT_TRUE(pane->launchAtLoginSwitch()->isEnabled());
+        EXPECT_FALSE(pane->launchAtLoginSwitch()->isChecked());
+        EXPECT_FALSE(pane->ownLoginItemNote()->isVisible());
+    }
 }
 
 TEST_F(GeneralSettingsPaneTest, ARecordedShortcutIsSavedAndResetBringsBackTheDefault) {

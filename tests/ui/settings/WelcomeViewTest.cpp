@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -61,6 +62,24 @@ TEST_F(WelcomeViewTest, TheLaunchSwitchStoresWhatTheLoginItemReallyIs) {
     QTest::mouseClick(view->launchSwitch(), Qt::LeftButton);
     EXPECT_FALSE(store->config().launchAtLogin);
     EXPECT_FALSE(view->launchSwitch()->isChecked());
+}
+
+// An autostart entry the user wrote is shown as what it does and cannot be switched from here.
+TEST_F(WelcomeViewTest, TheLaunchSwitchLeavesAnAutostartEntryTheUserWrote) {
+    const QByteArray handWritten = "[Desktop Entry]\nType=Application\nName=Vorlotap\n"
+                                   "Exec=sh -c \"sleep 20; exec vorlotap\"\n";
+    QDir().mkpath(QFileInfo(loginItem.entryPath()).absolutePath());
+    QFile entry(loginItem.entryPath());
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(handWritten);
+    entry.close();
+    show(AppConfig::defaultConfig(), false);
+
+    EXPECT_TRUE(view->launchSwitch()->isChecked());
+    EXPECT_FALSE(view->launchSwitch()->isEnabled());
+    QTest::mouseClick(view->launchSwitch(), Qt::LeftButton);
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_EQ(entry.readAll(), handWritten);
 }
 
 TEST_F(WelcomeViewTest, OpenSettingsRunsTheContinuation) {

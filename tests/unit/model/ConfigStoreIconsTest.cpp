@@ -2,6 +2,7 @@
 #include "support/IconImages.h"
 
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <sys/stat.h>
 
@@ -224,6 +225,139 @@ TEST_F(ConfigStoreIconsTest, CustomIconsAreDecodedNoLargerThanTheyAreDrawn) {
     const QImage drawn = store->icon(iconTarget("I", halfRedSvg, false));
     EXPECT_EQ(drawn.pixelColor(most / 2 - 2, most / 2), QColor(Qt::red));
     EXPECT_EQ(drawn.pixelColor(most / 2 + 1, most / 2).alpha(), 0);
+}
+
+// A solid image file in `colour`, written from pixels in `format`: a Mono image goes out as a
+// one-bit palette PNG, an Indexed8 one as an eight-bit palette, Grayscale8 as a grey PNG or JPEG.
+QString writeSolidImage(const QString &path, QSize size, QImage::Format format,
+                        const char *fileFormat, QColor colour) {
+    QImage image;
+    if (format == QImage::Format_Mono || format == QImage::Format_Indexed8) {
+        image = QImage(size, format);
+        image.setColorTable({colour.rgb(), qRgb(255, 255, 255)});
+        image.fill(0);
+    } else {
+        image = QImage(size, QImage::Format_ARGB32);
+        image.fill(colour);
+        image.convertTo(format);
+    }
+    QImageWriter writer(path, fileFormat);
+    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    return path;
+}
+
+QString writeSolidSvg(const QString &path, QSize size, QColor colour) {
+    QFile svg(path);
+    EXPECT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write(QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" width="%1" height="%2">)"
+                             R"(<rect width="%1" height="%2" fill="%3"/></svg>)")
+                  .arg(size.width())
+                  .arg(size.height())
+                  .arg(colour.name())
+                  .toUtf8());
+    return path;
+}
+
+// A solid GIF, which Qt cannot write: a 128-colour palette and eight-bit codes, a clear code
+// before every hundred pixels so that the codes never widen.
+QString writeSolidGif(const QString &path, QSize size, QColor colour) {
+    const auto le16 = [](int value) {
+        QByteArray bytes(2, '\0');
+        bytes[0] = char(value & 0xff);
+        bytes[1] = char((value >> 8) & 0xff);
+        return bytes;
+    };
+    QByteArray gif =
+        "GIF89a" + le16(size.width()) + le16(size.height()) + QByteArray("\xf6\x00\x00", 3);
+    QByteArray palette(128 * 3, '\0');
+    palette[0] = char(colour.red());
+    palette[1] = char(colour.green());
+    palette[2] = char(colour.blue());
+    gif += palette + "\x2c" + le16(0) + le16(0) + le16(size.width()) + le16(size.height()) +
+           QByteArray(1, '\0') + "\x07";
+    const char clear = char(128), end = char(129);
+    QByteArray codes;
+    for (qint64 left = qint64(size.width()) * size.height(); left > 0; left -= 100)
+        codes += clear + QByteArray(int(std::min<qint64>(left, 100)), '\0');
+    codes += end;
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif += char(block.size()) + block;
+    }
+    gif += QByteArray(1, '\0') + "\x3b";
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(gif);
+    return path;
+}
+
+// Every point of a grid over `area` of `image` is `colour`, give or take what JPEG loses.
+void expectSolid(const QImage &image, const QRect &area, QColor colour) {
+    for (int i = 1; i < 8; ++i) {
+        for (int j = 1; j < 8; ++j) {
+            const QPoint at(area.left() + area.width() * i / 8, area.top() + area.height() * j / 8);
+            const QColor seen = image.pixelColor(at);
+            EXPECT_TRUE(std::abs(seen.red() - colour.red()) <= 8 &&
+                        std::abs(seen.green() - colour.green()) <= 8 &&
+                        std::abs(seen.blue() - colour.blue()) <= 8 && seen.alpha() == 255)
+                << "at " << at.x() << "," << at.y() << " "
+                << seen.name(QColor::HexArgb).toStdString();
+        }
+    }
+}
+
+// A one-bit or palette file larger than an icon is reduced in full colour, whatever its size:
+// imported, and named by hand, it looks as it does in an image viewer.
+TEST_F(ConfigStoreIconsTest, ImagesOfEveryKindAndSizeKeepTheirColours) {
+    const QColor blue(0, 0, 255);
+    const QColor grey(128, 128, 128);
+    const struct {
+        QImage::Format format;
+        const char *fileFormat;
+        QColor colour;
+    } kinds[] = {
+        {QImage::Format_Mono, "png", blue},        {QImage::Format_Indexed8, "png", blue},
+        {QImage::Format_Grayscale8, "png", grey},  {QImage::Format_RGB32, "png", blue},
+        {QImage::Format_ARGB32, "png", blue},      {QImage::Format_RGB32, "jpeg", blue},
+        {QImage::Format_Grayscale8, "jpeg", grey}, {QImage::Format_Indexed8, "gif", blue},
+        {QImage::Format_Invalid, "svg", blue},
+    };
+    const QSize sizes[] = {{1024, 512}, {1000, 1000}, {2048, 1024}, {600, 300},
+                           {512, 512},  {300, 600},   {200, 100}};
+    for (const auto &kind : kinds) {
+        for (const QSize size : sizes) {
+            SCOPED_TRACE(QStringLiteral("%1 from format %2, %3x%4")
+                             .arg(QLatin1String(kind.fileFormat))
+                             .arg(kind.format)
+                             .arg(size.width())
+                             .arg(size.height())
+                             .toStdString());
+            const QString path = root.path() + QStringLiteral("/solid-%1x%2-%3.%4")
+                                                   .arg(size.width())
+                                                   .arg(size.height())
+                                                   .arg(kind.format)
+                                                   .arg(QLatin1String(kind.fileFormat));
+            if (qstrcmp(kind.fileFormat, "svg") == 0)
+                writeSolidSvg(path, size, kind.colour);
+            else if (qstrcmp(kind.fileFormat, "gif") == 0)
+                writeSolidGif(path, size, kind.colour);
+            else
+                writeSolidImage(path, size, kind.format, kind.fileFormat, kind.colour);
+
+            const ImportedIcon icon = store->importIcon(path, QStringLiteral("T"));
+            ASSERT_TRUE(icon) << icon.errorDescription.toStdString();
+            const QImage result = imported(icon);
+            const int side = result.width();
+            const QSize drawn = size.scaled(side, side, Qt::KeepAspectRatio);
+            expectSolid(
+                result,
+                QRect(QPoint((side - drawn.width()) / 2, (side - drawn.height()) / 2), drawn),
+                kind.colour);
+
+            const QImage named = store->icon(iconTarget(QStringLiteral("H"), path, false));
+            expectSolid(named, named.rect(), kind.colour);
+        }
+    }
 }
 
 } // namespace

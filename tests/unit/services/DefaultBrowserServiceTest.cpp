@@ -3,6 +3,7 @@
 #include "platform/testing/FakeSchemeHandlers.h"
 #include "platform/testing/FakeSettingsPages.h"
 #include "support/LogCapture.h"
+#include "support/RefusedWrites.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -80,6 +81,51 @@ TEST_F(DefaultBrowserServiceTest, TakesHttpThenHttpsAndRemembersThePreviousBrows
     // Asking again while already the default must not make Vorlotap its own fallback.
     EXPECT_EQ(requestAndCountAnnouncements(), 1);
     EXPECT_EQ(previousBrowser(), QStringLiteral("firefox-esr"));
+}
+
+// The browser Vorlotap replaces is where links go that nothing else can open. When it cannot be
+// noted down, Vorlotap does not take its place, and the one who asked hears why.
+TEST_F(DefaultBrowserServiceTest, APreviousBrowserThatCannotBeRememberedLeavesTheDefaultAsItWas) {
+    // Larger than the refused writes let through.
+    const QByteArray frame(600, 'f');
+    for (const auto &way : refusedWriteWays(configHome.path())) {
+        SCOPED_TRACE(way->what());
+        ASSERT_TRUE(UserDefaults::setValue(UserDefaults::settingsFrameKey, frame));
+        handlers.handlers = {{QStringLiteral("http"), QStringLiteral("firefox-esr")},
+                             {QStringLiteral("https"), QStringLiteral("firefox-esr")}};
+        handlers.requests.clear();
+        QStringList heard;
+        QSignalSpy announced(&service, &DefaultBrowserService::defaultBrowserDidChange);
+        const LogCapture log;
+
+        way->refuse();
+        service.setAsDefaultBrowser([&heard](const QString &why) { heard.append(why); });
+        way->allow();
+        QCoreApplication::processEvents();
+
+        EXPECT_TRUE(handlers.requests.isEmpty()) << handlers.requests.join(u' ').toStdString();
+        EXPECT_FALSE(service.isDefaultBrowser());
+        EXPECT_EQ(announced.count(), 1);
+        ASSERT_EQ(heard.size(), 1);
+        EXPECT_TRUE(heard.first().startsWith(
+            QStringLiteral("Vorlotap couldn\u2019t become the default browser: ")));
+        EXPECT_TRUE(heard.first().contains(QStringLiteral("firefox-esr")));
+        EXPECT_TRUE(heard.first().contains(UserDefaults::filePath()));
+        EXPECT_TRUE(log.contains(QStringLiteral("login-item"), QStringLiteral("firefox-esr")));
+        EXPECT_EQ(previousBrowser(), QString());
+
+        // Noted down once, it needs no write the next time.
+        ASSERT_TRUE(UserDefaults::setValue(UserDefaults::previousDefaultBrowserKey,
+                                           QStringLiteral("firefox-esr")));
+        heard.clear();
+        way->refuse();
+        service.setAsDefaultBrowser([&heard](const QString &why) { heard.append(why); });
+        way->allow();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(heard.isEmpty()) << heard.join(u' ').toStdString();
+        EXPECT_TRUE(service.isDefaultBrowser());
+        QFile::remove(UserDefaults::filePath());
+    }
 }
 
 TEST_F(DefaultBrowserServiceTest, RefusedHttpOpensTheSettingsPageAndStops) {

@@ -26,6 +26,26 @@ QByteArray entry(const QByteArray &extraLines) {
            extraLines;
 }
 
+// An entry as Vorlotap writes it, with its mark.
+QByteArray ownEntry(const QByteArray &extraLines) {
+    return entry(extraLines) + "X-Vorlotap-Autostart=true\n";
+}
+
+// Byte for byte what versions before the mark wrote to start `exec`.
+QByteArray unmarkedEntry(const QByteArray &exec, bool hidden) {
+    return "[Desktop Entry]\nType=Application\nName=Vorlotap\n"
+           "Comment=Opens every link in the browser you choose\nExec=" +
+           exec +
+           "\nIcon=web-browser\nTerminal=false\nNoDisplay=true\n"
+           "X-GNOME-Autostart-enabled=" +
+           (hidden ? "false" : "true") + "\nHidden=" + (hidden ? "true" : "false") + "\n";
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 class LaunchAtLoginServiceTest : public ::testing::Test {
 protected:
     QString userHome() const { return root.path() + QStringLiteral("/user"); }
@@ -73,7 +93,7 @@ TEST_F(LaunchAtLoginServiceTest, SwitchesOnAndOffIncludingOverASystemEntry) {
         QFile::remove(systemEntry());
         if (withSystemEntry)
             writeFile(systemEntry(), entry(""));
-        writeFile(service().entryPath(), entry("Hidden=true\n"));
+        writeFile(service().entryPath(), ownEntry("Hidden=true\n"));
 
         EXPECT_TRUE(service().setEnabled(true));
         EXPECT_EQ(service().state(), State::enabled) << withSystemEntry;
@@ -123,7 +143,11 @@ TEST_F(LaunchAtLoginServiceTest, OurEntryFollowsTheExecutableAndAHandWrittenOneS
         {"ours, starting another program",
          head + "Name=Vorlotap\nExec=/old/tree/vorlotap\nX-Vorlotap-Autostart=true\nX-Own=1\n",
          true},
-        {"ours from before the marker", head + "Name=Vorlotap\nExec=/old/tree/vorlotap\n", true},
+        {"ours from before the marker", unmarkedEntry("/old/tree/vorlotap", false), true},
+        {"ours from before the marker, switched off", unmarkedEntry("/old/tree/vorlotap", true),
+         true},
+        {"hand-written like ours, but not what we wrote",
+         head + "Name=Vorlotap\nExec=/old/tree/vorlotap\n", false},
         {"ours, starting this program",
          head + "Name=Vorlotap\nExec=" + executable.toUtf8() +
              "\nX-Vorlotap-Autostart=true\nX-Own=1\n",
@@ -152,6 +176,56 @@ TEST_F(LaunchAtLoginServiceTest, OurEntryFollowsTheExecutableAndAHandWrittenOneS
     EXPECT_FALSE(QFile::exists(service().entryPath()));
 }
 
+// Only an entry Vorlotap wrote is Vorlotap's to switch: one the user wrote stays as it is, byte
+// for byte, and asking to switch it fails and says why.
+TEST_F(LaunchAtLoginServiceTest, AnEntryTheUserWroteIsNeitherRemovedNorRewritten) {
+    const QByteArray head = "[Desktop Entry]\nType=Application\nName=Vorlotap\n";
+    const struct {
+        const char *name;
+        QByteArray contents;
+    } cases[] = {
+        {"a delayed start", head + "Exec=sh -c \"sleep 20; exec vorlotap\"\n"},
+        {"switched off by hand", head + "Exec=vorlotap\nHidden=true\n"},
+        {"ours from before the marker, edited",
+         unmarkedEntry("/usr/bin/vorlotap", false) + "X-KDE-autostart-after=panel\n"},
+        {"marked as not ours", entry("X-Vorlotap-Autostart=false\n")},
+    };
+    for (const auto &c : cases) {
+        for (const bool enabled : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (enabled ? ", switching on" : ", switching off"));
+            writeFile(service().entryPath(), c.contents);
+            EXPECT_TRUE(service().isUsersOwnEntry());
+            const LogCapture log;
+
+            EXPECT_FALSE(service().setEnabled(enabled));
+            EXPECT_TRUE(service().followExecutable());
+
+            EXPECT_EQ(fileBytes(service().entryPath()), c.contents);
+            EXPECT_TRUE(log.contains(QStringLiteral("login-item"),
+                                     QStringLiteral("is the user's own entry")));
+        }
+    }
+}
+
+TEST_F(LaunchAtLoginServiceTest, EntriesVorlotapWroteAreItsOwnToSwitch) {
+    const QByteArray cases[] = {
+        ownEntry(""),
+        ownEntry("Hidden=true\n"),
+        unmarkedEntry("/old/tree/vorlotap", false),
+        unmarkedEntry("/usr/bin/vorlotap", true),
+        unmarkedEntry("\"/opt/odd dir/vorlotap\"", false),
+    };
+    for (const QByteArray &contents : cases) {
+        SCOPED_TRACE(contents.toStdString());
+        writeFile(service().entryPath(), contents);
+        EXPECT_FALSE(service().isUsersOwnEntry());
+
+        EXPECT_TRUE(service().setEnabled(false));
+        EXPECT_FALSE(QFile::exists(service().entryPath()));
+    }
+    EXPECT_FALSE(service().isUsersOwnEntry()) << "no entry at all is nobody's";
+}
+
 TEST_F(LaunchAtLoginServiceTest, AFailedWriteIsLoggedAndReported) {
     writeFile(userHome(), "a file where the config folder should be");
     LogCapture log;
@@ -166,7 +240,7 @@ TEST_F(LaunchAtLoginServiceTest, AWriteCutShortLeavesTheEntryAsItWas) {
     const QString autostart = QFileInfo(service().entryPath()).absolutePath();
     for (const auto &way : refusedWriteWays(autostart)) {
         SCOPED_TRACE(way->what());
-        writeFile(service().entryPath(), entry("Hidden=true\n"));
+        writeFile(service().entryPath(), ownEntry("Hidden=true\n"));
         LogCapture log;
 
         way->refuse();
@@ -175,7 +249,7 @@ TEST_F(LaunchAtLoginServiceTest, AWriteCutShortLeavesTheEntryAsItWas) {
 
         QFile file(service().entryPath());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), entry("Hidden=true\n"));
+        EXPECT_EQ(file.readAll(), ownEntry("Hidden=true\n"));
         EXPECT_EQ(QDir(autostart).entryList(QDir::Files | QDir::Hidden).size(), 1);
         EXPECT_TRUE(log.contains(QStringLiteral("login-item"),
                                  QStringLiteral("Login item change failed:")));

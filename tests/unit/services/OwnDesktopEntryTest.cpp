@@ -1,10 +1,12 @@
 #include "services/OwnDesktopEntry.h"
 #include "platform/linux/GioSchemeHandlers.h"
+#include "support/RefusedWrites.h"
 #include "support/StandInBrowsers.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +40,32 @@ TEST(OwnDesktopEntryTest, AnInstalledEntryRunsTheProgramAndCanBecomeTheDefault) 
     EXPECT_EQ(handlers.setDefaultHandler(QStringLiteral("https"), QStringLiteral("vorlotap")),
               std::nullopt);
     EXPECT_EQ(handlers.defaultHandler(QStringLiteral("https")), QStringLiteral("vorlotap"));
+}
+
+// A write cut short (a full disk) fails the install and leaves the entry that was there whole.
+TEST(OwnDesktopEntryTest, AWriteCutShortLeavesTheEntryThatWasThere) {
+    const QTemporaryDir dataHome;
+    const QString applications = dataHome.path() + QStringLiteral("/applications");
+    for (const auto &way : refusedWriteWays(applications)) {
+        SCOPED_TRACE(way->what());
+        const OwnDesktopEntry entry(dataHome.path(), QStringLiteral("/usr/bin/vorlotap"));
+        QFile old(entry.entryPath());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("[Desktop Entry]\nType=Application\nName=Vorlotap\nExec=/old/vorlotap %U\n");
+        old.close();
+
+        way->refuse();
+        const std::optional<QString> failure = entry.install();
+        way->allow();
+
+        ASSERT_NE(failure, std::nullopt);
+        EXPECT_TRUE(failure->startsWith(entry.entryPath())) << failure->toStdString();
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(),
+                  "[Desktop Entry]\nType=Application\nName=Vorlotap\nExec=/old/vorlotap %U\n");
+        old.close();
+        EXPECT_EQ(QDir(applications).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
 }
 
 } // namespace
