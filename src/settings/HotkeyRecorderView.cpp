@@ -1,10 +1,12 @@
 #include "settings/HotkeyRecorderView.h"
 
 #include "settings/HotkeyRecordingSession.h"
+#include "theme/CorvelFocusRing.h"
 #include "theme/CorvelFonts.h"
 #include "theme/CorvelPalette.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -18,7 +20,7 @@ HotkeyRecorderView::HotkeyRecorderView(PlainTextHotkeyMonitor &hotkey, Workspace
                                        QWidget *parent)
     : QAbstractButton(parent), session_(new HotkeyRecordingSession(hotkey, workspace, this)) {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(helpText());
     connect(this, &QAbstractButton::clicked, this, &HotkeyRecorderView::toggleRecording);
@@ -94,6 +96,17 @@ void HotkeyRecorderView::updateState() {
     update();
 }
 
+// Space presses the button as on every button; Return and Enter start a recording too, as the
+// help text's "click" reads to a keyboard user.
+void HotkeyRecorderView::keyPressEvent(QKeyEvent *event) {
+    const bool confirms = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (confirms && event->modifiers() == Qt::NoModifier && !isRecording()) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void HotkeyRecorderView::hideEvent(QHideEvent *event) {
     session_->stop();
     QAbstractButton::hideEvent(event);
@@ -123,4 +136,6 @@ void HotkeyRecorderView::paintEvent(QPaintEvent *) {
     painter.setFont(labelFont());
     painter.setPen(CorvelPalette::ice());
     painter.drawText(box, Qt::AlignCenter, labelText());
+    if (hasFocus())
+        CorvelFocusRing::draw(painter, QRectF(rect()), height() / 2.0);
 }
