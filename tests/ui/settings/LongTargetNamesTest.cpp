@@ -58,8 +58,14 @@ protected:
         view = std::make_unique<SettingsView>(services(), true, tab);
         view->resize(900, 620);
         view->show();
-        QCoreApplication::processEvents();
+        settle();
         return *view;
+    }
+
+    // Lets every layout that a change asked for take its place, those it sets off in turn too.
+    static void settle() {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
     }
 
     // The window keeps the size it was given, and nothing in it reaches past its right edge.
@@ -89,7 +95,7 @@ TEST_F(LongTargetNamesTest, TheRulesPaneFitsItsWindowWithTheRuleAndItsVerdict) {
     QTest::keyClicks(pane->tester()->field(), QStringLiteral("docs.example.org"));
     for (const int row : {0, 1}) {
         pane->ruleList()->setCurrentRow(row);
-        QCoreApplication::processEvents();
+        settle();
         ASSERT_TRUE(pane->editor());
         EXPECT_EQ(pane->editor()->warningShown(), row == 1);
         SCOPED_TRACE(row);
