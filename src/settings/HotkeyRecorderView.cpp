@@ -96,15 +96,24 @@ void HotkeyRecorderView::updateState() {
     update();
 }
 
-// Space presses the button as on every button; Return and Enter start a recording too, as the
-// help text's "click" reads to a keyboard user.
+// Space presses it as any button; Return and Enter start a recording too, so that a keyboard
+// user starts one with the key that confirms everywhere else. Held with a modifier these keys
+// are a shortcut's chord (the old global shortcut, say), never a press.
 void HotkeyRecorderView::keyPressEvent(QKeyEvent *event) {
-    const bool confirms = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (confirms && event->modifiers() == Qt::NoModifier && !isRecording()) {
-        click();
+    const int key = event->key();
+    const bool presses = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!presses) {
+        QAbstractButton::keyPressEvent(event);
         return;
     }
-    QAbstractButton::keyPressEvent(event);
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    if (key == Qt::Key_Space)
+        QAbstractButton::keyPressEvent(event);
+    else if (!isRecording())
+        click();
 }
 
 void HotkeyRecorderView::hideEvent(QHideEvent *event) {

@@ -181,6 +181,12 @@ TEST_F(HotkeyRecorderViewTest, TabReachesTheRecorderAndSpaceOrReturnStartsARecor
         recorder->click();
         ASSERT_FALSE(recorder->isRecording());
     }
+
+    // The same keys held with modifiers are a shortcut, such as the old global one, not a press.
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        QTest::keyClick(recorder, key, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_FALSE(recorder->isRecording()) << QKeySequence(key).toString().toStdString();
+    }
 }
 
 // A screen reader hears the recorder as a control the keyboard reaches, and hears it unusable
