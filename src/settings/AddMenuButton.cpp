@@ -1,6 +1,7 @@
 #include "settings/AddMenuButton.h"
 
 #include "platform/SymbolImages.h"
+#include "theme/CorvelFocusRing.h"
 #include "theme/CorvelFonts.h"
 #include "theme/CorvelPalette.h"
 
@@ -40,7 +41,7 @@ void AddMenuButton::paintEvent(QPaintEvent *) {
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = box.height() / 2;
     painter.setBrush(withOpacity(panel(), isDown() ? 0.95 : 0.7));
-    painter.setPen(QPen(withOpacity(cyan(), hasFocus() ? 0.95 : 0.45), hasFocus() ? 1.5 : 1));
+    painter.setPen(QPen(withOpacity(cyan(), 0.45), 1));
     painter.drawRoundedRect(box, radius, radius);
     painter.drawImage(
         QPointF(10, (height() - symbolSide) / 2),
@@ -49,4 +50,6 @@ void AddMenuButton::paintEvent(QPaintEvent *) {
     painter.setPen(ice());
     painter.drawText(QRectF(10 + symbolSide + symbolSpacing, 0, width(), height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (hasFocus())
+        CorvelFocusRing::draw(painter, QRectF(rect()), height() / 2.0);
 }

@@ -1,6 +1,7 @@
 #include "settings/CapsuleTabButton.h"
 
 #include "platform/SymbolImages.h"
+#include "theme/CorvelFocusRing.h"
 #include "theme/CorvelFonts.h"
 #include "theme/CorvelPalette.h"
 
@@ -67,10 +68,10 @@ void CapsuleTabButton::paintEvent(QPaintEvent *) {
         painter.drawPath(capsule(box.adjusted(0.5, 0.5, -0.5, -0.5)));
         textColor = ice();
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(withOpacity(isChecked() ? text() : cyan(), 0.9), 1.5));
-        painter.drawPath(capsule(box.adjusted(0.75, 0.75, -0.75, -0.75)));
-    }
+    if (hasFocus())
+        CorvelFocusRing::draw(painter, box, box.height() / 2,
+                              isChecked() ? CorvelFocusRing::Ground::bright
+                                          : CorvelFocusRing::Ground::dark);
     const double left = horizontalPadding;
     painter.drawImage(QPointF(left, (height() - symbolSide) / 2),
                       SymbolImages::image(SettingsTabs::symbol(shownTab), int(symbolSide),

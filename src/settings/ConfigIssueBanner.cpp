@@ -37,7 +37,6 @@ ConfigIssueBanner::ConfigIssueBanner(QWidget *parent)
     issueText->setWordWrap(true);
     issueText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     issueText->setFocusPolicy(Qt::StrongFocus);
-    issueText->setAccessibleName(QStringLiteral("Config file error"));
     SettingsText::setColor(issueText, muted());
     column->addWidget(issueText);
     row->addLayout(column, 1);
@@ -58,8 +57,11 @@ QString ConfigIssueBanner::title() const {
 }
 
 void ConfigIssueBanner::setIssue(const QString &issue) {
-    if (issueText->text() != issue)
-        issueText->setText(issue);
+    if (issueText->text() == issue)
+        return;
+    issueText->setText(issue);
+    // A screen reader reads a label by its name: the name carries the reason itself.
+    issueText->setAccessibleName(QStringLiteral("Config file error: ") + issue);
 }
 
 QString ConfigIssueBanner::issue() const {

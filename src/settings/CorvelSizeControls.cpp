@@ -4,6 +4,7 @@
 #include "links/PickerPresenter.h"
 #include "model/ConfigStore.h"
 #include "settings/CorvelSize.h"
+#include "settings/PercentSliderAccessibility.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsText.h"
 #include "settings/WheelNeedsFocus.h"
@@ -25,6 +26,8 @@ CorvelSizeControls::CorvelSizeControls(SettingsServices &services, bool showsPre
       scaleSlider(new QSlider(Qt::Horizontal, this)),
       reset(new CorvelButton(QStringLiteral("Reset to default"), CorvelButton::Kind::secondary,
                              true, this)) {
+    // First: any change to the slider already hands a screen reader its interface.
+    PercentSliderAccessibility::expose(scaleSlider, 100 / CorvelSize::stepsPerUnit);
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);

@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-// An on/off switch in the theme's colours: a capsule track with a round knob, cyan while on.
+// An on/off switch without a label, drawn as every switch of the settings (SwitchDrawing).
 // `toggled` also follows setChecked(); react to `clicked` for the user's own changes.
 class CorvelSwitch : public QAbstractButton {
     Q_OBJECT

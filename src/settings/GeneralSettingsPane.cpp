@@ -3,6 +3,8 @@
 #include "model/ConfigStore.h"
 #include "platform/AccessibilityAccess.h"
 #include "settings/CorvelSizeControls.h"
+#include "settings/ElidedChoice.h"
+#include "settings/FocusInView.h"
 #include "settings/GeneralSettingsChoices.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsSwitch.h"
@@ -51,6 +53,7 @@ GeneralSettingsPane::GeneralSettingsPane(SettingsServices &services, bool isDefa
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->viewport()->setAutoFillBackground(false);
+    FocusInView::follow(scroll);
     auto *content = new QWidget;
     auto *columns = new QHBoxLayout(content);
     columns->setContentsMargins(16, 16, 16, 16);
@@ -130,7 +133,7 @@ QWidget *GeneralSettingsPane::fallbackCard() {
     CorvelCard *fallback =
         card(QStringLiteral("Fallback browser"), QStringLiteral("arrow.uturn.backward.circle"));
     QVBoxLayout *stack = fallback->contentLayout();
-    fallback_ = new QComboBox;
+    fallback_ = new ElidedChoice;
     WheelNeedsFocus::guard(fallback_);
     stack->addWidget(labelledChoice(QStringLiteral("Fallback"), fallback_));
     stack->addWidget(SettingsText::caption(

@@ -1,10 +1,12 @@
 #include "settings/HotkeyRecorderView.h"
 
 #include "settings/HotkeyRecordingSession.h"
+#include "theme/CorvelFocusRing.h"
 #include "theme/CorvelFonts.h"
 #include "theme/CorvelPalette.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -18,7 +20,7 @@ HotkeyRecorderView::HotkeyRecorderView(PlainTextHotkeyMonitor &hotkey, Workspace
                                        QWidget *parent)
     : QAbstractButton(parent), session_(new HotkeyRecordingSession(hotkey, workspace, this)) {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(helpText());
     connect(this, &QAbstractButton::clicked, this, &HotkeyRecorderView::toggleRecording);
@@ -94,6 +96,26 @@ void HotkeyRecorderView::updateState() {
     update();
 }
 
+// Space presses it as any button; Return and Enter start a recording too, so that a keyboard
+// user starts one with the key that confirms everywhere else. Held with a modifier these keys
+// are a shortcut's chord (the old global shortcut, say), never a press.
+void HotkeyRecorderView::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    const bool presses = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!presses) {
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    if (key == Qt::Key_Space)
+        QAbstractButton::keyPressEvent(event);
+    else if (!isRecording())
+        click();
+}
+
 void HotkeyRecorderView::hideEvent(QHideEvent *event) {
     session_->stop();
     QAbstractButton::hideEvent(event);
@@ -123,4 +145,6 @@ void HotkeyRecorderView::paintEvent(QPaintEvent *) {
     painter.setFont(labelFont());
     painter.setPen(CorvelPalette::ice());
     painter.drawText(box, Qt::AlignCenter, labelText());
+    if (hasFocus())
+        CorvelFocusRing::draw(painter, QRectF(rect()), height() / 2.0);
 }

@@ -1,6 +1,7 @@
 #include "settings/RuleEditorView.h"
 
 #include "model/ConfigStore.h"
+#include "settings/ElidedChoice.h"
 #include "settings/RuleListEdits.h"
 #include "settings/RuleTexts.h"
 #include "settings/SettingsSwitch.h"
@@ -31,7 +32,7 @@ void setTextKeepingCursor(QLineEdit *field, const QString &text) {
 
 RuleEditorView::RuleEditorView(ConfigStore &store, const QString &ruleID, QWidget *parent)
     : CorvelCard(14, parent), store_(store), ruleID_(ruleID), host_(new QLineEdit),
-      caption_(SettingsText::caption(QString())), target_(new QComboBox), note_(new QLineEdit),
+      caption_(SettingsText::caption(QString())), target_(new ElidedChoice), note_(new QLineEdit),
       enabled_(new SettingsSwitch(QStringLiteral("Enabled"))),
       warning_(SettingsText::caption(RuleTexts::hiddenTargetWarning())) {
     QVBoxLayout *stack = contentLayout();

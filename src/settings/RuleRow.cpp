@@ -38,7 +38,6 @@ RuleRow::RuleRow(QWidget *parent)
     row->addLayout(texts, 1);
     row->addWidget(switch_, 0, Qt::AlignVCenter);
     switch_->setToolTip(QStringLiteral("Enabled"));
-    switch_->setAccessibleName(QStringLiteral("Enabled"));
     connect(switch_, &SettingsSwitch::clicked, this, &RuleRow::enabledToggled);
 }
 
@@ -56,6 +55,7 @@ void RuleRow::showRule(const RoutingRule &rule, const AppConfig &config, bool se
             .arg(patternShown(),
                  missing_ ? RuleTexts::missingTargetText() : QStringLiteral("opens in ") + *name,
                  rule.isEnabled ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+    switch_->setAccessibleName(QStringLiteral("Enable rule for %1").arg(patternShown()));
     const QSignalBlocker blocker(switch_);
     switch_->setChecked(rule.isEnabled);
     update();

@@ -2,6 +2,7 @@
 
 #include "model/ConfigStore.h"
 #include "platform/SymbolImages.h"
+#include "settings/FocusInView.h"
 #include "settings/LinkTesterCard.h"
 #include "settings/RowWidgetDelegate.h"
 #include "settings/RuleEditorView.h"
@@ -185,6 +186,7 @@ QWidget *RulesSettingsPane::makeRightColumn() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FocusInView::follow(scroll);
     auto *content = new QWidget;
     content->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);

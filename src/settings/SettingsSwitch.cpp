@@ -1,6 +1,7 @@
 #include "settings/SettingsSwitch.h"
 
 #include "settings/SwitchAccessibility.h"
+#include "settings/SwitchDrawing.h"
 #include "theme/CorvelFonts.h"
 #include "theme/CorvelPalette.h"
 
@@ -31,11 +32,12 @@ QFont SettingsSwitch::labelFont() const {
 }
 
 QSize SettingsSwitch::sizeHint() const {
+    const int ring = qCeil(2 * SwitchDrawing::ringMargin);
     if (text().isEmpty())
-        return QSize(qCeil(trackWidth) + 2, qCeil(trackHeight) + 2);
+        return QSize(qCeil(trackWidth) + ring, qCeil(trackHeight) + ring);
     const QFontMetricsF metrics(labelFont(), this);
-    return QSize(qCeil(trackWidth + labelSpacing + metrics.horizontalAdvance(text())) + 2,
-                 qCeil(std::max(trackHeight, metrics.height())) + 2);
+    return QSize(qCeil(trackWidth + labelSpacing + metrics.horizontalAdvance(text())) + ring,
+                 qCeil(std::max(trackHeight + ring, metrics.height())));
 }
 
 bool SettingsSwitch::hitButton(const QPoint &position) const {
@@ -45,36 +47,16 @@ bool SettingsSwitch::hitButton(const QPoint &position) const {
 void SettingsSwitch::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    const QRectF track(SwitchDrawing::ringMargin, (height() - trackHeight) / 2, trackWidth,
+                       trackHeight);
+    SwitchDrawing::paint(painter, *this, track);
+    if (text().isEmpty())
+        return;
     if (!isEnabled())
         painter.setOpacity(0.45);
-    const QRectF track(1, (height() - trackHeight) / 2, trackWidth, trackHeight);
-    const double radius = trackHeight / 2;
-    if (isChecked()) {
-        QLinearGradient fill(track.topLeft(), track.topRight());
-        fill.setColorAt(0, CorvelPalette::cyan());
-        fill.setColorAt(1, CorvelPalette::violet());
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-    } else {
-        painter.setPen(QPen(CorvelPalette::withOpacity(CorvelPalette::cyan(), 0.3), 1));
-        painter.setBrush(CorvelPalette::withOpacity(CorvelPalette::panel(), 0.9));
-    }
-    painter.drawRoundedRect(track, radius, radius);
-    if (hasFocus()) {
-        painter.setPen(QPen(CorvelPalette::withOpacity(CorvelPalette::cyan(), 0.9), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(track.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
-    }
-    const double knob = trackHeight - 4;
-    const double knobX = isChecked() ? track.right() - 2 - knob : track.left() + 2;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(isChecked() ? CorvelPalette::ink() : CorvelPalette::ice());
-    painter.drawEllipse(QRectF(knobX, track.top() + 2, knob, knob));
-    if (!text().isEmpty()) {
-        painter.setFont(labelFont());
-        painter.setPen(CorvelPalette::text());
-        painter.drawText(QRectF(track.right() + labelSpacing, 0,
-                                width() - track.right() - labelSpacing, height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, text());
-    }
+    painter.setFont(labelFont());
+    painter.setPen(CorvelPalette::text());
+    painter.drawText(
+        QRectF(track.right() + labelSpacing, 0, width() - track.right() - labelSpacing, height()),
+        Qt::AlignLeft | Qt::AlignVCenter, text());
 }

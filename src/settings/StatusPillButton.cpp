@@ -1,6 +1,6 @@
 #include "settings/StatusPillButton.h"
 
-#include "theme/CorvelPalette.h"
+#include "theme/CorvelFocusRing.h"
 
 #include <QPainter>
 
@@ -32,8 +32,5 @@ void StatusPillButton::paintEvent(QPaintEvent *) {
     if (!hasFocus())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(CorvelPalette::withOpacity(CorvelPalette::cyan(), 0.9), 1.5));
-    const QRectF ring = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-    painter.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
+    CorvelFocusRing::draw(painter, QRectF(rect()), height() / 2.0);
 }

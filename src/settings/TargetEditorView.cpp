@@ -5,8 +5,10 @@
 #include "platform/AlertPresenter.h"
 #include "platform/SymbolImages.h"
 #include "settings/ApplicationChooser.h"
+#include "settings/ElidedChoice.h"
 #include "settings/IconFileChooser.h"
 #include "settings/SettingsServices.h"
+#include "settings/SettingsSwitch.h"
 #include "settings/TargetIconWell.h"
 #include "theme/CorvelButtons.h"
 #include "theme/CorvelCard.h"
@@ -14,7 +16,6 @@
 #include "theme/CorvelPalette.h"
 #include "theme/CorvelSectionHeader.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +36,7 @@ QString rgba(const QColor &color, double opacity) {
         .arg(opacity);
 }
 
-// Text fields, menus and switches on the dark cards.
+// Text fields and menus on the dark cards.
 QString controlStyle() {
     using namespace CorvelPalette;
     return QStringLiteral("QLineEdit, QComboBox { background: %1; color: %2; border: 1px solid %3;"
@@ -43,11 +44,7 @@ QString controlStyle() {
                           "QLineEdit:focus, QComboBox:focus { border-color: %5; }"
                           "QComboBox QAbstractItemView { background: %6; color: %2;"
                           " selection-background-color: %4; }"
-                          "QLabel, QCheckBox, QWidget#editorSection { background: transparent; }"
-                          "QCheckBox { color: %2; spacing: 8px; }"
-                          "QCheckBox::indicator { width: 26px; height: 14px; border-radius: 7px;"
-                          " border: 1px solid %3; background: %1; }"
-                          "QCheckBox::indicator:checked { background: %5; border-color: %5; }"
+                          "QLabel, QWidget#editorSection { background: transparent; }"
                           "QToolButton { color: %7; border: none; background: transparent; }")
         .arg(rgba(ink(), 0.55), text().name(), rgba(cyan(), 0.25), rgba(cyan(), 0.45),
              rgba(cyan(), 0.8), panel().name(), ice().name());
@@ -194,9 +191,9 @@ QWidget *TargetEditorView::buildIdentityCard() {
     connect(labelField_, &QLineEdit::textEdited, this,
             [this](const QString &text) { editor_.setShortLabel(text); });
     fields->addLayout(fieldRow(QStringLiteral("Corvel label"), labelField_));
-    shownSwitch_ = new QCheckBox(QStringLiteral("Show on the corvel"));
+    shownSwitch_ = new SettingsSwitch(QStringLiteral("Show on the corvel"));
     shownSwitch_->setAccessibleName(shownSwitch_->text());
-    connect(shownSwitch_, &QCheckBox::clicked, this,
+    connect(shownSwitch_, &SettingsSwitch::clicked, this,
             [this](bool checked) { editor_.setShownOnCorvel(checked); });
     fields->addWidget(shownSwitch_);
     top->addLayout(fields, 1);
@@ -230,16 +227,16 @@ QWidget *TargetEditorView::buildOpensInCard() {
     content->addWidget(new CorvelSectionHeader(QStringLiteral("Opens in"),
                                                QStringLiteral("arrow.up.forward.app")));
 
-    browserMenu_ = new QComboBox;
+    browserMenu_ = new ElidedChoice;
     browserMenu_->setAccessibleName(QStringLiteral("Browser"));
     ChoiceInOpenList::guard(browserMenu_);
     connect(browserMenu_, &QComboBox::activated, this, &TargetEditorView::browserActivated);
     content->addLayout(fieldRow(QStringLiteral("Browser"), browserMenu_));
     notInstalledWarning_ = warningRow(content);
 
-    privateSwitch_ = new QCheckBox(QStringLiteral("Open in private / incognito mode"));
+    privateSwitch_ = new SettingsSwitch(QStringLiteral("Open in private / incognito mode"));
     privateSwitch_->setAccessibleName(privateSwitch_->text());
-    connect(privateSwitch_, &QCheckBox::clicked, this,
+    connect(privateSwitch_, &SettingsSwitch::clicked, this,
             [this](bool checked) { editor_.setOpensPrivately(checked); });
     content->addWidget(privateSwitch_);
     noLaunchPathWarning_ = warningRow(content);
@@ -252,7 +249,7 @@ QWidget *TargetEditorView::buildOpensInCard() {
     auto *profileLayout = new QVBoxLayout(profileRow_);
     profileLayout->setContentsMargins(0, 0, 0, 0);
     profileLayout->setSpacing(12);
-    profileMenu_ = new QComboBox;
+    profileMenu_ = new ElidedChoice;
     profileMenu_->setAccessibleName(QStringLiteral("Profile"));
     ChoiceInOpenList::guard(profileMenu_);
     connect(profileMenu_, &QComboBox::activated, this, &TargetEditorView::profileActivated);

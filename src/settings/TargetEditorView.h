@@ -8,12 +8,12 @@
 #include <optional>
 
 class AlertPresenter;
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
 class CorvelButton;
+class SettingsSwitch;
 class TargetIconWell;
 struct SettingsServices;
 
@@ -56,11 +56,11 @@ public:
     TargetIconWell *iconWell() const { return iconWell_; }
     QLineEdit *nameField() const { return nameField_; }
     QLineEdit *labelField() const { return labelField_; }
-    QCheckBox *shownSwitch() const { return shownSwitch_; }
+    SettingsSwitch *shownSwitch() const { return shownSwitch_; }
     CorvelButton *useAppIconButton() const { return useAppIconButton_; }
     QComboBox *browserMenu() const { return browserMenu_; }
     QLabel *notInstalledWarning() const { return notInstalledWarning_; }
-    QCheckBox *privateSwitch() const { return privateSwitch_; }
+    SettingsSwitch *privateSwitch() const { return privateSwitch_; }
     QLabel *noLaunchPathWarning() const { return noLaunchPathWarning_; }
     QComboBox *profileMenu() const { return profileMenu_; }
     QLabel *missingProfileWarning() const { return missingProfileWarning_; }
@@ -91,11 +91,11 @@ private:
     TargetIconWell *iconWell_ = nullptr;
     QLineEdit *nameField_ = nullptr;
     QLineEdit *labelField_ = nullptr;
-    QCheckBox *shownSwitch_ = nullptr;
+    SettingsSwitch *shownSwitch_ = nullptr;
     CorvelButton *useAppIconButton_ = nullptr;
     QComboBox *browserMenu_ = nullptr;
     QLabel *notInstalledWarning_ = nullptr;
-    QCheckBox *privateSwitch_ = nullptr;
+    SettingsSwitch *privateSwitch_ = nullptr;
     QLabel *noLaunchPathWarning_ = nullptr;
     QLabel *safariNote_ = nullptr;
     QWidget *profileRow_ = nullptr;

@@ -9,6 +9,7 @@
 #include "settings/ApplicationChooser.h"
 #include "settings/CorvelSizeControls.h"
 #include "settings/CorvelSwitch.h"
+#include "settings/FocusInView.h"
 #include "settings/RowListAccessibility.h"
 #include "settings/RowWidgetDelegate.h"
 #include "settings/SettingsServices.h"
@@ -244,6 +245,7 @@ QWidget *TargetsSettingsPane::makeToolbar() {
     connect(moveUp, &QPushButton::clicked, this, [this] {
         pane.moveSelectedTarget(-1);
         afterAction();
+        scrollToSelection();
     });
     row->addWidget(moveUp);
     moveDown = iconButton(QStringLiteral("arrow.down"),
@@ -251,6 +253,7 @@ QWidget *TargetsSettingsPane::makeToolbar() {
     connect(moveDown, &QPushButton::clicked, this, [this] {
         pane.moveSelectedTarget(+1);
         afterAction();
+        scrollToSelection();
     });
     row->addWidget(moveDown);
     return bar;
@@ -315,6 +318,7 @@ QWidget *TargetsSettingsPane::makeRightColumn() {
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
+    FocusInView::follow(scroll);
     auto *content = new QWidget;
     content->setAutoFillBackground(false);
     auto *stack = new QVBoxLayout(content);

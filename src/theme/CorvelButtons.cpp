@@ -1,6 +1,7 @@
 #include "theme/CorvelButtons.h"
 
 #include "platform/SymbolImages.h"
+#include "theme/CorvelFocusRing.h"
 #include "theme/CorvelFonts.h"
 #include "theme/CorvelMotion.h"
 #include "theme/CorvelPalette.h"
@@ -238,10 +239,8 @@ void CorvelButton::paintEvent(QPaintEvent *) {
             QRectF(left + side + symbolSpacing, box.top(), textWidth + 1, box.height()),
             Qt::AlignLeft | Qt::AlignVCenter, shownText());
     }
-    // Keyboard focus shows as a cyan ring around the capsule.
-    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
-        painter.setPen(QPen(CorvelPalette::withOpacity(CorvelPalette::cyan(), 0.9), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(capsulePath(box.adjusted(-0.25, -0.25, 0.25, 0.25)));
-    }
+    if (hasFocus() && focusPolicy() != Qt::NoFocus)
+        CorvelFocusRing::draw(painter, box, box.height() / 2,
+                              buttonKind == Kind::primary ? CorvelFocusRing::Ground::bright
+                                                          : CorvelFocusRing::Ground::dark);
 }

@@ -2,9 +2,11 @@
 
 #include "SettingsPaneFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -162,6 +164,44 @@ TEST_F(HotkeyRecorderViewTest, TheSwitchOffDimsTheButtonButLetsARecordingEnd) {
     EXPECT_FALSE(recorder->isRecording());
     EXPECT_FALSE(recorder->isEnabled());
     EXPECT_EQ(carbon.registered, std::nullopt) << "switched off";
+}
+
+// The keyboard alone reaches the recorder: Tab stops at it, and Space, Return or Enter starts a
+// recording as a click does.
+TEST_F(HotkeyRecorderViewTest, TabReachesTheRecorderAndSpaceOrReturnStartsARecording) {
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), recorder) << "Tab skips the recorder";
+        QTest::keyClick(recorder, key);
+        EXPECT_TRUE(recorder->isRecording()) << QKeySequence(key).toString().toStdString();
+        EXPECT_EQ(carbon.registered, std::nullopt);
+        recorder->click();
+        ASSERT_FALSE(recorder->isRecording());
+    }
+
+    // The same keys held with modifiers are a shortcut, such as the old global one, not a press.
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        QTest::keyClick(recorder, key, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_FALSE(recorder->isRecording()) << QKeySequence(key).toString().toStdString();
+    }
+}
+
+// A screen reader hears the recorder as a control the keyboard reaches, and hears it unusable
+// while the global hotkey is off, as it is drawn.
+TEST_F(HotkeyRecorderViewTest, AScreenReaderHearsWhetherTheRecorderCanBeUsed) {
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(recorder);
+    EXPECT_TRUE(button->state().focusable);
+    EXPECT_FALSE(button->state().disabled);
+    EXPECT_TRUE(button->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
+
+    recorder->setHotkeyEnabled(false);
+    EXPECT_TRUE(button->state().disabled);
+    EXPECT_FALSE(button->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "settings/TargetListModel.h"
 #include "settings/TargetRowWidget.h"
 #include "settings/TargetsSettingsPane.h"
+#include "theme/CorvelButtons.h"
 
 #include <QAbstractItemDelegate>
 #include <QFile>
@@ -175,3 +176,33 @@ TEST_F(LongListsTest, ADetectedTargetChosenAfterAReloadIsAddedAndSelected) {
     EXPECT_EQ(pane->model().selectedIndex(), 4);
     EXPECT_EQ(pane->listView()->currentIndex().row(), 4);
 }
+
+namespace {
+
+// A target moved with the toolbar's buttons stays in sight as it climbs or sinks through a list
+// longer than the view.
+TEST_F(LongListsTest, ATargetMovedWithTheButtonsStaysInView) {
+    setConfig(manyTargetsAndRules(12));
+    auto targets = show<TargetsSettingsPane>();
+    QListView *list = targets->listView();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(inView(*list, 11));
+    const auto press = [](QWidget *button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    for (int row = 10; row >= 0; --row) {
+        press(targets->moveUpButton());
+        ASSERT_EQ(list->currentIndex().row(), row);
+        ASSERT_TRUE(inView(*list, row)) << "moved counter-clockwise to row " << row;
+    }
+    for (int row = 1; row < 12; ++row) {
+        press(targets->moveDownButton());
+        ASSERT_EQ(list->currentIndex().row(), row);
+        ASSERT_TRUE(inView(*list, row)) << "moved clockwise to row " << row;
+    }
+}
+
+} // namespace

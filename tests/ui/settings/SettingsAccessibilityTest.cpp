@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListView>
+#include <QSlider>
 #include <QTest>
 
 namespace {
@@ -183,11 +184,40 @@ TEST_F(SettingsAccessibilityTest, EachRuleRowReadsItsPatternTargetAndState) {
     QAccessibleInterface *toggle = rowSwitch(list, 1);
     ASSERT_TRUE(toggle);
     EXPECT_FALSE(toggle->state().checked);
+    // Each switch is told apart from the others by its rule's pattern.
+    EXPECT_EQ(rowSwitch(list, 0)->text(QAccessible::Name),
+              QStringLiteral("Enable rule for docs.example.org"));
+    EXPECT_EQ(toggle->text(QAccessible::Name), QStringLiteral("Enable rule for *.example.net"));
     toggle->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QCoreApplication::processEvents();
     EXPECT_TRUE(config().rules.last().isEnabled);
     EXPECT_EQ(list->child(1)->text(QAccessible::Name),
               QStringLiteral("*.example.net, Missing target — pick one, enabled"));
+}
+
+// The corvel size slider reads, and takes, the percentage shown beside it, not its own steps.
+TEST_F(SettingsAccessibilityTest, TheCorvelSizeSliderReadsThePercentageItShows) {
+    store->update([](AppConfig &c) { c.pickerScale = 1.15; });
+    showSettings(SettingsTab::general);
+    QSlider *slider = nullptr;
+    for (QSlider *candidate : view->findChildren<QSlider *>())
+        if (accessible(candidate)->text(QAccessible::Name) == QStringLiteral("Corvel size"))
+            slider = candidate;
+    ASSERT_TRUE(slider);
+    QAccessibleInterface *size = accessible(slider);
+    ASSERT_EQ(size->role(), QAccessible::Slider);
+    QAccessibleValueInterface *value = size->valueInterface();
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->currentValue().toInt(), 115);
+    EXPECT_EQ(value->minimumValue().toInt(), 60);
+    EXPECT_EQ(value->maximumValue().toInt(), 160);
+    EXPECT_EQ(value->minimumStepSize().toInt(), 5);
+    EXPECT_EQ(size->text(QAccessible::Value), QStringLiteral("115%"));
+
+    value->setCurrentValue(130);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(config().pickerScale, 1.3);
+    EXPECT_EQ(value->currentValue().toInt(), 130);
 }
 
 TEST_F(SettingsAccessibilityTest, TheEmptyStatesButtonReadsItsAmpersandAndHasNoMnemonic) {
@@ -256,9 +286,10 @@ TEST_F(SettingsAccessibilityTest, TabFollowsTheRulesPaneFromTheTabBarDown) {
     showSettings(SettingsTab::rules);
     const QStringList stops = tabStops(view->tabButton(SettingsTab::general), 6);
     EXPECT_EQ(stops.mid(0, 5).join(u'|').toStdString(),
-              QStringList({QStringLiteral("Skip rules"), QStringLiteral("Enabled"),
-                           QStringLiteral("Enabled"), QStringLiteral("Add Rule"),
-                           QStringLiteral("Remove")})
+              QStringList({QStringLiteral("Skip rules"),
+                           QStringLiteral("Enable rule for docs.example.org"),
+                           QStringLiteral("Enable rule for *.example.net"),
+                           QStringLiteral("Add Rule"), QStringLiteral("Remove")})
                   .join(u'|')
                   .toStdString());
     ASSERT_TRUE(lastStop);

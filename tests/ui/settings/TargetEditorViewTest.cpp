@@ -1,12 +1,12 @@
 #include "settings/TargetEditorView.h"
 #include "platform/testing/FakeAlertPresenter.h"
+#include "settings/SettingsSwitch.h"
 #include "settings/TargetIconWell.h"
 #include "support/TargetEditorWorld.h"
 #include "theme/CorvelButtons.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QLabel>
@@ -306,6 +306,25 @@ TEST_F(TargetEditorViewTest, OtherAppIsToldApartByItsDataNotItsText) {
     EXPECT_EQ(stored().browserBundleID, firefox);
     pick(view->browserMenu(), TargetEditorView::EntryKind::browser, chrome);
     EXPECT_EQ(stored().browserBundleID, chrome);
+}
+
+// Both switches of the editor look like every other switch of the settings, knob and all, on
+// and off.
+TEST_F(TargetEditorViewTest, ItsSwitchesAreDrawnAsEverySwitchOfTheSettings) {
+    const auto view = makeView();
+    for (QAbstractButton *toggle : {view->shownSwitch(), view->privateSwitch()}) {
+        ASSERT_TRUE(toggle->isVisible()) << toggle->text().toStdString();
+        for (const bool on : {false, true}) {
+            if (toggle->isChecked() != on)
+                toggle->click();
+            QWidget holder;
+            auto *reference = new SettingsSwitch(toggle->text(), &holder);
+            reference->setChecked(on);
+            reference->resize(toggle->size());
+            EXPECT_TRUE(toggle->grab().toImage() == reference->grab().toImage())
+                << toggle->text().toStdString() << (on ? " on" : " off");
+        }
+    }
 }
 
 TEST_F(TargetEditorViewTest, FieldsWriteEveryKeystrokeAndFollowChangesFromElsewhere) {
