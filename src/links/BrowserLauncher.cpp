@@ -59,7 +59,7 @@ void BrowserLauncher::openPrivately(const Attempt &attempt, const BrowserTarget 
             m_services.safariPrivate.presentFailure(*error);
         break;
     case FallbackChain::PrivatePath::fallbackBrowserPrivately:
-        if (const std::optional<QString> standIn = safariPrivateStandIn()) {
+        if (const std::optional<QString> standIn = privateStandIn()) {
             qCWarning(lcOpen, "Browser %s not found; opening a private window of %s instead",
                       qUtf8Printable(bundleID), qUtf8Printable(*standIn));
             launchWithOpen(attempt, *standIn, std::nullopt,
@@ -125,8 +125,10 @@ void BrowserLauncher::launchWithOpen(const Attempt &attempt, const QString &bund
             openWithWorkspace(failed, bundleID);
     };
     if (!command) {
-        qCWarning(lcOpen, "Could not run %s: its Exec line cannot be read",
-                  qUtf8Printable(application->path));
+        qCWarning(lcOpen, "Could not run %s: its Exec line %s", qUtf8Printable(application->path),
+                  DesktopExec::takesLink(application->exec, attempt.link.text)
+                      ? "cannot be read"
+                      : "takes no link, only files or nothing");
         fallBack();
         return;
     }
@@ -232,7 +234,7 @@ std::optional<ApplicationInfo> BrowserLauncher::safeFallbackBrowser() const {
     return std::nullopt;
 }
 
-std::optional<QString> BrowserLauncher::safariPrivateStandIn() const {
+std::optional<QString> BrowserLauncher::privateStandIn() const {
     const std::optional<ApplicationInfo> fallbackBrowser = safeFallbackBrowser();
     if (!fallbackBrowser)
         return std::nullopt;

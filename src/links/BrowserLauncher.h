@@ -52,10 +52,11 @@ public:
     // The browser the safe fallback opens links with: the previous default browser, else the
     // first installed known browser; never Vorlotap. None when there is no such browser.
     std::optional<ApplicationInfo> safeFallbackBrowser() const;
-    // The known browser (by bundle identifier) that opens private Safari links here, where Safari
-    // cannot be scripted: the safe fallback browser when it has a private-window flag. None when
-    // it has none, and such links are refused.
-    std::optional<QString> safariPrivateStandIn() const;
+    // The known browser (by bundle identifier) that opens the links of a private target whose
+    // browser is not here (Safari, which cannot be scripted here, or any browser not installed):
+    // the safe fallback browser when it has a private-window flag. None when it has none, and such
+    // links are refused.
+    std::optional<QString> privateStandIn() const;
 
 private:
     // One link on its way down the chain, and what it has met so far.

@@ -13,9 +13,10 @@ Start start(const BrowserTarget &target) {
 PrivatePath privatePath(std::optional<PrivateLaunchStyle> style, bool browserInstalled) {
     if (!style)
         return PrivatePath::normalWindow;
-    if (*style != PrivateLaunchStyle::safariScript)
-        return PrivatePath::launchWithFlag;
-    return browserInstalled ? PrivatePath::safariScript : PrivatePath::fallbackBrowserPrivately;
+    if (!browserInstalled)
+        return PrivatePath::fallbackBrowserPrivately;
+    return *style == PrivateLaunchStyle::safariScript ? PrivatePath::safariScript
+                                                      : PrivatePath::launchWithFlag;
 }
 
 LaunchStep beforeLaunch(const LaunchFacts &facts) {

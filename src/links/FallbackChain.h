@@ -18,8 +18,8 @@ namespace FallbackChain {
 enum class Start { openPrivately, launchWithOpen, openWithWorkspace };
 Start start(const BrowserTarget &target);
 
-// How a private target opens, by its browser's private launch style. Without Safari, its private
-// targets open in the safe fallback browser's private mode.
+// How a private target opens, by its browser's private launch style. When its browser is not
+// installed (Safari never is here), it opens in the safe fallback browser's private mode.
 enum class PrivatePath { launchWithFlag, safariScript, fallbackBrowserPrivately, normalWindow };
 PrivatePath privatePath(std::optional<PrivateLaunchStyle> style, bool browserInstalled);
 

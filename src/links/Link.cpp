@@ -45,6 +45,20 @@ bool hasSpecialAuthority(const QString &scheme) {
     return special.contains(scheme);
 }
 
+// How many characters after the scheme's ":" come before the authority; -1 when there is none.
+// A web link's authority needs no "//": browsers skip any run of slashes and backslashes after
+// its scheme, so "https:a.test/x", "http:/a.test/x" and "https:///a.test/x" all visit a.test.
+// File links and other schemes have an authority only after exactly "//".
+qsizetype authoritySlashes(const QString &scheme, QStringView rest) {
+    if (hasSpecialAuthority(scheme) && scheme != QLatin1String("file")) {
+        qsizetype index = 0;
+        while (index < rest.size() && (rest[index] == u'/' || rest[index] == u'\\'))
+            ++index;
+        return index;
+    }
+    return rest.startsWith(QLatin1String("//")) ? 2 : -1;
+}
+
 // The host inside an authority: without "user@", ":port" or the brackets of an IPv6 address.
 QString hostOf(QStringView authority) {
     const qsizetype userEnd = authority.lastIndexOf(QLatin1Char('@'));
@@ -69,12 +83,13 @@ std::optional<Link> Link::parse(const QString &text) {
     link.scheme = text.first(schemeEnd).toLower();
 
     QStringView rest = QStringView(text).mid(schemeEnd + 1);
-    if (rest.startsWith(QLatin1String("//"))) {
+    const qsizetype slashes = authoritySlashes(link.scheme, rest);
+    if (slashes >= 0) {
         // Browsers end the authority of a web or file link at a backslash too; the host that
         // rules see must be the host the browser visits ("https://a.test\@b.test" goes to a.test).
         const QStringView ends = hasSpecialAuthority(link.scheme) ? u"/?#\\" : u"/?#";
-        const qsizetype authorityEnd = firstOf(rest.mid(2), ends) + 2;
-        link.authority = rest.mid(2, authorityEnd - 2).toString();
+        const qsizetype authorityEnd = firstOf(rest.mid(slashes), ends) + slashes;
+        link.authority = rest.mid(slashes, authorityEnd - slashes).toString();
         link.host = hostOf(link.authority);
         rest = rest.mid(authorityEnd);
     }

@@ -22,6 +22,13 @@ bool looksLikeLink(const QString &argument) {
     return schemeAndSlashes.match(argument).hasMatch();
 }
 
+// "/x", "./x", "../x": text that can only be a path, so it names a file link even when no file
+// is there (any more): a link file that is gone is routed as its file link, as file:///x is.
+bool looksLikePath(const QString &argument) {
+    return argument.startsWith(u'/') || argument.startsWith(QLatin1String("./")) ||
+           argument.startsWith(QLatin1String("../"));
+}
+
 // The file an argument names, read against the working directory. Never one of Qt's resources,
 // which QFileInfo would take ":/" for.
 QString argumentPath(const QString &argument, const QString &workingDirectory) {
@@ -72,7 +79,8 @@ void URLEventHandler::handleGetURLEvent(const std::optional<QString> &urlString)
 void URLEventHandler::openArguments(const QStringList &arguments, const QString &workingDirectory) {
     for (const QString &argument : arguments) {
         const QFileInfo file(argumentPath(argument, workingDirectory));
-        if (!argument.isEmpty() && !looksLikeLink(argument) && file.exists())
+        if (!argument.isEmpty() && !looksLikeLink(argument) &&
+            (looksLikePath(argument) || file.exists()))
             enqueue(Link::fromLocalFile(QDir::cleanPath(file.absoluteFilePath())));
         else
             handleGetURLEvent(argument);

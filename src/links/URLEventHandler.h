@@ -34,8 +34,9 @@ public:
 
     // A link as text from outside (the "GURL" role): read leniently, then queued.
     void handleGetURLEvent(const std::optional<QString> &urlString);
-    // Command-line arguments: existing local paths become file links, anything else is read
-    // like handleGetURLEvent. Relative paths are taken from `workingDirectory`.
+    // Command-line arguments: local paths become file links (existing ones, and whatever begins
+    // "/", "./" or "../", there or not), anything else is read like handleGetURLEvent. Relative
+    // paths are taken from `workingDirectory`.
     void openArguments(const QStringList &arguments, const QString &workingDirectory);
     // Link files are replaced by the link they hold; only http, https and file links are queued.
     void enqueue(const Link &link);

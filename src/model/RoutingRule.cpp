@@ -1,5 +1,7 @@
 #include "model/RoutingRule.h"
 
+#include "model/HostSpelling.h"
+
 #include <QVarLengthArray>
 #include <algorithm>
 
@@ -147,8 +149,8 @@ QStringView hostSlice(QStringView text, bool &alreadyLower, bool schemeSeen = fa
 }
 
 // Rules are matched for every link, so a pattern typed in lower case is used as it is and other
-// ASCII patterns are lower-cased into a buffer on the stack; the rest take Unicode's full
-// lower-case mapping.
+// ASCII patterns are lower-cased into a buffer on the stack; the rest are spelled as browsers
+// spell hosts (see HostSpelling).
 class LoweredHost {
 public:
     explicit LoweredHost(const QString &pattern) {
@@ -170,8 +172,8 @@ public:
         if (seen < 0x80) {
             m_text = QStringView(m_buffer.constData(), m_buffer.size());
         } else {
-            m_unicode = host.toString().toLower();
-            m_text = m_unicode;
+            m_mapped = HostSpelling::asciiCompatible(host);
+            m_text = withoutTrailingDots(m_mapped);
         }
     }
 
@@ -179,7 +181,7 @@ public:
 
 private:
     QVarLengthArray<char16_t, 128> m_buffer;
-    QString m_unicode;
+    QString m_mapped;
     QStringView m_text;
 };
 
@@ -235,7 +237,11 @@ bool matchesNormalized(QStringView host, QStringView pattern) {
 } // namespace
 
 QString RoutingRule::normalizedHost(const QString &host) {
-    return withoutTrailingDots(host.trimmed().toLower()).toString();
+    const QString trimmedHost = host.trimmed();
+    const QString spelled = HostSpelling::isAscii(trimmedHost)
+                                ? trimmedHost.toLower()
+                                : HostSpelling::asciiCompatible(trimmedHost);
+    return withoutTrailingDots(spelled).toString();
 }
 
 QString RoutingRule::normalizedPattern(const QString &pattern) {
@@ -251,5 +257,14 @@ bool RoutingRule::matchesNormalizedHost(QStringView normalizedHost, const QStrin
         return matchesPlainHost(normalizedHost, *plain);
     }
     const LoweredHost lowered(pattern);
-    return matchesNormalized(normalizedHost, lowered.text());
+    const QStringView patternHost = lowered.text();
+    if (matchesNormalized(normalizedHost, patternHost))
+        return true;
+    // A wildcard may be written against either spelling of a host beyond ASCII: "xn--*.test" and
+    // "b*.test" both take bücher.test.
+    const bool unicodeOnEitherSide =
+        !HostSpelling::isAscii(patternHost) || normalizedHost.contains(QLatin1String("xn--"));
+    return unicodeOnEitherSide && firstIndexOf(patternHost, u'*') >= 0 &&
+           matchesNormalized(HostSpelling::readable(normalizedHost),
+                             HostSpelling::readable(patternHost));
 }

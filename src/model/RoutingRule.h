@@ -11,6 +11,9 @@ struct RoutingRule {
     bool isEnabled = true;
     std::optional<QString> note;
 
+    // Hosts and patterns are compared in the spelling browsers send to DNS (see HostSpelling):
+    // bücher.test and xn--bcher-kva.test, or a full-width "ａ.test", are one host. The stored
+    // pattern itself is never rewritten.
     static QString normalizedHost(const QString &host);
     static QString normalizedPattern(const QString &pattern);
     // Wildcards are matched in linear time; no regular expression is built from a pattern.

@@ -1,5 +1,6 @@
 #include "platform/DesktopExec.h"
 
+#include <QUrl>
 #include <algorithm>
 
 namespace DesktopExec {
@@ -23,14 +24,27 @@ QString fieldCodes(const QString &token) {
     return codes;
 }
 
-// The codes that receive our arguments: %u/%U, else %f/%F, else none (then they are appended).
-QString receivingCodes(const QStringList &tokens) {
-    const QString all = fieldCodes(tokens.join(QLatin1Char(' ')));
+// The codes that receive the link: %u/%U, else %f/%F, else none.
+QString receivingCodes(const QString &text) {
+    const QString all = fieldCodes(text);
     if (all.contains(QLatin1Char('u')) || all.contains(QLatin1Char('U')))
         return QStringLiteral("uU");
     if (all.contains(QLatin1Char('f')) || all.contains(QLatin1Char('F')))
         return QStringLiteral("fF");
     return {};
+}
+
+// What the receiving codes hand over for `link`: any link for %u/%U; for %f/%F only a local file
+// link, as its path. None when the entry cannot take the link.
+std::optional<QString> receivedValue(const QString &receiving, const QString &link) {
+    if (receiving == QLatin1String("uU"))
+        return link;
+    QUrl url(link);
+    if (receiving != QLatin1String("fF") || !url.isLocalFile() ||
+        !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
+        return std::nullopt;
+    url.setHost(QString());
+    return url.toLocalFile();
 }
 
 // The token with its field codes resolved: "%%" is "%", the first receiving code becomes the
@@ -53,15 +67,24 @@ QString expandToken(const QString &token, const QString &receiving, const QStrin
     return result;
 }
 
+// Whether the double quote at `quote` opens a part that is exactly one field code ("%u").
+bool isQuotedCodeAlone(const QString &exec, qsizetype quote) {
+    return quote + 3 < exec.size() && exec[quote + 1] == QLatin1Char('%') &&
+           exec[quote + 2] != QLatin1Char('%') && exec[quote + 3] == QLatin1Char('"');
+}
+
 // Whether a field code stands inside double quotes, which the Desktop Entry rules forbid. Such a
 // line usually hands the quoted text to a shell ("sh -c \"browser %u\""), where a link put in
-// its place could run commands of its own.
+// its place could run commands of its own. A quoted part that holds one field code and nothing
+// else ("%u" in quotes, seen in the wild) means just that code, as one argument.
 bool hasQuotedFieldCode(const QString &exec) {
     bool inQuotes = false;
     for (qsizetype i = 0; i < exec.size(); ++i) {
         const QChar c = exec[i];
         if (c == QLatin1Char('\\'))
             ++i;
+        else if (c == QLatin1Char('"') && !inQuotes && isQuotedCodeAlone(exec, i))
+            i += 3;
         else if (c == QLatin1Char('"'))
             inQuotes = !inQuotes;
         else if (inQuotes && c == QLatin1Char('%') && i + 1 < exec.size() &&
@@ -111,14 +134,21 @@ std::optional<QStringList> tokenize(const QString &exec) {
     return tokens;
 }
 
+bool takesLink(const QString &exec, const QString &link) {
+    return receivedValue(receivingCodes(exec), link).has_value();
+}
+
 std::optional<QStringList> command(const QString &exec, const QStringList &options,
                                    const QString &link) {
     const std::optional<QStringList> tokens = tokenize(exec);
     // The program itself never comes from a field code: a link must not become what runs.
     if (!tokens || !fieldCodes(tokens->first()).isEmpty() || hasQuotedFieldCode(exec))
         return std::nullopt;
-    const QString receiving = receivingCodes(*tokens);
-    bool placed = receiving.isEmpty();
+    const QString receiving = receivingCodes(tokens->join(QLatin1Char(' ')));
+    const std::optional<QString> value = receivedValue(receiving, link);
+    if (!value)
+        return std::nullopt;
+    bool placed = false;
     QStringList result;
     for (const QString &token : *tokens) {
         const QString codes = fieldCodes(token);
@@ -134,7 +164,7 @@ std::optional<QStringList> command(const QString &exec, const QStringList &optio
                     : result.size();
             for (qsizetype i = 0; i < options.size(); ++i)
                 result.insert(at + i, options[i]);
-            result.append(expandToken(token, receiving, &link));
+            result.append(expandToken(token, receiving, &*value));
             placed = true;
             continue;
         }
@@ -143,8 +173,6 @@ std::optional<QStringList> command(const QString &exec, const QStringList &optio
             continue; // a token of dropped field codes only
         result.append(expanded);
     }
-    if (receiving.isEmpty())
-        result << options << link;
     return result;
 }
 

@@ -13,11 +13,17 @@ namespace DesktopExec {
 // makes the next character literal. None when a quote is left open or the line is empty.
 std::optional<QStringList> tokenize(const QString &exec);
 
+// Whether the Exec line hands `link` to its program: %u or %U take any link; %f or %F take only
+// a local file link, as its path; a line without these codes takes no link at all.
+bool takesLink(const QString &exec, const QString &link);
+
 // The command that opens `link` with our `options` in front of it. The options and the link take
-// the place of %u or %U (failing those, %f or %F; failing all, they are appended). Flatpak's
-// forwarding markers "@@u %U @@" keep only the link between them, the options go before "@@u".
-// "%%" becomes "%"; every other field code is dropped. None when the line cannot be read, its
-// program is a field code, or a field code stands inside quotes (where a shell may read it).
+// the place of %u or %U (failing those, %f or %F, for a local file's path). Flatpak's forwarding
+// markers "@@u %U @@" keep only the link between them, the options go before "@@u". "%%" becomes
+// "%"; every other field code is dropped; a field code alone in quotes ("%u" quoted) is read as
+// the bare code. None when the line cannot be read, takes no such link (see takesLink), its
+// program is a field code, or a field code stands inside quotes with more text (where a shell
+// may read it).
 std::optional<QStringList> command(const QString &exec, const QStringList &options,
                                    const QString &link);
 

@@ -34,9 +34,12 @@ std::optional<RuleVerdict> verdict(const QString &typedText, const AppConfig &co
     QString text = typedText.trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    if (!text.contains(QLatin1String("://")))
+    std::optional<Link> link = LinkParsing::lenientURL(text);
+    if (!text.contains(QLatin1String("://")) && !(link && !link->host.isEmpty())) {
+        // A bare host; but "https:a.test/x" already names its host, as it does in a browser.
         text.prepend(QLatin1String("https://"));
-    const std::optional<Link> link = LinkParsing::lenientURL(text);
+        link = LinkParsing::lenientURL(text);
+    }
     if (!link || link->host.isEmpty())
         return RuleVerdict{QStringLiteral("That doesn't look like a link."),
                            QStringLiteral("questionmark.circle"), false};

@@ -18,7 +18,8 @@ struct RuleVerdict {
 namespace LinkTester {
 
 // The verdict of `typedText` under `config`, from the routing decision that live links go
-// through. The text is trimmed and given "https://" when it has no "://"; unlike live intake, no
+// through. The text is trimmed and given "https://" when it has no "://" and names no host as it
+// stands ("https:a.test/x" does); unlike live intake, no
 // scheme is refused and no changed file is reloaded first. None for a blank text.
 // `safeFallbackName` names the browser that takes links when there is no target at all.
 std::optional<RuleVerdict> verdict(const QString &typedText, const AppConfig &config,

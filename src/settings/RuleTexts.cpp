@@ -1,5 +1,7 @@
 #include "settings/RuleTexts.h"
 
+#include "model/HostSpelling.h"
+
 namespace {
 
 // Spaces and tabs only: a line break is not trimmed here.
@@ -45,7 +47,8 @@ QString missingTargetText() {
 std::optional<QString> hostCaption(const QString &pattern) {
     if (pattern.isEmpty())
         return std::nullopt;
-    const QString host = RoutingRule::normalizedPattern(pattern);
+    // The host as it reads, not in its "xn--" form: "bücher.test" needs no caption.
+    const QString host = HostSpelling::readable(RoutingRule::normalizedPattern(pattern));
     if (host == trimmedOfSpacesAndTabs(pattern.toLower()))
         return std::nullopt;
     return host;

@@ -35,9 +35,9 @@ struct SettingsServices {
     // The browser that takes links when there is no target at all (the link opener's safe
     // fallback), by name; asked each time it is shown.
     std::function<QString()> safeFallbackName = {};
-    // The known browser whose private window stands in for Safari Private here; none when
-    // private Safari links are refused.
-    std::function<std::optional<QString>()> safariPrivateStandIn = {};
+    // The known browser whose private window stands in for a private browser that is not here
+    // (Safari, which cannot be scripted, or one not installed); none when such links are refused.
+    std::function<std::optional<QString>()> privateStandIn = {};
 
     QString safeFallbackBrowserName() const {
         return safeFallbackName ? safeFallbackName() : QStringLiteral("your web browser");

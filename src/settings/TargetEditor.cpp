@@ -6,6 +6,7 @@
 #include "model/KnownBrowser.h"
 #include "model/PrivateBrowsing.h"
 #include "platform/ApplicationDirectory.h"
+#include "platform/DesktopExec.h"
 
 #include <QImageReader>
 #include <algorithm>
@@ -156,12 +157,14 @@ QList<TargetEditor::BrowserChoice> TargetEditor::browserChoices() const {
 }
 
 std::optional<QString> TargetEditor::notInstalledWarning() const {
-    if (services_.catalog.isInstalled(target().browserBundleID))
+    const BrowserTarget current = target();
+    if (services_.catalog.isInstalled(current.browserBundleID))
         return std::nullopt;
-    const QString fallback = services_.safeFallbackName ? services_.safeFallbackName()
-                                                        : QStringLiteral("your web browser");
+    // The private note says where a private target's links go instead.
+    if (opensInStandIn(current))
+        return QStringLiteral("This browser isn't installed.");
     return QStringLiteral("This browser isn't installed. Links sent here open in %1 instead.")
-        .arg(fallback);
+        .arg(safeFallbackName());
 }
 
 TargetEditor::PrivateSection TargetEditor::privateSection() const {
@@ -171,10 +174,11 @@ TargetEditor::PrivateSection TargetEditor::privateSection() const {
     return current.opensPrivately ? PrivateSection::noLaunchPathWarning : PrivateSection::nothing;
 }
 
-bool TargetEditor::showsSafariNote() const {
+bool TargetEditor::showsPrivateNote() const {
     const BrowserTarget current = target();
-    return current.opensPrivately && PrivateBrowsing::launchStyle(current.browserBundleID) ==
-                                         PrivateLaunchStyle::safariScript;
+    return current.opensPrivately && (PrivateBrowsing::launchStyle(current.browserBundleID) ==
+                                          PrivateLaunchStyle::safariScript ||
+                                      opensInStandIn(current));
 }
 
 bool TargetEditor::showsProfileSection() const {
@@ -218,14 +222,15 @@ QString TargetEditor::launchSummary() const {
     const BrowserTarget current = target();
     const std::optional<PrivateLaunchStyle> style =
         PrivateBrowsing::launchStyle(current.browserBundleID);
-    if (current.opensPrivately && style == PrivateLaunchStyle::safariScript) {
-        if (safariInstalled())
-            return QStringLiteral("Safari Private via AppleScript (prefer existing private "
-                                  "window, else \u2318\u21e7N)");
-        const std::optional<QString> standIn = safariPrivateStandIn();
+    if (current.opensPrivately && style == PrivateLaunchStyle::safariScript && safariInstalled())
+        return QStringLiteral("Safari Private via AppleScript (prefer existing private window, "
+                              "else \u2318\u21e7N)");
+    if (opensInStandIn(current)) {
+        const std::optional<QString> standIn = privateStandIn();
         if (!standIn)
             return QStringLiteral("Not opened: no browser here has a private window to stand in "
-                                  "for Safari Private");
+                                  "for ") +
+                   PrivateBrowsing::privateName(browserName(current), current.browserBundleID);
         BrowserTarget stood = current;
         stood.browserBundleID = *standIn;
         stood.kind = TargetKind::browser;
@@ -242,6 +247,10 @@ QString TargetEditor::commandSummary(const BrowserTarget &current) const {
         current.browserBundleID.isEmpty()
             ? std::nullopt
             : services_.applications.application(current.browserBundleID);
+    if (application && !DesktopExec::takesLink(application->exec, sampleLink))
+        return QStringLiteral("Not opened in this browser: its Exec line (%1) takes no link, so "
+                              "links go on to the fallback")
+            .arg(application->exec);
     const QString applicationPath = application ? application->path : current.browserBundleID;
     const std::optional<QString> folder = current.normalizedProfileDirectory();
     if (!current.opensPrivately && !folder)
@@ -279,28 +288,47 @@ QString TargetEditor::noLaunchPathText() {
                           "off or pick another browser.");
 }
 
-QString TargetEditor::safariNote() const {
-    if (safariInstalled())
+QString TargetEditor::privateNote() const {
+    const BrowserTarget current = target();
+    if (!opensInStandIn(current))
         return QStringLiteral("Safari Private uses AppleScript. Grant Accessibility (and "
                               "Automation for Safari / System Events when asked). Menu detection "
                               "expects English Safari UI.");
-    const QString fallback = services_.safeFallbackName ? services_.safeFallbackName()
-                                                        : QStringLiteral("your web browser");
-    if (safariPrivateStandIn())
-        return QStringLiteral("Safari isn't installed here. Links sent here open in a private "
-                              "window of %1 instead.")
-            .arg(fallback);
-    return QStringLiteral("Safari isn't installed here, and %1 has no private window. Links sent "
+    if (privateStandIn())
+        return QStringLiteral("%1 isn't installed here. Links sent here open in a private window "
+                              "of %2 instead.")
+            .arg(browserName(current), safeFallbackName());
+    return QStringLiteral("%1 isn't installed here, and %2 has no private window. Links sent "
                           "here are not opened, so that they never open in a normal window.")
-        .arg(fallback);
+        .arg(browserName(current), safeFallbackName());
 }
 
 bool TargetEditor::safariInstalled() const {
     return services_.applications.application(QStringLiteral("com.apple.Safari")).has_value();
 }
 
-std::optional<QString> TargetEditor::safariPrivateStandIn() const {
-    return services_.safariPrivateStandIn ? services_.safariPrivateStandIn() : std::nullopt;
+bool TargetEditor::opensInStandIn(const BrowserTarget &target) const {
+    const std::optional<PrivateLaunchStyle> style =
+        PrivateBrowsing::launchStyle(target.browserBundleID);
+    if (!target.opensPrivately || !style)
+        return false;
+    if (*style == PrivateLaunchStyle::safariScript)
+        return !safariInstalled();
+    return !services_.applications.application(target.browserBundleID).has_value();
+}
+
+QString TargetEditor::browserName(const BrowserTarget &target) const {
+    return BrowserTarget::defaultName(target.browserBundleID, services_.applications)
+        .value_or(QStringLiteral("This browser"));
+}
+
+QString TargetEditor::safeFallbackName() const {
+    return services_.safeFallbackName ? services_.safeFallbackName()
+                                      : QStringLiteral("your web browser");
+}
+
+std::optional<QString> TargetEditor::privateStandIn() const {
+    return services_.privateStandIn ? services_.privateStandIn() : std::nullopt;
 }
 
 QString TargetEditor::iconCaption() {

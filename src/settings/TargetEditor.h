@@ -24,9 +24,9 @@ public:
         const ApplicationDirectory &applications;
         // The browser that takes the links of a browser that is not installed.
         std::function<QString()> safeFallbackName;
-        // The known browser (bundle identifier) whose private window opens private Safari links
-        // while Safari is not installed; none when they are refused.
-        std::function<std::optional<QString>()> safariPrivateStandIn = {};
+        // The known browser (bundle identifier) whose private window opens the links of a private
+        // target whose browser is not installed; none when they are refused.
+        std::function<std::optional<QString>()> privateStandIn = {};
     };
 
     // One entry of the browser menu.
@@ -81,7 +81,10 @@ public:
     QList<BrowserChoice> browserChoices() const;
     std::optional<QString> notInstalledWarning() const;
     PrivateSection privateSection() const;
-    bool showsSafariNote() const;
+    bool showsPrivateNote() const;
+    // What becomes of links sent to a private target whose browser cannot open them here (Safari,
+    // or a browser that is not installed), or what Safari Private needs.
+    QString privateNote() const;
     bool showsProfileSection() const;
     // The profile the menu shows as chosen; none for "No specific profile".
     std::optional<QString> selectedProfile() const;
@@ -99,8 +102,6 @@ public:
     const QList<ChromiumProfile> &profiles() const { return profiles_; }
 
     // Texts that do not depend on the target.
-    // What becomes of links sent to a private Safari target.
-    QString safariNote() const;
     static QString noLaunchPathText();
     static QString iconCaption();
 
@@ -111,6 +112,11 @@ private:
     std::optional<QString> profilesBundleID_; // whose profiles profiles_ holds
 
     bool safariInstalled() const;
-    std::optional<QString> safariPrivateStandIn() const;
+    // Whether the target's private links go to the stand-in's private window (or nowhere), since
+    // its own browser is not here.
+    bool opensInStandIn(const BrowserTarget &target) const;
+    QString browserName(const BrowserTarget &target) const;
+    QString safeFallbackName() const;
+    std::optional<QString> privateStandIn() const;
     QString commandSummary(const BrowserTarget &target) const;
 };

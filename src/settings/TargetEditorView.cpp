@@ -138,7 +138,7 @@ TargetEditorView::Choosers dialogChoosers(ApplicationDirectory &applications, QW
 TargetEditorView::TargetEditorView(SettingsServices &services, const QString &targetID,
                                    QWidget *parent)
     : TargetEditorView(Services{{services.store, services.catalog, services.applications,
-                                 services.safeFallbackName, services.safariPrivateStandIn},
+                                 services.safeFallbackName, services.privateStandIn},
                                 services.alerts},
                        dialogChoosers(services.applications, this), targetID, parent) {}
 
@@ -241,8 +241,8 @@ QWidget *TargetEditorView::buildOpensInCard() {
     content->addWidget(privateSwitch_);
     noLaunchPathWarning_ = warningRow(content);
     noLaunchPathWarning_->setText(TargetEditor::noLaunchPathText());
-    safariNote_ = captionLabel(editor_.safariNote(), CorvelPalette::muted());
-    content->addWidget(safariNote_);
+    privateNote_ = captionLabel(editor_.privateNote(), CorvelPalette::muted());
+    content->addWidget(privateNote_);
 
     profileRow_ = new QWidget;
     profileRow_->setObjectName(QStringLiteral("editorSection"));
@@ -371,8 +371,8 @@ void TargetEditorView::sync() {
     privateSwitch_->setChecked(target.opensPrivately);
     noLaunchPathWarning_->parentWidget()->setVisible(
         privateSection == TargetEditor::PrivateSection::noLaunchPathWarning);
-    safariNote_->setVisible(editor_.showsSafariNote());
-    safariNote_->setText(editor_.safariNote());
+    privateNote_->setVisible(editor_.showsPrivateNote());
+    privateNote_->setText(editor_.privateNote());
     profileRow_->setVisible(editor_.showsProfileSection());
     syncProfileMenu();
     setShown(missingProfileWarning_, editor_.missingProfileWarning());

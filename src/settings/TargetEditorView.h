@@ -97,7 +97,7 @@ private:
     QLabel *notInstalledWarning_ = nullptr;
     SettingsSwitch *privateSwitch_ = nullptr;
     QLabel *noLaunchPathWarning_ = nullptr;
-    QLabel *safariNote_ = nullptr;
+    QLabel *privateNote_ = nullptr;
     QWidget *profileRow_ = nullptr;
     QComboBox *profileMenu_ = nullptr;
     QLabel *missingProfileWarning_ = nullptr;

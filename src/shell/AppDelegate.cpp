@@ -164,11 +164,11 @@ void AppDelegate::applicationDidFinishLaunching() {
             if (self)
                 self->showSettings();
         });
-    settingsServices_ = std::make_unique<SettingsServices>(SettingsServices{
-        *store_, *catalog_, desktop_->applications, desktop_->workspace, *defaultBrowser_,
-        *loginItem_, *hotkeyMonitor_, *picker_, desktop_->alerts, desktop_->revealer,
-        desktop_->settingsPages, desktop_->accessibility, safeFallbackName,
-        [&launcher] { return launcher.safariPrivateStandIn(); }});
+    settingsServices_ = std::make_unique<SettingsServices>(
+        SettingsServices{*store_, *catalog_, desktop_->applications, desktop_->workspace,
+                         *defaultBrowser_, *loginItem_, *hotkeyMonitor_, *picker_, desktop_->alerts,
+                         desktop_->revealer, desktop_->settingsPages, desktop_->accessibility,
+                         safeFallbackName, [&launcher] { return launcher.privateStandIn(); }});
     // 7. The picker's panel is made now, so the first link shows it without delay.
     picker_->warmUp();
     // 8. Links that arrived during launch are routed now, in order.

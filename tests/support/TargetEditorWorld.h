@@ -28,7 +28,7 @@ protected:
 
     TargetEditor::Services services() {
         return {*store, catalog, applications, [] { return QStringLiteral("Fallback Browser"); },
-                [this] { return safariPrivateStandIn; }};
+                [this] { return privateStandIn; }};
     }
 
     void setTargets(const QList<BrowserTarget> &targets) {
@@ -68,5 +68,5 @@ protected:
     FakeApplicationDirectory applications;
     BrowserCatalog catalog{applications};
     std::unique_ptr<ConfigStore> store;
-    std::optional<QString> safariPrivateStandIn; // what the launcher would say
+    std::optional<QString> privateStandIn; // what the launcher would say
 };

@@ -149,6 +149,13 @@ void launch(const QByteArray &desktopFile, const QByteArray &uri, const QByteArr
     const LaunchRoad::Entry entry{
         stringKey(info, "Exec"), bool(g_desktop_app_info_get_boolean(info, "DBusActivatable")),
         bool(g_desktop_app_info_get_boolean(info, "Terminal")), stringKey(info, "Path")};
+    if (!LaunchRoad::carriesLink(entry, QString::fromUtf8(uri))) {
+        reportFailure(std::move(onFailure),
+                      QStringLiteral("its Exec line (%1) takes no link, only files or nothing")
+                          .arg(entry.exec));
+        g_object_unref(info);
+        return;
+    }
     const std::optional<QStringList> command =
         LaunchRoad::forEntry(entry) == LaunchRoad::Road::direct
             ? DesktopExec::command(entry.exec, {}, QString::fromUtf8(uri))

@@ -1,5 +1,7 @@
 #include "platform/linux/LaunchRoad.h"
 
+#include "platform/DesktopExec.h"
+
 #include <QRegularExpression>
 
 namespace LaunchRoad {
@@ -12,6 +14,10 @@ Road forEntry(const Entry &entry) {
     static const QRegularExpression linkCode(QStringLiteral("%[uU]"));
     static const QRegularExpression otherCode(QStringLiteral("%[^uU]"));
     return exec.contains(linkCode) && !exec.contains(otherCode) ? Road::direct : Road::gio;
+}
+
+bool carriesLink(const Entry &entry, const QString &link) {
+    return entry.dbusActivatable || DesktopExec::takesLink(entry.exec, link);
 }
 
 } // namespace LaunchRoad

@@ -20,4 +20,9 @@ struct Entry {
 
 Road forEntry(const Entry &entry);
 
+// Whether a launch of the entry can hand `link` to its program: through D-Bus activation, or an
+// Exec line that takes the link (see DesktopExec::takesLink). Any other launch would start the
+// program without the link.
+bool carriesLink(const Entry &entry, const QString &link);
+
 } // namespace LaunchRoad

@@ -224,12 +224,30 @@ INSTANTIATE_TEST_SUITE_P(
                   {{launched(firefox, {"--private-window"})}, {}}},
 
         // Private targets.
-        ChainCase{"private, browser missing: beep, never a normal window",
-                  privateTarget(edge),
+        ChainCase{"private, browser missing: the fallback browser's private window",
+                  privateTarget(edge, "Profile 2"),
                   with([](Facts &f) { f.installed = {firefox}; }),
+                  {{launched(firefox, {"--private-window"})}, {}},
+                  "Browser com.microsoft.edgemac not found; opening a private window of "
+                  "org.mozilla.firefox instead"},
+        ChainCase{"private, browser missing, fallback browser without a private mode: refused",
+                  privateTarget(edge),
+                  with([](Facts &f) {
+                      f.installed = {plain};
+                      f.previousDefault = plain;
+                  }),
                   {{}, {}, 1},
-                  "Browser com.microsoft.edgemac not found; a private link never opens in a normal "
-                  "window"},
+                  "Browser com.microsoft.edgemac not found, and no fallback browser has a private "
+                  "mode"},
+        ChainCase{"private, browser missing, the stand-in's private window fails: refused",
+                  privateTarget(edge),
+                  with([](Facts &f) {
+                      f.installed = {firefox, chrome};
+                      f.failingLaunches = {firefox};
+                      f.fallbackTarget = fallbackTarget(chrome);
+                  }),
+                  {{launched(firefox, {"--private-window"})}, {}, 1},
+                  "No private window could open <private>"},
         ChainCase{"private, profile missing: launch again without it",
                   privateTarget(chrome, "Gone"),
                   with([](Facts &f) { f.missingProfiles = {"Gone"}; }),
@@ -294,6 +312,22 @@ INSTANTIATE_TEST_SUITE_P(
                   with([](Facts &f) { f.failingLaunches = {chrome}; }),
                   {{launched(chrome, {"--profile-directory=Default"})}, {openedIn(firefox)}},
                   "com.google.Chrome already failed for this link; skipping it"},
+        ChainCase{"profile, the entry takes files only: not run, safe fallback",
+                  target(chrome, "Default"),
+                  with([](Facts &f) {
+                      f.execs = {{chrome, "chrome %F"}};
+                  }),
+                  {{}, {openedIn(firefox)}},
+                  "Could not run /fake/applications/com.google.Chrome.desktop: its Exec line takes "
+                  "no link"},
+        ChainCase{"profile, the entry takes no argument: not run, safe fallback",
+                  target(chrome, "Default"),
+                  with([](Facts &f) {
+                      f.execs = {{chrome, "chrome --new-window"}};
+                  }),
+                  {{}, {openedIn(firefox)}},
+                  "Could not run /fake/applications/com.google.Chrome.desktop: its Exec line takes "
+                  "no link"},
         ChainCase{"profile, launch cannot start: not run again, safe fallback",
                   target(chrome, "Default"),
                   with([](Facts &f) {

@@ -33,6 +33,16 @@ TEST(LinkSplitting, SplitsTheTextIntoItsPartsWithoutChangingIt) {
          std::nullopt},
         {"x-other://a.test\\@b.test/x", "x-other", "a.test\\@b.test", "b.test", "/x", std::nullopt,
          std::nullopt},
+        // A web link's host needs no "//" before it: browsers skip any slashes and backslashes.
+        {"https:a.test/x", "https", "a.test", "a.test", "/x", std::nullopt, std::nullopt},
+        {"http:/a.test/x", "http", "a.test", "a.test", "/x", std::nullopt, std::nullopt},
+        {"https:///a.test/x", "https", "a.test", "a.test", "/x", std::nullopt, std::nullopt},
+        {"HTTPS:\\\\u@a.test:1/x?q", "https", "u@a.test:1", "a.test", "/x", QStringLiteral("q"),
+         std::nullopt},
+        {"wss:/\\a.test", "wss", "a.test", "a.test", "", std::nullopt, std::nullopt},
+        // File links and other schemes still need exactly "//".
+        {"file:/tmp/x", "file", "", "", "/tmp/x", std::nullopt, std::nullopt},
+        {"x-other:/a.test/x", "x-other", "", "", "/a.test/x", std::nullopt, std::nullopt},
     };
     for (const auto &test : cases) {
         const QString text = QString::fromLatin1(test.text);

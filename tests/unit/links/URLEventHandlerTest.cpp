@@ -237,6 +237,30 @@ TEST_F(URLEventHandlerTest, ArgumentsThatNameExistingFilesBecomeFileLinks) {
     EXPECT_EQ(beeps, 3);
 }
 
+// A path names a file whether or not the file is still there, as its file link does: a link file
+// that is gone is routed as the file link, which is what its file:// form gets.
+TEST_F(URLEventHandlerTest, PathArgumentsBecomeFileLinksEvenWhenTheFileIsGone) {
+    QTemporaryDir dir;
+    config.live.rules = {rule("*", "B")};
+    config.live.alwaysAsk = false;
+    config.live.fallbackTargetID = QStringLiteral("A");
+    launch();
+    const QString gone = dir.filePath(QStringLiteral("x/gone.webloc"));
+
+    handler.openArguments({gone, QStringLiteral("./gone.url"), QStringLiteral("../up/gone.url"),
+                           Link::fromLocalFile(gone).text},
+                          dir.path());
+
+    const auto fileLink = [&](const QString &path) {
+        return QStringLiteral("A ") + Link::fromLocalFile(QDir::cleanPath(path)).text;
+    };
+    EXPECT_EQ(
+        opener.opened,
+        (QStringList{fileLink(gone), fileLink(dir.filePath(QStringLiteral("gone.url"))),
+                     fileLink(dir.filePath(QStringLiteral("../up/gone.url"))), fileLink(gone)}));
+    EXPECT_EQ(beeps, 0);
+}
+
 TEST_F(URLEventHandlerTest, LogsWhatItDropsWithoutTheLinkItself) {
     launch();
     LogCapture log;

@@ -67,6 +67,29 @@ INSTANTIATE_TEST_SUITE_P(
             "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
             false}));
 
+// One host spelled the ways a browser reads as that host: in Unicode or in its "xn--" form, with
+// full-width letters or dots, with an ideographic full stop, decomposed.
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, HostPatternMatching,
+    testing::Values(
+        MatchCase{"bücher.test", "xn--bcher-kva.test", true},
+        MatchCase{"xn--bcher-kva.test", "bücher.test", true},
+        MatchCase{"xn--bcher-kva.test", "www.bücher.test", true},
+        MatchCase{"https://Bücher.test/x", "www.xn--bcher-kva.test", true},
+        MatchCase{"*.bücher.test", "www.xn--bcher-kva.test", true},
+        MatchCase{"bü*.test", "xn--bcher-kva.test", true},
+        MatchCase{"b*.xn--bcher-kva.test", "bü.bücher.test", true},
+        MatchCase{"b*.test", "xn--bcher-kva.test", true}, MatchCase{"b*.test", "bücher.test", true},
+        MatchCase{"xn--*.test", "bücher.test", true},
+        MatchCase{"bücher.test", "bu\u0308cher.test", true},
+        MatchCase{"bücher.test", "bucher.test", false}, MatchCase{"bü*.test", "bucher.test", false},
+        MatchCase{"a.test", "a\uff0etest", true}, MatchCase{"a.test", "\uff41.test", true},
+        MatchCase{"a.test", "a.test\u3002", true}, MatchCase{"a.test", "a\uff61test", true},
+        MatchCase{"a.test", "w\u3002a\u3002test", true},
+        MatchCase{"\uff41\uff0e\uff54\uff45\uff53\uff54", "a.test", true},
+        MatchCase{"a.test\u3002", "a.test", true}, MatchCase{"*.a.test", "x\uff0ea.test", true},
+        MatchCase{"a.test", "ba\uff0etest", false}));
+
 TEST(HostPatternNormalisation, ReducesAPatternToTheHostItStandsFor) {
     const struct {
         const char *pattern;
@@ -86,6 +109,10 @@ TEST(HostPatternNormalisation, ReducesAPatternToTheHostItStandsFor) {
         {"a/x://b.test://c", "b.test"},
         {"a?x://b.test/y://c", "b.test"},
         {"#a.test", ""},
+        {"https://B\u00fccher.test/x", "xn--bcher-kva.test"},
+        {"XN--BCHER-KVA.test", "xn--bcher-kva.test"},
+        {"*.b\u00fccher.test", "*.xn--bcher-kva.test"},
+        {"\uff41\uff0etest\u3002\u3002", "a.test"},
         {"  \n", ""},
     };
     for (const auto &test : cases) {
@@ -98,6 +125,8 @@ TEST(HostPatternNormalisation, ReducesAPatternToTheHostItStandsFor) {
 TEST(HostPatternNormalisation, HostsAreTrimmedLowerCasedAndLoseTrailingDots) {
     EXPECT_EQ(RoutingRule::normalizedHost(QStringLiteral(" A.Test.. ")), QStringLiteral("a.test"));
     EXPECT_EQ(RoutingRule::normalizedHost(QStringLiteral("...")), QString());
+    EXPECT_EQ(RoutingRule::normalizedHost(QStringLiteral(" B\u00dcCHER\uff0eTest\u3002 ")),
+              QStringLiteral("xn--bcher-kva.test"));
 }
 
 } // namespace

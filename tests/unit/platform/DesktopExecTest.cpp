@@ -43,8 +43,6 @@ TEST(DesktopExecTest, PutsOurArgumentsWhereTheEntryTakesItsLinks) {
          {"--private-window"},
          QStringList{"firefox-esr", "--private-window", link}},
         {"browser %U --after", {}, QStringList{"browser", link, "--after"}},
-        {"browser", {"--incognito"}, QStringList{"browser", "--incognito", link}},
-        {"browser %F", {"--incognito"}, QStringList{"browser", "--incognito", link}},
         {"browser %f %u", {}, QStringList{"browser", link}},
         {"browser --icon %i %c %k %d %D %n %N %v %m %u",
          {},
@@ -60,10 +58,6 @@ TEST(DesktopExecTest, PutsOurArgumentsWhereTheEntryTakesItsLinks) {
          QStringList{"/usr/bin/flatpak", "run", "--branch=stable", "--arch=x86_64",
                      "--command=chrome", "--file-forwarding", "com.google.Chrome",
                      "--profile-directory=Default", "--incognito", "@@u", link, "@@"}},
-        {"flatpak run org.mozilla.firefox @@ %F @@",
-         {"--private-window"},
-         QStringList{"flatpak", "run", "org.mozilla.firefox", "--private-window", "@@", link,
-                     "@@"}},
         {R"(sh -c "exec browser \"\$1\"" sh %u)",
          {},
          QStringList{"sh", "-c", R"(exec browser "$1")", "sh", link}},
@@ -71,6 +65,12 @@ TEST(DesktopExecTest, PutsOurArgumentsWhereTheEntryTakesItsLinks) {
         // A code inside quotes is often read by a shell, where a link could run commands.
         {R"(sh -c "browser %u")", {}, std::nullopt},
         {R"(browser "--url=%u")", {}, std::nullopt},
+        // A code alone in quotes is that code: the link is one argument, without quotes.
+        {R"(browser "%u")", {"--incognito"}, QStringList{"browser", "--incognito", link}},
+        {R"(browser --new-tab "%U" --after)",
+         {},
+         QStringList{"browser", "--new-tab", link, "--after"}},
+        {R"(sh -c "browser %u" "%u")", {}, std::nullopt},
         {"%u browser", {}, std::nullopt},
         {"%i", {}, std::nullopt},
         {R"(browser "unclosed %u)", {}, std::nullopt},
@@ -78,6 +78,35 @@ TEST(DesktopExecTest, PutsOurArgumentsWhereTheEntryTakesItsLinks) {
     for (const CommandCase &c : cases)
         EXPECT_EQ(DesktopExec::command(QString::fromUtf8(c.exec), c.options, link), c.command)
             << c.exec;
+}
+
+// An entry that takes files only, or nothing, cannot take a web link: starting it would lose the
+// link. A local file link still reaches %f and %F, as its path.
+TEST(DesktopExecTest, OnlyTheLinkCodesTakeAWebLinkAndFileCodesTakeALocalPath) {
+    const QString web = QStringLiteral("https://example.org/");
+    const QString file = QStringLiteral("file:///tmp/a%20b.html");
+    const struct {
+        const char *exec;
+        QString link;
+        std::optional<QStringList> command;
+    } cases[] = {
+        {"browser", web, std::nullopt},
+        {"browser --new-window", file, std::nullopt},
+        {"viewer %f", web, std::nullopt},
+        {"viewer %F --after", web, std::nullopt},
+        {"flatpak run org.example.Viewer @@ %F @@", web, std::nullopt},
+        {"viewer %f", file, QStringList{"viewer", "/tmp/a b.html"}},
+        {R"(viewer "%F")", QStringLiteral("file://localhost/tmp/x"),
+         QStringList{"viewer", "/tmp/x"}},
+        {"viewer %f", QStringLiteral("file://server/tmp/x"), std::nullopt},
+        {"browser %u", file, QStringList{"browser", file}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(DesktopExec::command(QString::fromUtf8(c.exec), {}, c.link), c.command)
+            << c.exec << " " << c.link.toStdString();
+        EXPECT_EQ(DesktopExec::takesLink(QString::fromUtf8(c.exec), c.link), c.command.has_value())
+            << c.exec << " " << c.link.toStdString();
+    }
 }
 
 TEST(DesktopExecTest, ALinkIsOneArgumentExactlyAsReceived) {
@@ -92,7 +121,8 @@ TEST(DesktopExecTest, ALinkIsOneArgumentExactlyAsReceived) {
     };
     for (const QString &link : links) {
         EXPECT_EQ(DesktopExec::command("browser %u", {}, link), QStringList({"browser", link}));
-        EXPECT_EQ(DesktopExec::command("browser", {}, link), QStringList({"browser", link}));
+        EXPECT_EQ(DesktopExec::command(R"(browser "%u")", {}, link),
+                  QStringList({"browser", link}));
         EXPECT_EQ(DesktopExec::command("browser --url=%U", {}, link),
                   QStringList({"browser", "--url=" + link}));
     }

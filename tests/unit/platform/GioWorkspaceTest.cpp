@@ -55,6 +55,34 @@ TEST_F(GioWorkspaceTest, ReportsAnApplicationThatCannotBeOpened) {
     EXPECT_TRUE(browsers.launches().isEmpty());
 }
 
+// An entry that takes files only, or no argument at all, would start without the link: that is a
+// failure of the launch, reported so that the link goes on to another browser.
+TEST_F(GioWorkspaceTest, ReportsAnEntryThatCannotTakeTheLinkAndStartsNothing) {
+    for (const char *arguments : {"%f", "%F --new-window", ""}) {
+        failures.clear();
+        const ApplicationInfo filesOnly =
+            installed(QStringLiteral("firefox"), {.execArguments = QString::fromLatin1(arguments)});
+        workspace.open(QStringLiteral("https://example.org/"), filesOnly, recordFailure);
+        ASSERT_TRUE(waitUntil([&] { return !failures.isEmpty(); })) << arguments;
+        EXPECT_TRUE(failures.first().contains(QStringLiteral("takes no link")))
+            << qPrintable(failures.first());
+    }
+    EXPECT_TRUE(browsers.launches().isEmpty());
+}
+
+// "%u" in quotes, which the Desktop Entry rules forbid, still means the link: one argument,
+// without the quotes.
+TEST_F(GioWorkspaceTest, AQuotedLinkCodeGetsTheLinkWithoutQuotes) {
+    const ApplicationInfo quoted =
+        installed(QStringLiteral("firefox"), {.execArguments = QStringLiteral("\"%u\"")});
+    const QString link = QStringLiteral("https://example.org/a?b=c");
+    workspace.open(link, quoted, recordFailure);
+    const QList<StandInLaunch> launches = browsers.waitForLaunches(1);
+    ASSERT_EQ(launches.size(), 1);
+    EXPECT_EQ(launches.first(), (StandInLaunch{QStringLiteral("firefox"), {link}}));
+    EXPECT_TRUE(failures.isEmpty());
+}
+
 TEST_F(GioWorkspaceTest, ReportsAnApplicationThatCannotBeActivatedOverDBus) {
     // A bus of the test's own, on which no name can be activated.
     SessionBus bus;

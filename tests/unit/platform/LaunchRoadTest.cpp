@@ -13,15 +13,15 @@ TEST(LaunchRoad, OnlyWhatTheExecLineAloneCanDoTakesTheDirectRoad) {
         Road road;
     } cases[] = {
         {"a browser with %u", {QStringLiteral("firefox %u")}, Road::direct},
-        {"a browser with %U and options", {QStringLiteral("chrome --new-window %U")},
-         Road::direct},
+        {"a browser with %U and options", {QStringLiteral("chrome --new-window %U")}, Road::direct},
         {"Flatpak's forwarding markers",
          {QStringLiteral("flatpak run --file-forwarding org.example.B @@u %U @@")},
          Road::direct},
         {"a literal percent beside %u", {QStringLiteral("browser --zoom=100%% %u")}, Road::direct},
         {"D-Bus activatable", {QStringLiteral("browser %u"), true}, Road::gio},
         {"Terminal=true", {QStringLiteral("lynx %u"), false, true}, Road::gio},
-        {"a working folder", {QStringLiteral("browser %u"), false, false, QStringLiteral("/opt")},
+        {"a working folder",
+         {QStringLiteral("browser %u"), false, false, QStringLiteral("/opt")},
          Road::gio},
         {"files only (%f)", {QStringLiteral("viewer %f")}, Road::gio},
         {"an icon field code", {QStringLiteral("browser %i %u")}, Road::gio},
@@ -31,6 +31,28 @@ TEST(LaunchRoad, OnlyWhatTheExecLineAloneCanDoTakesTheDirectRoad) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(LaunchRoad::forEntry(c.entry), c.road) << c.what;
+}
+
+TEST(LaunchRoad, OnlyAnEntryThatTakesTheLinkCarriesIt) {
+    const QString web = QStringLiteral("https://example.org/");
+    const QString file = QStringLiteral("file:///tmp/page.html");
+    const struct {
+        const char *what;
+        LaunchRoad::Entry entry;
+        QString link;
+        bool carries;
+    } cases[] = {
+        {"%u", {QStringLiteral("browser %u")}, web, true},
+        {"%U in quotes", {QStringLiteral("browser \"%U\"")}, web, true},
+        {"%u on GIO's road", {QStringLiteral("lynx %u"), false, true}, web, true},
+        {"files only", {QStringLiteral("viewer %f")}, web, false},
+        {"files only, a file link", {QStringLiteral("viewer %F")}, file, true},
+        {"no field code", {QStringLiteral("browser")}, web, false},
+        {"no field code, a file link", {QStringLiteral("browser")}, file, false},
+        {"D-Bus activation takes links itself", {QStringLiteral("browser"), true}, web, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LaunchRoad::carriesLink(c.entry, c.link), c.carries) << c.what;
 }
 
 } // namespace

@@ -46,6 +46,12 @@ TEST(RuleListEdits, ANewRuleTakesTheTestedLinksHostAsTypedOrThePlaceholder) {
         {QStringLiteral("https://b%C3%BCcher.test/"), QStringLiteral("bücher.test")},
         {QStringLiteral("https://%66oo.test/"), QStringLiteral("foo.test")},
         {QStringLiteral("https://bücher.test/"), QStringLiteral("bücher.test")},
+        // The host a browser visits for a web link without "//".
+        {QStringLiteral("https:a.test/x"), QStringLiteral("a.test")},
+        {QStringLiteral("http:/a.test/x"), QStringLiteral("a.test")},
+        {QStringLiteral("https:///a.test/x"), QStringLiteral("a.test")},
+        {QStringLiteral("https://\uff41\uff0etest\u3002/"),
+         QStringLiteral("\uff41\uff0etest\u3002")},
     };
     for (const auto &c : cases) {
         const RoutingRule rule = RuleListEdits::newRule(routed(), c.tested);

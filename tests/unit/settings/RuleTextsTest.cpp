@@ -23,6 +23,13 @@ TEST(RuleTexts, TheCaptionShowsTheHostOnlyWhenThePatternSaysMore) {
         {QStringLiteral("me@example.com"), QStringLiteral("example.com")},
         {QStringLiteral("example.com/path"), QStringLiteral("example.com")},
         {QStringLiteral("example.com.."), QStringLiteral("example.com")},
+        // The caption reads as the host the browser visits, in Unicode where it has a spelling.
+        {QStringLiteral("bücher.test"), std::nullopt},
+        {QStringLiteral("BÜCHER.test"), std::nullopt},
+        {QStringLiteral("xn--bcher-kva.test"), QStringLiteral("bücher.test")},
+        {QStringLiteral("https://xn--bcher-kva.test/x"), QStringLiteral("bücher.test")},
+        {QStringLiteral("\uff41\uff0etest"), QStringLiteral("a.test")},
+        {QStringLiteral("a.test\u3002"), QStringLiteral("a.test")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(RuleTexts::hostCaption(c.pattern), c.caption) << c.pattern.toStdString();

@@ -281,7 +281,8 @@ TEST_F(TargetEditorTest, WarningsAndSectionsFollowTheBrowser) {
         {arc, false, false, Section::nothing, false, false},
         {safari, true, true, Section::toggle, true, false},
         {safari, false, true, Section::toggle, false, false},
-        {firefox, true, true, Section::toggle, false, false},
+        // A private target of a browser that is not installed says where its links go instead.
+        {firefox, true, true, Section::toggle, true, false},
         {QStringLiteral("COM.MICROSOFT.EDGEMAC"), false, true, Section::toggle, false, true},
     };
     const TargetEditor e = editor();
@@ -293,7 +294,7 @@ TEST_F(TargetEditorTest, WarningsAndSectionsFollowTheBrowser) {
         });
         EXPECT_EQ(e.notInstalledWarning().has_value(), test.notInstalled);
         EXPECT_EQ(e.privateSection(), test.privateSection);
-        EXPECT_EQ(e.showsSafariNote(), test.safariNote);
+        EXPECT_EQ(e.showsPrivateNote(), test.safariNote);
         EXPECT_EQ(e.showsProfileSection(), test.profileSection);
     }
     changeStored([&](BrowserTarget &t) { t.browserBundleID = firefox; });
@@ -374,7 +375,9 @@ TEST_F(TargetEditorTest, LaunchSummaryIsTheCommandTheLauncherRuns) {
                          {{}, {}, {}, {}, QStringLiteral("\"/opt/My Chrome/chrome\" --flag %U")});
     applications.install(
         edge, {{}, {}, {}, {}, QStringLiteral("flatpak run com.microsoft.Edge @@u %U @@")});
-    applications.install(arc, {{}, {}, {}, {}, QStringLiteral("arc %F")});
+    applications.install(arc, {{}, {}, {}, {}, QStringLiteral("arc \"%U\"")});
+    const QString viewer = QStringLiteral("org.example.Viewer");
+    applications.install(viewer, {{}, {}, {}, {}, QStringLiteral("viewer %F")});
     const struct {
         const char *name;
         QString bundleID;
@@ -394,6 +397,9 @@ TEST_F(TargetEditorTest, LaunchSummaryIsTheCommandTheLauncherRuns) {
          QStringLiteral("flatpak run com.microsoft.Edge --profile-directory=Default @@u "
                         "https://example.com/ @@")},
         {"no launch style", arc, std::nullopt, true, QStringLiteral("arc https://example.com/")},
+        {"an entry that takes files only", viewer, std::nullopt, false,
+         QStringLiteral("Not opened in this browser: its Exec line (viewer %F) takes no link, so "
+                        "links go on to the fallback")},
         {"not found", QStringLiteral("com.brave.Browser"), QStringLiteral("Profile 2"), false,
          QStringLiteral("com.brave.Browser \"--profile-directory=Profile 2\" "
                         "https://example.com/")},
@@ -401,6 +407,13 @@ TEST_F(TargetEditorTest, LaunchSummaryIsTheCommandTheLauncherRuns) {
          QStringLiteral("Not opened: no browser here has a private window to stand in for Safari "
                         "Private")},
         {"safari with a profile, Firefox standing in", safari, QStringLiteral("Profile 1"), true,
+         QStringLiteral("firefox --private-window https://example.com/"), firefox},
+        {"brave not installed, without a private stand-in", QStringLiteral("com.brave.Browser"),
+         std::nullopt, true,
+         QStringLiteral("Not opened: no browser here has a private window to stand in for Brave "
+                        "Browser Incognito")},
+        {"brave not installed, Firefox standing in", QStringLiteral("com.brave.Browser"),
+         QStringLiteral("Profile 2"), true,
          QStringLiteral("firefox --private-window https://example.com/"), firefox},
     };
     const TargetEditor e = editor();
@@ -411,9 +424,36 @@ TEST_F(TargetEditorTest, LaunchSummaryIsTheCommandTheLauncherRuns) {
             t.kind = test.folder ? TargetKind::chromeProfile : TargetKind::browser;
             t.opensPrivately = test.opensPrivately;
         });
-        safariPrivateStandIn = test.safariStandIn;
+        privateStandIn = test.safariStandIn;
         EXPECT_EQ(e.launchSummary(), test.expected) << test.name;
     }
+}
+
+TEST_F(TargetEditorTest, APrivateTargetOfAMissingBrowserSaysWhereItsLinksReallyGo) {
+    changeStored([](BrowserTarget &t) {
+        t.browserBundleID = QStringLiteral("com.brave.Browser");
+        t.opensPrivately = true;
+    });
+    const TargetEditor e = editor();
+    ASSERT_TRUE(e.showsPrivateNote());
+    EXPECT_EQ(e.notInstalledWarning(), QStringLiteral("This browser isn't installed."));
+
+    privateStandIn = firefox;
+    EXPECT_EQ(e.privateNote(), QStringLiteral("Brave Browser isn't installed here. Links sent here "
+                                              "open in a private window of Fallback Browser "
+                                              "instead."));
+    privateStandIn.reset();
+    EXPECT_EQ(e.privateNote(),
+              QStringLiteral("Brave Browser isn't installed here, and Fallback Browser has no "
+                             "private window. Links sent here are not opened, so that they never "
+                             "open in a normal window."));
+
+    // Once installed, it opens its own private window, and nothing more is said.
+    applications.install(QStringLiteral("com.brave.Browser"));
+    EXPECT_FALSE(e.showsPrivateNote());
+    EXPECT_EQ(e.notInstalledWarning(), std::nullopt);
+    EXPECT_TRUE(e.launchSummary().endsWith(QStringLiteral("--incognito https://example.com/")))
+        << e.launchSummary().toStdString();
 }
 
 TEST_F(TargetEditorTest, APrivateSafariTargetSaysWhereItsLinksReallyGo) {
@@ -422,19 +462,19 @@ TEST_F(TargetEditorTest, APrivateSafariTargetSaysWhereItsLinksReallyGo) {
         t.opensPrivately = true;
     });
     const TargetEditor e = editor();
-    ASSERT_TRUE(e.showsSafariNote());
+    ASSERT_TRUE(e.showsPrivateNote());
 
-    safariPrivateStandIn = firefox;
-    EXPECT_EQ(e.safariNote(), QStringLiteral("Safari isn't installed here. Links sent here open "
-                                             "in a private window of Fallback Browser instead."));
-    safariPrivateStandIn.reset();
-    EXPECT_EQ(e.safariNote(),
+    privateStandIn = firefox;
+    EXPECT_EQ(e.privateNote(), QStringLiteral("Safari isn't installed here. Links sent here open "
+                                              "in a private window of Fallback Browser instead."));
+    privateStandIn.reset();
+    EXPECT_EQ(e.privateNote(),
               QStringLiteral("Safari isn't installed here, and Fallback Browser has no private "
                              "window. Links sent here are not opened, so that they never open in "
                              "a normal window."));
 
     applications.install(safari);
-    EXPECT_TRUE(e.safariNote().startsWith(QStringLiteral("Safari Private uses AppleScript.")));
+    EXPECT_TRUE(e.privateNote().startsWith(QStringLiteral("Safari Private uses AppleScript.")));
     EXPECT_EQ(e.launchSummary(),
               QStringLiteral("Safari Private via AppleScript (prefer existing private window, else "
                              "\u2318\u21e7N)"));

@@ -1,0 +1,102 @@
+#include "RunningVorlotapTest.h"
+
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+using namespace e2e;
+
+class LinksThatOnceWentAstrayTest : public RunningVorlotapTest {
+protected:
+    // Chrome and Firefox are installed; the picker is off, so a link no rule takes opens in the
+    // fallback target, Chrome.
+    static AppConfig pickerOff() {
+        AppConfig config = twoBrowsers();
+        config.alwaysAsk = false;
+        return config;
+    }
+};
+
+// Brave is not installed: its private target's links open in a private window of the browser
+// that takes the links of a missing browser, never in a normal window and never nowhere.
+TEST_F(LinksThatOnceWentAstrayTest, APrivateTargetOfAMissingBrowserOpensAPrivateWindowElsewhere) {
+    BrowserTarget brave = browserTarget(QStringLiteral("BRAVE"), QStringLiteral("Brave Private"),
+                                        QStringLiteral("com.brave.Browser"));
+    brave.opensPrivately = true;
+    AppConfig config = pickerOff();
+    config.targets.append(brave);
+    startWith(withRule(config, QStringLiteral("brave.test"), brave.id));
+
+    const QString link = QStringLiteral("https://brave.test/x");
+    ASSERT_EQ(vorlotap->send({link}).exitCode, 0);
+
+    const QList<StandInLaunch> launches = launchesAfter(1);
+    ASSERT_EQ(launches.size(), 1);
+    const QList<StandInLaunch> privateWindows = {
+        {QStringLiteral("google-chrome"), {QStringLiteral("--incognito"), link}},
+        {QStringLiteral("firefox"), {QStringLiteral("--private-window"), link}}};
+    EXPECT_TRUE(privateWindows.contains(launches.first()))
+        << launches.first().desktopID.toStdString() << ": "
+        << launches.first().arguments.join(u' ').toStdString();
+}
+
+// A browser whose entry takes files only would start without the link: the link goes on to the
+// fallback target instead.
+TEST_F(LinksThatOnceWentAstrayTest, ABrowserWhoseEntryTakesFilesOnlyPassesTheLinkOn) {
+    browsers.install(QStringLiteral("firefox"), {.execArguments = QStringLiteral("%f")});
+    startWith(withRule(pickerOff(), QStringLiteral("example.org"), firefox.id));
+
+    ASSERT_EQ(vorlotap->send({exampleLink}).exitCode, 0);
+
+    const QList<StandInLaunch> expected = {{QStringLiteral("google-chrome"), {exampleLink}}};
+    EXPECT_EQ(launchesAfter(1), expected);
+    EXPECT_TRUE(vorlotap->waitForLog(QStringLiteral("takes no link")))
+        << vorlotap->log().toStdString();
+}
+
+// One host however it is spelled, and a web link without "//", reach the host's rule (Firefox;
+// Chrome is the fallback target). The browser gets each link as it was sent, escaped where it
+// holds letters beyond ASCII.
+TEST_F(LinksThatOnceWentAstrayTest, EverySpellingOfAHostReachesItsRule) {
+    AppConfig config = withRule(pickerOff(), QStringLiteral("bücher.test"), firefox.id);
+    config = withRule(config, QStringLiteral("a.test"), firefox.id);
+    startWith(config);
+    const QStringList links = {QStringLiteral("https://xn--bcher-kva.test/x"),
+                               QStringLiteral("https://a\uff0etest/x"),
+                               QStringLiteral("https://a.test\u3002/x"),
+                               QStringLiteral("https:a.test/x"),
+                               QStringLiteral("http:/a.test/x"),
+                               QStringLiteral("https:///a.test/x")};
+
+    for (qsizetype index = 0; index < links.size(); ++index) {
+        const QString &link = links[index];
+        ASSERT_EQ(vorlotap->send({link}).exitCode, 0) << link.toStdString();
+        const QList<StandInLaunch> launches = launchesAfter(int(index + 1));
+        ASSERT_EQ(launches.size(), index + 1) << link.toStdString();
+        const StandInLaunch &launch = launches.last();
+        EXPECT_EQ(launch.desktopID, QStringLiteral("firefox")) << link.toStdString();
+        ASSERT_EQ(launch.arguments.size(), 1) << link.toStdString();
+        EXPECT_EQ(QUrl::fromPercentEncoding(launch.arguments.first().toUtf8()), link);
+    }
+}
+
+// A link file named by its path is routed as its file link even once the file is gone, as the
+// file:// form of the same path is.
+TEST_F(LinksThatOnceWentAstrayTest, AGoneLinkFileNamedByItsPathRoutesItsFileLink) {
+    startWith(pickerOff());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString gone = folder.filePath(QStringLiteral("x/gone.webloc"));
+    const QString fileLink = QStringLiteral("file://") + gone;
+
+    ASSERT_EQ(vorlotap->send({gone}).exitCode, 0);
+    ASSERT_EQ(launchesAfter(1).size(), 1);
+    ASSERT_EQ(vorlotap->send({fileLink}).exitCode, 0);
+
+    const QList<StandInLaunch> expected = {{QStringLiteral("google-chrome"), {fileLink}},
+                                           {QStringLiteral("google-chrome"), {fileLink}}};
+    EXPECT_EQ(launchesAfter(2), expected);
+}
+
+} // namespace
