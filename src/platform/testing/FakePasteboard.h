@@ -8,17 +8,21 @@ public:
     QList<Item> contents;
     int changes = 0;
 
-    QList<Item> items() const override { return contents; }
+    void readItems(std::function<void(const QList<Item> &)> done) override { done(contents); }
     void writeItems(const QList<Item> &items) override {
         contents = items;
         ++changes;
     }
-    std::optional<QString> string() const override {
+    void readString(std::function<void(const std::optional<QString> &)> done) override {
+        done(string());
+    }
+    int changeCount() const override { return changes; }
+
+    std::optional<QString> string() const {
         if (contents.isEmpty() || !contents.first().contains(QStringLiteral("text/plain")))
             return std::nullopt;
         return QString::fromUtf8(contents.first().value(QStringLiteral("text/plain")));
     }
-    int changeCount() const override { return changes; }
 
     // Another application copies a text.
     void copyText(const QString &text) {

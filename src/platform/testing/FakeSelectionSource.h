@@ -10,8 +10,8 @@ public:
 
     Latest latest() const override { return latestSet; }
 
-    std::optional<QString> selectedText() override {
+    void readSelectedText(std::function<void(const std::optional<QString> &)> done) override {
         ++reads;
-        return selection;
+        done(selection);
     }
 };
