@@ -2,19 +2,25 @@
 
 #include "platform/Pasteboard.h"
 
-// A clipboard in memory. Plain text lives under "text/plain".
+#include <QTimer>
+
+// A clipboard in memory. Plain text lives under "text/plain". Reads answer at once, or, with
+// `answersLater`, on a later turn of the event loop with what it holds then, as a real owner does.
 class FakePasteboard : public Pasteboard {
 public:
     QList<Item> contents;
     int changes = 0;
+    bool answersLater = false;
 
-    void readItems(std::function<void(const QList<Item> &)> done) override { done(contents); }
+    void readItems(std::function<void(const QList<Item> &)> done) override {
+        answer([this, done] { done(contents); });
+    }
     void writeItems(const QList<Item> &items) override {
         contents = items;
         ++changes;
     }
     void readString(std::function<void(const std::optional<QString> &)> done) override {
-        done(string());
+        answer([this, done] { done(string()); });
     }
     int changeCount() const override { return changes; }
 
@@ -27,5 +33,13 @@ public:
     // Another application copies a text.
     void copyText(const QString &text) {
         writeItems({{{QStringLiteral("text/plain"), text.toUtf8()}}});
+    }
+
+private:
+    void answer(const std::function<void()> &reply) {
+        if (answersLater)
+            QTimer::singleShot(0, reply);
+        else
+            reply();
     }
 };
