@@ -16,8 +16,8 @@
 // Reads other programs' selections on a thread and an X connection of its own, so that an owner
 // that never answers holds up neither the event loop (links keep arriving, windows keep drawing)
 // nor Qt's connection. The thread only talks X: requests reach it under a lock, and what it read
-// comes back as a queued call on the main thread, where every callback stays. Not open unless Qt
-// runs on X11.
+// comes back as a queued call on the main thread, where every callback stays. Unless given a
+// display, it opens only when Qt runs on X11.
 //
 // Destroying it ends a wait for an owner at once and joins the thread; callbacks still waiting
 // are dropped.
