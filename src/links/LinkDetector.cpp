@@ -68,7 +68,7 @@ std::optional<LinkDetector::Match> matchFrom(const QString &candidate) {
         return LinkDetector::Match{*link, matched};
     }
     const std::optional<Link> link = Link::parse(QStringLiteral("http://") + matched);
-    if (!link || !LinkDetector::hasKnownPublicSuffix(link->host))
+    if (!link || !LinkDetector::isWebHostName(link->host))
         return std::nullopt;
     return LinkDetector::Match{*link, matched};
 }
@@ -87,6 +87,13 @@ bool hasKnownPublicSuffix(const QString &host) {
     const QByteArray topLevel = name.mid(lastDot + 1).toUtf8();
     return psl_is_public_suffix2(list, topLevel.constData(), known) &&
            !psl_is_public_suffix2(list, name.toUtf8().constData(), known);
+}
+
+// "www." says a web site is meant, also under a private suffix ("www.intranet.local") or one
+// newer than the list at hand.
+bool isWebHostName(const QString &host) {
+    return host.startsWith(QLatin1String("www."), Qt::CaseInsensitive) ||
+           hasKnownPublicSuffix(host);
 }
 
 std::optional<Match> firstMatch(const QString &text) {

@@ -31,23 +31,45 @@ SelectionReader::SelectionReader(AccessibilityAccess &access, SelectionSource &s
 // The text the user means is the one set last, selected or copied; when that one holds no link,
 // the other is tried before the user hears that there is none.
 void SelectionReader::readSelectionOrClipboard(std::function<void(const QString &)> done) {
-    if (access_.isTrusted(false)) {
-        if (const std::optional<QString> selected = nonBlankTrimmed(axSelectedText())) {
-            const std::optional<QString> clipboard = pasteboard_.string();
-            if (selection_.latest() == SelectionSource::Latest::clipboard)
-                done(meantText(clipboard, selected));
-            else
-                done(meantText(selected, clipboard));
-            return;
-        }
+    if (!access_.isTrusted(false)) {
+        readCopiedOrClipboard(std::move(done));
+        return;
     }
-    copySelectionWithCommandC([this, done](const std::optional<QString> &copied) {
-        const std::optional<QString> clipboard = pasteboard_.string();
-        if (const std::optional<QString> text = nonBlankTrimmed(copied)) {
-            done(meantText(text, clipboard));
+    const QPointer<SelectionReader> self(this);
+    axSelectedText([self, done](const std::optional<QString> &selectedText) {
+        if (!self)
             return;
-        }
-        done(clipboard.value_or(QString()));
+        if (const std::optional<QString> selected = nonBlankTrimmed(selectedText))
+            self->weighAgainstClipboard(*selected, done);
+        else
+            self->readCopiedOrClipboard(done);
+    });
+}
+
+void SelectionReader::weighAgainstClipboard(const QString &selected,
+                                            std::function<void(const QString &)> done) {
+    const QPointer<SelectionReader> self(this);
+    pasteboard_.readString([self, selected, done](const std::optional<QString> &clipboard) {
+        if (!self)
+            return;
+        if (self->selection_.latest() == SelectionSource::Latest::clipboard)
+            done(meantText(clipboard, selected));
+        else
+            done(meantText(selected, clipboard));
+    });
+}
+
+void SelectionReader::readCopiedOrClipboard(std::function<void(const QString &)> done) {
+    const QPointer<SelectionReader> self(this);
+    copySelectionWithCommandC([self, done](const std::optional<QString> &copied) {
+        if (!self)
+            return;
+        self->pasteboard_.readString([copied, done](const std::optional<QString> &clipboard) {
+            if (const std::optional<QString> text = nonBlankTrimmed(copied))
+                done(meantText(text, clipboard));
+            else
+                done(clipboard.value_or(QString()));
+        });
     });
 }
 
@@ -60,21 +82,24 @@ QString SelectionReader::meantText(const std::optional<QString> &latest,
     return *latest;
 }
 
-std::optional<QString> SelectionReader::axSelectedText() {
-    return selection_.selectedText();
+void SelectionReader::axSelectedText(std::function<void(const std::optional<QString> &)> done) {
+    selection_.readSelectedText(std::move(done));
 }
 
 void SelectionReader::copySelectionWithCommandC(
     std::function<void(const std::optional<QString> &)> done) {
-    const QList<Pasteboard::Item> snapshot = snapshotPasteboard(pasteboard_);
-    const int changeCount = pasteboard_.changeCount();
     const QPointer<SelectionReader> self(this);
-    copyKeystroke_.postCopy([self, snapshot, changeCount, done](bool posted) {
+    snapshotPasteboard(pasteboard_, [self, done](const QList<Pasteboard::Item> &snapshot) {
         if (!self)
             return;
-        if (!posted)
-            qCWarning(lcSelection, "Couldn't create ⌘C events");
-        self->pollForCopy(0, changeCount, snapshot, done);
+        const int changeCount = self->pasteboard_.changeCount();
+        self->copyKeystroke_.postCopy([self, snapshot, changeCount, done](bool posted) {
+            if (!self)
+                return;
+            if (!posted)
+                qCWarning(lcSelection, "Couldn't create ⌘C events");
+            self->pollForCopy(0, changeCount, snapshot, done);
+        });
     });
 }
 
@@ -83,9 +108,13 @@ void SelectionReader::pollForCopy(int polls, int changeCount,
                                   const std::function<void(const std::optional<QString> &)> &done) {
     QTimer::singleShot(pollIntervalMs, this, [this, polls, changeCount, snapshot, done] {
         if (pasteboard_.changeCount() != changeCount) {
-            const std::optional<QString> copied = pasteboard_.string();
-            restorePasteboard(pasteboard_, snapshot);
-            done(copied);
+            const QPointer<SelectionReader> self(this);
+            pasteboard_.readString([self, snapshot, done](const std::optional<QString> &copied) {
+                if (!self)
+                    return;
+                restorePasteboard(self->pasteboard_, snapshot);
+                done(copied);
+            });
         } else if (polls + 1 < maximumPolls) {
             pollForCopy(polls + 1, changeCount, snapshot, done);
         } else {
@@ -94,8 +123,9 @@ void SelectionReader::pollForCopy(int polls, int changeCount,
     });
 }
 
-QList<Pasteboard::Item> SelectionReader::snapshotPasteboard(const Pasteboard &pasteboard) {
-    return pasteboard.items();
+void SelectionReader::snapshotPasteboard(
+    Pasteboard &pasteboard, std::function<void(const QList<Pasteboard::Item> &)> done) {
+    pasteboard.readItems(std::move(done));
 }
 
 void SelectionReader::restorePasteboard(Pasteboard &pasteboard,

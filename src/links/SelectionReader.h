@@ -29,15 +29,21 @@ public:
     // meanwhile.
     void readSelectionOrClipboard(std::function<void(const QString &)> done);
 
-    std::optional<QString> axSelectedText();
+    void axSelectedText(std::function<void(const std::optional<QString> &)> done);
     // `done` gets the copied text (none when the clipboard did not change in time); the clipboard
     // holds again what it held before.
     void copySelectionWithCommandC(std::function<void(const std::optional<QString> &)> done);
 
-    static QList<Pasteboard::Item> snapshotPasteboard(const Pasteboard &pasteboard);
+    static void snapshotPasteboard(Pasteboard &pasteboard,
+                                   std::function<void(const QList<Pasteboard::Item> &)> done);
     static void restorePasteboard(Pasteboard &pasteboard, const QList<Pasteboard::Item> &snapshot);
 
 private:
+    // Of a selected text and the clipboard, the one the user set last, unless only the other
+    // holds a link.
+    void weighAgainstClipboard(const QString &selected, std::function<void(const QString &)> done);
+    // The copied text, weighed against the clipboard, else the clipboard's text untouched.
+    void readCopiedOrClipboard(std::function<void(const QString &)> done);
     // `latest` when it holds a link or `other` holds none; else `other`. A blank `latest` gives
     // `other` (or the empty text).
     static QString meantText(const std::optional<QString> &latest,

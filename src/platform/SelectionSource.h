@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The text selected in the frontmost application: on X11 the PRIMARY selection.
@@ -12,6 +13,9 @@ public:
 
     virtual ~SelectionSource() = default;
 
-    virtual std::optional<QString> selectedText() = 0;
+    // `done` gets the selected text, or none when nothing is selected or the program holding the
+    // selection did not answer. It runs on the main thread, at once or later; the read never
+    // keeps the event loop waiting.
+    virtual void readSelectedText(std::function<void(const std::optional<QString> &)> done) = 0;
     virtual Latest latest() const = 0;
 };

@@ -19,6 +19,7 @@
 #include "platform/linux/SessionPlatform.h"
 #include "platform/linux/UnavailableScriptRunner.h"
 #include "platform/linux/X11DesktopSwitchMonitor.h"
+#include "platform/linux/X11SelectionThread.h"
 #include "platform/linux/X11UserTime.h"
 #include "platform/linux/XInputGlobalClickMonitor.h"
 #include "platform/linux/XTestCopyKeystroke.h"
@@ -54,7 +55,9 @@ struct DesktopServices {
     CorvelCarbonHotKey x11HotKey{{}, &userTime};
     DesktopGlobalHotKey hotKey{x11HotKey, SessionPlatform::isWaylandSession(),
                                QDBusConnection::sessionBus()};
-    PrimarySelectionSource selection;
-    QtPasteboard pasteboard;
+    // Before the two that read through it, so that it outlives them.
+    X11SelectionThread selectionThread;
+    PrimarySelectionSource selection{&selectionThread};
+    QtPasteboard pasteboard{&selectionThread};
     XTestCopyKeystroke copyKeystroke{{}, SessionPlatform::isWaylandSession()};
 };

@@ -1,10 +1,13 @@
 #include "platform/linux/QtPasteboard.h"
 
+#include "platform/linux/X11SelectionThread.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
-QtPasteboard::QtPasteboard(QObject *parent) : QObject(parent) {
+QtPasteboard::QtPasteboard(X11SelectionThread *reader, QObject *parent)
+    : QObject(parent), reader_(reader) {
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
             [this](QClipboard::Mode mode) {
                 if (mode == QClipboard::Clipboard)
@@ -12,17 +15,15 @@ QtPasteboard::QtPasteboard(QObject *parent) : QObject(parent) {
             });
 }
 
-QList<Pasteboard::Item> QtPasteboard::items() const {
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    if (!data || data->formats().isEmpty())
-        return {};
-    Item item;
-    for (const QString &format : data->formats()) {
-        const QByteArray bytes = data->data(format);
-        if (!bytes.isNull())
-            item.insert(format, bytes);
+void QtPasteboard::readItems(std::function<void(const QList<Item> &)> done) {
+    if (readsThroughToolkit()) {
+        done(toolkitItems());
+        return;
     }
-    return {item};
+    reader_->read("CLIPBOARD", X11SelectionThread::Contents::everything,
+                  [done](const std::optional<Item> &item) {
+                      done(item && !item->isEmpty() ? QList<Item>{*item} : QList<Item>());
+                  });
 }
 
 void QtPasteboard::writeItems(const QList<Item> &items) {
@@ -36,7 +37,34 @@ void QtPasteboard::writeItems(const QList<Item> &items) {
     clipboard->setMimeData(data, QClipboard::Clipboard);
 }
 
-std::optional<QString> QtPasteboard::string() const {
+void QtPasteboard::readString(std::function<void(const std::optional<QString> &)> done) {
+    if (readsThroughToolkit()) {
+        done(toolkitString());
+        return;
+    }
+    reader_->read(
+        "CLIPBOARD", X11SelectionThread::Contents::text,
+        [done](const std::optional<Item> &item) { done(X11SelectionThread::plainText(item)); });
+}
+
+bool QtPasteboard::readsThroughToolkit() const {
+    return !reader_ || !reader_->isOpen() || QGuiApplication::clipboard()->ownsClipboard();
+}
+
+QList<Pasteboard::Item> QtPasteboard::toolkitItems() {
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!data || data->formats().isEmpty())
+        return {};
+    Item item;
+    for (const QString &format : data->formats()) {
+        const QByteArray bytes = data->data(format);
+        if (!bytes.isNull())
+            item.insert(format, bytes);
+    }
+    return {item};
+}
+
+std::optional<QString> QtPasteboard::toolkitString() {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data || !data->hasText())
         return std::nullopt;

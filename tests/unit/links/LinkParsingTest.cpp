@@ -69,6 +69,9 @@ TEST(FirstWebLink, FindsTheFirstHttpLinkInFreeText) {
         {"go to example.co.uk/path?q=1, then", "https://example.co.uk/path?q=1"},
         {"(see example.org/path)", "https://example.org/path"},
         {"bücher.de ist offen", "https://bücher.de"},
+        // a "www." name is a web site even under a private or new suffix
+        {"open www.a.test/path", "https://www.a.test/path"},
+        {"www.foo.internal.", "https://www.foo.internal"},
         // what ends a sentence or a quote is not part of the link
         {"\"https://example.org/q\"", "https://example.org/q"},
         {"<https://example.org/a>", "https://example.org/a"},

@@ -127,3 +127,24 @@ TEST_F(SelectionReaderTest, ACopiedTextWithoutALinkGivesWayToTheClipboardsLink) 
     EXPECT_EQ(read(), QStringLiteral("https://copied.example/"));
     EXPECT_EQ(copyKeystroke.posted, 1);
 }
+
+// Programs answer a read when they get to it: the selection, the copied text and the clipboard
+// all arrive on later turns of the event loop, and the reader comes to the same answers.
+TEST_F(SelectionReaderTest, ComesToTheSameTextWhenEveryReadIsAnsweredLater) {
+    selection.answersLater = true;
+    pasteboard.answersLater = true;
+
+    selection.selection = QStringLiteral("just some words");
+    selection.latestSet = SelectionSource::Latest::selection;
+    pasteboard.copyText(QStringLiteral("https://copied.example/"));
+    EXPECT_EQ(read(), QStringLiteral("https://copied.example/"));
+
+    const QList<Pasteboard::Item> before = {{{QStringLiteral("text/html"), "<i>earlier</i>"}}};
+    pasteboard.contents = before;
+    selection.selection.reset();
+    copyKeystroke.frontmostApplicationCopies = [this] {
+        pasteboard.copyText(QStringLiteral("copied www.example.org"));
+    };
+    EXPECT_EQ(read(), QStringLiteral("copied www.example.org"));
+    EXPECT_EQ(pasteboard.contents, before);
+}
