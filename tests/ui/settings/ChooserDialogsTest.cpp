@@ -17,6 +17,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -228,6 +229,21 @@ TEST_F(ChooserDialogsTest, TheAddMenusOtherAppAddsTheApplicationOnceChosen) {
     ASSERT_EQ(targets.size(), 4);
     EXPECT_EQ(targets.last().browserBundleID, epiphany);
     EXPECT_EQ(pane()->model().selectedTargetID(), targets.last().id);
+}
+
+// Quitting closes the settings window with whatever dialog it has open.
+TEST_P(EachChooserTest, ClosingTheSettingsTakesTheOpenChooserAlong) {
+    const Chooser &chooser = GetParam();
+    const AppConfig before = store->config();
+    QPointer<QDialog> opened;
+    whenChooserOpens([&](QDialog *dialog) { opened = dialog; });
+    chooser.open(select(1));
+    ASSERT_TRUE(waitUntil([&] { return !opened.isNull(); }));
+
+    view.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(opened.isNull());
+    EXPECT_EQ(store->config(), before);
 }
 
 // Counts the mouse presses that reach a window.
