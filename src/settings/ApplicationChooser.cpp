@@ -1,6 +1,7 @@
 #include "settings/ApplicationChooser.h"
 
 #include "settings/SettingsText.h"
+#include "settings/WindowModalDialog.h"
 #include "theme/CorvelButtons.h"
 #include "theme/CorvelChrome.h"
 #include "theme/CorvelPalette.h"
@@ -122,12 +123,17 @@ QList<ApplicationInfo> applicationsToChoose(const ApplicationDirectory &applicat
     return choices;
 }
 
-std::optional<ChosenApplication> chooseOtherApp(ApplicationDirectory &applications,
-                                                QWidget *parent) {
+ApplicationChooserDialog *chooseOtherApp(ApplicationDirectory &applications, QWidget *parent,
+                                         const QObject *receiver,
+                                         std::function<void(const ChosenApplication &)> chosen) {
     const LoopGuard guard(QGuiApplication::desktopFileName(),
                           QCoreApplication::applicationFilePath());
-    ApplicationChooserDialog dialog(applicationsToChoose(applications, guard), parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.chosen();
+    auto *dialog = new ApplicationChooserDialog(applicationsToChoose(applications, guard),
+                                                dialogOwner(parent));
+    QObject::connect(dialog, &QDialog::accepted, receiver, [dialog, chosen = std::move(chosen)] {
+        if (const std::optional<ChosenApplication> application = dialog->chosen())
+            chosen(*application);
+    });
+    openWindowModal(dialog);
+    return dialog;
 }

@@ -5,6 +5,7 @@
 #include "settings/ChosenApplication.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -39,6 +40,9 @@ private:
 QList<ApplicationInfo> applicationsToChoose(const ApplicationDirectory &applications,
                                             const LoopGuard &guard);
 
-// Asks the user for an installed application; none when the dialog was cancelled.
-std::optional<ChosenApplication> chooseOtherApp(ApplicationDirectory &applications,
-                                                QWidget *parent);
+// Opens the chooser of an installed application, modal to `parent`'s window, and returns at
+// once. `chosen` receives the application, unless the dialog is cancelled or `receiver` is gone
+// by then.
+ApplicationChooserDialog *chooseOtherApp(ApplicationDirectory &applications, QWidget *parent,
+                                         const QObject *receiver,
+                                         std::function<void(const ChosenApplication &)> chosen);

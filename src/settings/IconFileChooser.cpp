@@ -1,6 +1,7 @@
 #include "settings/IconFileChooser.h"
 
 #include "settings/TargetEditor.h"
+#include "settings/WindowModalDialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -21,13 +22,18 @@ void keepDialogMemoryInStateFolder() {
 
 } // namespace
 
-std::optional<QString> chooseIconFile(QWidget *parent, const QString &message) {
+QFileDialog *chooseIconFile(QWidget *parent, const QString &message, const QObject *receiver,
+                            std::function<void(const QString &filePath)> chosen) {
     keepDialogMemoryInStateFolder();
-    QFileDialog dialog(parent, message);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(TargetEditor::iconFileFilters());
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Use Icon"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().first();
+    auto *dialog = new QFileDialog(dialogOwner(parent), message);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilters(TargetEditor::iconFileFilters());
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Use Icon"));
+    QObject::connect(dialog, &QDialog::accepted, receiver, [dialog, chosen = std::move(chosen)] {
+        const QStringList files = dialog->selectedFiles();
+        if (!files.isEmpty())
+            chosen(files.first());
+    });
+    openWindowModal(dialog);
+    return dialog;
 }

@@ -124,12 +124,18 @@ void addEntry(QComboBox *menu, const QString &text, TargetEditorView::EntryKind 
     menu->setItemData(menu->count() - 1, value, TargetEditorView::entryValueRole);
 }
 
-TargetEditorView::Choosers dialogChoosers(ApplicationDirectory &applications, QWidget *parent) {
-    return {[parent](const QString &message) { return chooseIconFile(parent, message); },
-            [&applications, parent]() -> std::optional<QString> {
-                if (const auto chosen = chooseOtherApp(applications, parent))
-                    return chosen->bundleID;
-                return std::nullopt;
+// The dialogs belong to the settings window; their answers reach `editor` only while it exists.
+TargetEditorView::Choosers dialogChoosers(ApplicationDirectory &applications,
+                                          TargetEditorView *editor) {
+    using Answer = TargetEditorView::Choosers::Answer;
+    return {[editor](const QString &message, Answer chosen) {
+                chooseIconFile(editor, message, editor, std::move(chosen));
+            },
+            [&applications, editor](Answer chosen) {
+                chooseOtherApp(applications, editor, editor,
+                               [chosen = std::move(chosen)](const ChosenApplication &application) {
+                                   chosen(application.bundleID);
+                               });
             }};
 }
 
@@ -309,34 +315,40 @@ void TargetEditorView::showEvent(QShowEvent *event) {
     syncProfileMenu();
 }
 
+// The answer goes to the target the dialog was opened for, and only while it still exists.
 void TargetEditorView::chooseIcon() {
     if (!choosers_.iconFile)
         return;
-    if (const std::optional<QString> path = choosers_.iconFile(editor_.iconPanelMessage()))
-        importIcon(*path);
+    choosers_.iconFile(
+        editor_.iconPanelMessage(),
+        [this, id = targetID()](const QString &filePath) { importIconFor(id, filePath); });
 }
 
 void TargetEditorView::importIcon(const QString &filePath) {
-    if (const std::optional<QString> error = editor_.importIcon(filePath)) {
+    importIconFor(targetID(), filePath);
+}
+
+void TargetEditorView::importIconFor(const QString &id, const QString &filePath) {
+    TargetEditor editor(services_.editor, id);
+    if (const std::optional<QString> error = editor.importIcon(filePath)) {
         Alert alert;
         alert.style = Alert::Style::warning;
         alert.messageText = *error;
         alert.buttons = {QStringLiteral("OK")};
-        services_.alerts.runModal(alert);
+        services_.alerts.present(alert, {});
     }
 }
 
 void TargetEditorView::browserActivated(int index) {
     const auto kind = EntryKind(browserMenu_->itemData(index, entryKindRole).toInt());
-    if (kind == EntryKind::otherApp) {
-        const std::optional<QString> chosen =
-            choosers_.otherApp ? choosers_.otherApp() : std::nullopt;
-        if (chosen)
-            editor_.chooseBrowser(*chosen);
+    if (kind == EntryKind::otherApp && choosers_.otherApp) {
+        choosers_.otherApp([this, id = targetID()](const QString &bundleID) {
+            TargetEditor(services_.editor, id).chooseBrowser(bundleID);
+        });
     } else if (kind == EntryKind::browser) {
         editor_.chooseBrowser(browserMenu_->itemData(index, entryValueRole).toString());
     }
-    // A cancelled choice leaves the store as it was: show the stored browser again.
+    // Until an application is chosen, if ever, the menu shows the stored browser.
     sync();
 }
 

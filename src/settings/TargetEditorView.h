@@ -25,11 +25,13 @@ class TargetEditorView : public QWidget {
     Q_OBJECT
 public:
     // What the editor asks of the user beyond its own controls; tests answer these themselves.
+    // Each opens its dialog and returns at once; the answer comes later, and never on cancel.
     struct Choosers {
-        // An image file for the icon, given the dialog's message; none on cancel.
-        std::function<std::optional<QString>(const QString &message)> iconFile;
-        // The bundle identifier of an application picked from the installed ones; none on cancel.
-        std::function<std::optional<QString>()> otherApp;
+        using Answer = std::function<void(const QString &)>;
+        // An image file for the icon, given the dialog's message.
+        std::function<void(const QString &message, Answer chosen)> iconFile;
+        // The bundle identifier of an application picked from the installed ones.
+        std::function<void(Answer chosen)> otherApp;
     };
 
     struct Services {
@@ -82,6 +84,8 @@ private:
     void syncBrowserMenu(const BrowserTarget &target);
     void syncProfileMenu();
     void browserActivated(int index);
+    // Imports the icon of the target `id`, if it still exists.
+    void importIconFor(const QString &id, const QString &filePath);
     void profileActivated(int index);
 
     Services services_;

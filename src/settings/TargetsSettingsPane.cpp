@@ -269,14 +269,26 @@ void TargetsSettingsPane::fillAddMenu(QMenu *menu) {
             // Names are shown as typed: an "&" in one is no mnemonic.
             QAction *action = menu->addAction(
                 QString(entry.title).replace(QStringLiteral("&"), QStringLiteral("&&")));
-            connect(action, &QAction::triggered, this, [this, entry] {
-                pane.addFromMenu(
-                    entry, [this] { return chooseOtherApp(services.applications, window()); });
-                afterAction();
-                scrollToSelection();
-            });
+            connect(action, &QAction::triggered, this, [this, entry] { addFromMenu(entry); });
         }
     }
+}
+
+// "Other App…" adds its target once an application is chosen, if the pane is still there.
+void TargetsSettingsPane::addFromMenu(const TargetsPaneModel::AddMenuEntry &entry) {
+    const auto added = [this] {
+        afterAction();
+        scrollToSelection();
+    };
+    if (entry.kind != TargetsPaneModel::AddMenuEntry::Kind::otherApp) {
+        pane.addFromMenu(entry, [] { return std::nullopt; });
+        return added();
+    }
+    chooseOtherApp(services.applications, this, this,
+                   [this, entry, added](const ChosenApplication &application) {
+                       pane.addFromMenu(entry, [&] { return std::optional(application); });
+                       added();
+                   });
 }
 
 QMenu *TargetsSettingsPane::makeRowMenu(int row, QWidget *parent) {

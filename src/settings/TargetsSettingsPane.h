@@ -68,6 +68,7 @@ private:
     void selectFromList();
     void scrollToSelection();
     void afterAction();
+    void addFromMenu(const TargetsPaneModel::AddMenuEntry &entry);
 
     SettingsServices &services;
     TargetsPaneModel pane;

@@ -3,7 +3,7 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
-// Run by SettingsOnDisplayTest::screenshot() in a process of its own on the
+// Run by saveScreenshot() (Screenshot.h) in a process of its own on the
 // test's X server.
 TEST(ScreenGrabber, DISABLED_SavesTheScreen) {
     QScreen *screen = QGuiApplication::primaryScreen();

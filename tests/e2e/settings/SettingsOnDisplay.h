@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Screenshot.h"
 #include "SettingsWindowLook.h"
 #include "model/AppConfig.h"
 #include "support/AccessibilityBus.h"
@@ -103,23 +104,7 @@ protected:
 
     void pressKeys(const QString &keys) { xdotool({QStringLiteral("key"), keys}); }
 
-    // Saves what the screen shows as a PNG under $VORLOTAP_SCREENSHOTS, when that
-    // is set: a look at the windows for a person, not a check.
-    void screenshot(const QString &name) {
-        const QString folder = qEnvironmentVariable("VORLOTAP_SCREENSHOTS");
-        if (folder.isEmpty())
-            return;
-        QProcessEnvironment environment = vorlotap->environment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("VORLOTAP_SCREENSHOT_FILE"),
-                           folder + u'/' + name + QStringLiteral(".png"));
-        QProcess grabber;
-        grabber.setProcessEnvironment(environment);
-        grabber.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--gtest_also_run_disabled_tests"),
-                       QStringLiteral("--gtest_filter=ScreenGrabber.DISABLED_SavesTheScreen")});
-        grabber.waitForFinished(patientTimeoutMs);
-    }
+    void screenshot(const QString &name) { saveScreenshot(*vorlotap, name); }
 
     // Another X client that owns the primary selection (the disabled test
     // SelectionClient.DISABLED_SelectsText of SettingsPanesOnDisplayTest.cpp).

@@ -2,32 +2,13 @@
 
 #include "platform/testing/FakeApplicationDirectory.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
-
-struct SeenDialog {
-    QStringList entries;
-    QStringList texts;
-};
-
-// Reads the chooser once it is up, then cancels it.
-void readAndCancelWhenShown(SeenDialog &seen) {
-    QTimer::singleShot(0, [&seen] {
-        auto *dialog = qobject_cast<ApplicationChooserDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return readAndCancelWhenShown(seen);
-        for (int row = 0; row < dialog->list()->count(); ++row)
-            seen.entries.append(dialog->list()->item(row)->text());
-        for (const QLabel *label : dialog->findChildren<QLabel *>())
-            seen.texts.append(label->text());
-        dialog->reject();
-    });
-}
 
 TEST(ApplicationChooserTest, OffersTheBrowsersButNeverVorlotapItself) {
     const QString desktopFileName = QGuiApplication::desktopFileName();
@@ -39,15 +20,21 @@ TEST(ApplicationChooserTest, OffersTheBrowsersButNeverVorlotapItself) {
     applications.install(QStringLiteral("opener"), {.displayName = QStringLiteral("Open Link"),
                                                     .exec = QStringLiteral("xdg-open %u")});
 
-    SeenDialog seen;
-    readAndCancelWhenShown(seen);
-    EXPECT_FALSE(chooseOtherApp(applications, nullptr));
+    QObject receiver;
+    const std::unique_ptr<ApplicationChooserDialog> dialog(
+        chooseOtherApp(applications, nullptr, &receiver,
+                       [](const ChosenApplication &) { ADD_FAILURE() << "nothing was chosen"; }));
     QGuiApplication::setDesktopFileName(desktopFileName);
 
-    EXPECT_EQ(seen.entries, QStringList({"Firefox"}));
-    EXPECT_TRUE(
-        seen.texts.contains(QStringLiteral("Choose the browser app this target should open")))
-        << seen.texts.join(u'|').toStdString();
+    QStringList entries;
+    for (int row = 0; row < dialog->list()->count(); ++row)
+        entries.append(dialog->list()->item(row)->text());
+    QStringList texts;
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        texts.append(label->text());
+    EXPECT_EQ(entries, QStringList({"Firefox"}));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Choose the browser app this target should open")))
+        << texts.join(u'|').toStdString();
 }
 
 } // namespace

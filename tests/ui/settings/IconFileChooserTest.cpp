@@ -1,10 +1,10 @@
 #include "settings/IconFileChooser.h"
+#include "support/WaitUntil.h"
 
-#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,16 +29,6 @@ private:
     bool wasSet;
 };
 
-// Closes the dialog as soon as it is up, as a user pressing Cancel.
-void cancelWhenShown() {
-    QTimer::singleShot(0, [] {
-        if (QWidget *dialog = QApplication::activeModalWidget())
-            dialog->close();
-        else
-            cancelWhenShown();
-    });
-}
-
 TEST(IconFileChooserTest, TheDialogKeepsItsMemoryOutOfTheConfigurationFolder) {
     QTemporaryDir home;
     const QString config = home.path() + QStringLiteral("/config");
@@ -46,8 +36,13 @@ TEST(IconFileChooserTest, TheDialogKeepsItsMemoryOutOfTheConfigurationFolder) {
     const ScopedVariable configHome("XDG_CONFIG_HOME", config);
     const ScopedVariable stateHome("XDG_STATE_HOME", state);
 
-    cancelWhenShown();
-    EXPECT_FALSE(chooseIconFile(nullptr, QStringLiteral("Choose an icon")));
+    QObject receiver;
+    const QPointer<QFileDialog> dialog =
+        chooseIconFile(nullptr, QStringLiteral("Choose an icon"), &receiver,
+                       [](const QString &) { ADD_FAILURE() << "a cancelled dialog chose a file"; });
+    ASSERT_TRUE(dialog);
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
 
     EXPECT_FALSE(QFile::exists(config + QStringLiteral("/QtProject.conf")));
     EXPECT_TRUE(QFile::exists(state + QStringLiteral("/vorlotap/QtProject.conf")));

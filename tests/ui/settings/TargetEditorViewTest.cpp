@@ -42,11 +42,16 @@ protected:
     }
 
     std::unique_ptr<TargetEditorView> makeView(const QString &id = QStringLiteral("T")) {
-        TargetEditorView::Choosers choosers{[this](const QString &message) {
+        using Answer = TargetEditorView::Choosers::Answer;
+        TargetEditorView::Choosers choosers{[this](const QString &message, const Answer &chosen) {
                                                 panelMessages.append(message);
-                                                return chosenIconFile;
+                                                if (chosenIconFile)
+                                                    chosen(*chosenIconFile);
                                             },
-                                            [this] { return chosenApp; }};
+                                            [this](const Answer &chosen) {
+                                                if (chosenApp)
+                                                    chosen(*chosenApp);
+                                            }};
         auto view = std::make_unique<TargetEditorView>(
             TargetEditorView::Services{services(), alerts}, choosers, id);
         view->resize(460, 720);
