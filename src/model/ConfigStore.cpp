@@ -153,9 +153,11 @@ void ConfigStore::stopAwaitingUnreadFile() {
 }
 
 void ConfigStore::checkUnreadFile() {
-    if (watcher_)
-        watcher_->rearm();
-    if (FileReach::of(configPath_).kind != FileReach::Kind::missing) {
+    const FileReach reach = FileReach::of(configPath_);
+    if (reach.kind != FileReach::Kind::missing) {
+        // A folder that could not be watched may be readable now.
+        if (reach.kind == FileReach::Kind::present && watcher_)
+            watcher_->rearm();
         reloadIfChanged();
         return;
     }
