@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,13 +39,18 @@ std::optional<QString> backupConfig(const QString &configPath, const QString &pr
     const QByteArray bytes = original.readAll();
     if (original.error() != QFileDevice::NoError)
         return logFailure(original.errorString());
+    // The copy is for the same eyes as the file.
+    struct stat info {};
+    if (::fstat(original.handle(), &info) != 0)
+        return logFailure(QString::fromLocal8Bit(std::strerror(errno)));
+    const mode_t permissions = info.st_mode & 0777;
     for (int attempt = 1; attempt <= maxBackupsPerSecond; ++attempt) {
         // A backup never replaces a file: a taken name only sends us on to the next one.
         const QString target = backupPath(folder, prefix, stamp, attempt);
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             continue;
         // Whole or not at all: a backup cut short by a full disk would claim to hold the file.
-        if (const std::optional<QString> failure = writeFileCompletely(target, bytes))
+        if (const std::optional<QString> failure = writeFileCompletely(target, bytes, permissions))
             return logFailure(*failure);
         return target;
     }

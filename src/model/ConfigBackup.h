@@ -8,8 +8,9 @@
 inline constexpr int maxBackupsPerSecond = 100;
 
 // Copies an unreadable "config.json" beside itself as "config.broken-yyyyMMdd-HHmmss.json"
-// (local time of `now`) before it is overwritten. A second backup within the same second gets
-// "-2", "-3"... before ".json" rather than replacing the first. The result is the backup's path;
+// (local time of `now`) before it is overwritten; the copy has the file's permission bits. A
+// second backup within the same second gets "-2", "-3"... before ".json" rather than replacing
+// the first. The result is the backup's path;
 // none when the copy failed, which is logged under "config".
 std::optional<QString> backupBrokenConfig(const QString &configPath,
                                           const QDateTime &now = QDateTime::currentDateTime());

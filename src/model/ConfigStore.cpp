@@ -3,6 +3,7 @@
 #include "model/BrowserCatalog.h"
 #include "model/ConfigBackup.h"
 #include "model/ConfigFileWatcher.h"
+#include "model/FileReach.h"
 #include "platform/CompleteFileWrite.h"
 #include "platform/Log.h"
 
@@ -30,13 +31,24 @@ FileContents readFile(const QString &path) {
     return {bytes, QString()};
 }
 
-QString startupNoticeText(const QString &error, const std::optional<QString> &backupPath) {
-    QString notice =
-        QStringLiteral("Vorlotap couldn't read config.json (") + error + QStringLiteral("). ");
-    if (backupPath)
-        notice += QStringLiteral("Your file was saved as ") + QFileInfo(*backupPath).fileName() +
-                  QStringLiteral(". ");
-    return notice + QStringLiteral("Started with freshly detected browsers.");
+// The contents of the file at `reach`'s path, or why there are none.
+FileContents readReachedFile(const QString &path, const FileReach &reach) {
+    if (reach.kind != FileReach::Kind::present)
+        return {std::nullopt, reach.error};
+    return readFile(path);
+}
+
+// `aboutTheFile` says what became of it, when anything is to be said.
+QString startupNoticeText(const QString &error, const QString &aboutTheFile = QString()) {
+    return QStringLiteral("Vorlotap couldn't read config.json (") + error + QStringLiteral("). ") +
+           aboutTheFile + QStringLiteral("Started with freshly detected browsers.");
+}
+
+QString savedAs(const std::optional<QString> &backupPath) {
+    if (!backupPath)
+        return QString();
+    return QStringLiteral("Your file was saved as ") + QFileInfo(*backupPath).fileName() +
+           QStringLiteral(". ");
 }
 
 } // namespace
@@ -56,6 +68,8 @@ ConfigStore::ConfigStore(const QString &folder, Catalog catalog, QObject *parent
     saveTimer_.setSingleShot(true);
     saveTimer_.setInterval(saveDelayMs);
     connect(&saveTimer_, &QTimer::timeout, this, [this] { saveNow(); });
+    unreadFileCheck_.setInterval(unreadFileCheckMs);
+    connect(&unreadFileCheck_, &QTimer::timeout, this, &ConfigStore::checkUnreadFile);
 
     QDir().mkpath(folder_);
     QDir().mkpath(icons_.folder());
@@ -79,27 +93,30 @@ bool ConfigStore::isWatching() const {
 }
 
 void ConfigStore::load() {
-    if (!QFileInfo::exists(configPath_)) {
+    const FileReach reach = FileReach::of(configPath_);
+    if (reach.kind == FileReach::Kind::missing) {
         config_ = freshConfig();
         saveNow();
         return;
     }
     const std::optional<FileStamp> stamp = FileStamp::of(configPath_);
-    const FileContents contents = readFile(configPath_);
-    QString error = contents.error;
-    if (contents.bytes) {
-        const AppConfig::Decoded decoded = AppConfig::decode(*contents.bytes);
-        if (decoded) {
-            config_ = *decoded.config;
-            lastKnownStamp_ = stamp;
-            resaveIfOldFormat(decoded);
-            return;
-        }
-        error = decoded.error.errorDescription();
+    const FileContents contents = readReachedFile(configPath_, reach);
+    if (!contents.bytes) {
+        startWithoutUnreadFile(contents.error, stamp);
+        return;
     }
+    const AppConfig::Decoded decoded = AppConfig::decode(*contents.bytes);
+    if (decoded) {
+        config_ = *decoded.config;
+        lastKnownStamp_ = stamp;
+        lastKnownBytes_ = contents.bytes;
+        resaveIfOldFormat(decoded);
+        return;
+    }
+    const QString error = decoded.error.errorDescription();
 
     const std::optional<QString> backup = backupBrokenConfig(configPath_);
-    startupNotice_ = startupNoticeText(error, backup);
+    startupNotice_ = startupNoticeText(error, savedAs(backup));
     config_ = freshConfig();
     if (backup) {
         lastKnownStamp_ = stamp; // the backup holds it
@@ -110,6 +127,44 @@ void ConfigStore::load() {
     // saves are refused until it is backed up, fixed or removed.
     loadIssue_ = error;
     lastKnownStamp_ = stamp;
+}
+
+void ConfigStore::startWithoutUnreadFile(const QString &error,
+                                         const std::optional<FileStamp> &stamp) {
+    // Not a missing file: the user's may be there, in a folder or on a volume that cannot be
+    // read yet. Writing the fresh configuration now would replace it once it can be.
+    qCWarning(lcConfig,
+              "Couldn't read config.json at start: %s. Running on freshly detected browsers "
+              "until it can be read; only a change made in Vorlotap is saved over it, and the "
+              "file is backed up first",
+              qUtf8Printable(error));
+    startupNotice_ = startupNoticeText(
+        error, QStringLiteral("Your file stays as it is and is read as soon as it can be. "));
+    config_ = freshConfig();
+    loadIssue_ = error;
+    lastKnownStamp_ = stamp;
+    awaitingUnreadFile_ = true;
+    unreadFileCheck_.start();
+}
+
+void ConfigStore::stopAwaitingUnreadFile() {
+    awaitingUnreadFile_ = false;
+    unreadFileCheck_.stop();
+}
+
+void ConfigStore::checkUnreadFile() {
+    const FileReach reach = FileReach::of(configPath_);
+    if (reach.kind != FileReach::Kind::missing) {
+        // A folder that could not be watched may be readable now.
+        if (reach.kind == FileReach::Kind::present && watcher_)
+            watcher_->rearm();
+        reloadIfChanged();
+        return;
+    }
+    // Nothing of the user's is there after all: this is a first start.
+    stopAwaitingUnreadFile();
+    setLoadIssue(std::nullopt);
+    saveNow();
 }
 
 void ConfigStore::resaveIfOldFormat(const AppConfig::Decoded &decoded) {
@@ -144,17 +199,17 @@ bool ConfigStore::saveNow() {
 }
 
 std::optional<QString> ConfigStore::write() {
-    if (loadIssue_ && QFileInfo::exists(configPath_) && !backupBrokenConfig(configPath_))
-        return QStringLiteral("the unreadable config.json could not be backed up");
     const std::optional<QByteArray> bytes = config_.encodedData();
     if (!bytes)
         return QStringLiteral("the configuration holds a value that JSON cannot store");
-    if (!loadIssue_ && !keepUnreadHandEdit(*bytes))
-        return QStringLiteral("config.json was edited on disk and could not be backed up");
+    if (std::optional<QString> refusal = keepFileOnDisk(*bytes))
+        return refusal;
     QDir().mkpath(folder_);
     if (std::optional<QString> failure = writeFileCompletely(configPath_, *bytes))
         return failure;
     lastKnownStamp_ = FileStamp::of(configPath_);
+    lastKnownBytes_ = bytes;
+    stopAwaitingUnreadFile();
     if (loadIssue_)
         setLoadIssue(std::nullopt);
     if (watcher_)
@@ -162,26 +217,48 @@ std::optional<QString> ConfigStore::write() {
     return std::nullopt;
 }
 
-bool ConfigStore::keepUnreadHandEdit(const QByteArray &replacement) {
-    // An edit made on disk while a save was pending has never been read: the save wins, but the
-    // edit is kept as a backup rather than lost.
-    const std::optional<FileStamp> stamp = FileStamp::of(configPath_);
-    if (!stamp || stamp == lastKnownStamp_)
-        return true;
+std::optional<QString> ConfigStore::keepFileOnDisk(const QByteArray &replacement) {
+    const FileReach reach = FileReach::of(configPath_);
+    switch (reach.kind) {
+    case FileReach::Kind::missing:
+    case FileReach::Kind::danglingLink:
+        return std::nullopt;
+    case FileReach::Kind::unreachable:
+        return QStringLiteral("config.json could not be looked at (") + reach.error +
+               QStringLiteral(") and so is not replaced");
+    case FileReach::Kind::present:
+        break;
+    }
+    if (!loadIssue_ && FileStamp::of(configPath_) == lastKnownStamp_)
+        return std::nullopt;
+    // An edit made on disk while a save was pending has never been read, nor has a file that
+    // could not be read at start: the save wins, but the file is kept as a backup rather than
+    // lost. A file whose permissions alone changed holds nothing new.
     const FileContents contents = readFile(configPath_);
-    if (contents.bytes == replacement)
-        return true;
-    if (!contents.bytes || !AppConfig::decode(*contents.bytes))
-        return backupBrokenConfig(configPath_).has_value();
+    if (contents.bytes && (contents.bytes == replacement || contents.bytes == lastKnownBytes_))
+        return std::nullopt;
+    if (!contents.bytes || !AppConfig::decode(*contents.bytes)) {
+        if (backupBrokenConfig(configPath_))
+            return std::nullopt;
+        return QStringLiteral("the unreadable config.json could not be backed up");
+    }
     const std::optional<QString> backup = backupOverwrittenConfig(configPath_);
     if (!backup)
-        return false;
+        return QStringLiteral("config.json was edited on disk and could not be backed up");
+    const QByteArray name = QFileInfo(*backup).fileName().toUtf8();
+    if (awaitingUnreadFile_) {
+        qCWarning(lcConfig,
+                  "config.json, which could not be read at start, was kept as %s before a change "
+                  "made in Vorlotap was saved over it",
+                  name.constData());
+        return std::nullopt;
+    }
     qCWarning(lcConfig,
               "config.json was edited on disk while a change made in Vorlotap waited to be "
               "saved; the change was saved and the edit kept as %s",
-              qUtf8Printable(QFileInfo(*backup).fileName()));
+              name.constData());
     setOverwrittenEditBackup(backup);
-    return true;
+    return std::nullopt;
 }
 
 void ConfigStore::scheduleSave() {
@@ -214,16 +291,29 @@ void ConfigStore::reloadIfChanged() {
 }
 
 void ConfigStore::reload() {
-    if (!QFileInfo::exists(configPath_)) {
+    const FileReach reach = FileReach::of(configPath_);
+    // A file deleted by hand is written again from the live configuration. A link to nothing is
+    // taken as such only once a file it led to was read: until then it may lead to the user's
+    // file on a volume that is not there yet.
+    if (reach.kind == FileReach::Kind::missing ||
+        (reach.kind == FileReach::Kind::danglingLink && !awaitingUnreadFile_)) {
         saveNow();
         return;
     }
     const std::optional<FileStamp> stamp = FileStamp::of(configPath_);
-    const FileContents contents = readFile(configPath_);
+    const FileContents contents = readReachedFile(configPath_, reach);
+    if (contents.bytes && contents.bytes == lastKnownBytes_) {
+        takeUnchangedFile(stamp);
+        return;
+    }
     AppConfig::Decoded decoded;
     if (contents.bytes)
         decoded = AppConfig::decode(*contents.bytes);
     lastKnownStamp_ = stamp;
+    if (contents.bytes) {
+        stopAwaitingUnreadFile();
+        lastKnownBytes_ = decoded ? contents.bytes : std::nullopt;
+    }
 
     if (!decoded) {
         const QString error = contents.bytes ? decoded.error.errorDescription() : contents.error;
@@ -245,6 +335,20 @@ void ConfigStore::reload() {
         setConfig(*decoded.config);
         Q_EMIT configDidChange();
     }
+}
+
+void ConfigStore::takeUnchangedFile(const std::optional<FileStamp> &stamp) {
+    // Only the file's permissions or times changed (a read-only file made writable again, an
+    // unreadable one readable): edits that could not be saved are still the newest word.
+    lastKnownStamp_ = stamp;
+    stopAwaitingUnreadFile();
+    const bool hadIssue = loadIssue_.has_value();
+    setLoadIssue(std::nullopt);
+    icons_.clear();
+    if (hadIssue)
+        Q_EMIT configDidChange();
+    if (saveIssue_)
+        saveNow();
 }
 
 void ConfigStore::update(const std::function<void(AppConfig &)> &change) {

@@ -34,6 +34,9 @@ public:
 
     static constexpr int saveDelayMs = 250;
     static constexpr int reloadDelayMs = 200;
+    // How often a config.json that could not be read at start is looked at again, for where it
+    // lies may not be watchable yet (an unreadable folder, a volume not mounted yet).
+    static constexpr int unreadFileCheckMs = 1000;
 
     // `folder` holds "config.json" and "Icons"; the application passes defaultFolder().
     ConfigStore(const QString &folder, Catalog catalog, QObject *parent = nullptr);
@@ -47,6 +50,10 @@ public:
     const std::optional<QString> &loadIssue() const { return loadIssue_; }
     // Shown once at start-up when an existing "config.json" could not be read.
     const std::optional<QString> &startupNotice() const { return startupNotice_; }
+    // Whether the live configuration was detected afresh because the "config.json" there at
+    // start could not be read. Until it is read, nothing but an edit made in the application is
+    // written over it, and only after a backup. Changes along with loadIssue().
+    bool awaitsUnreadFile() const { return awaitingUnreadFile_; }
     // Why the last save failed, while the live configuration has edits that are not on disk.
     const std::optional<QString> &saveIssue() const { return saveIssue_; }
     // Where a hand edit went that a change made in the application overwrote, until the next
@@ -94,14 +101,21 @@ Q_SIGNALS:
 
 private:
     void load();
+    // Runs on freshly detected browsers in place of a file that is there but cannot be read.
+    void startWithoutUnreadFile(const QString &error, const std::optional<FileStamp> &stamp);
+    void stopAwaitingUnreadFile();
+    void checkUnreadFile();
+    // The file holds what was last read or written: no hand edit, whatever its stamp says.
+    void takeUnchangedFile(const std::optional<FileStamp> &stamp);
     // The reason nothing was written; none once config.json holds the live configuration.
     std::optional<QString> write();
     void resaveIfOldFormat(const AppConfig::Decoded &decoded);
     AppConfig freshConfig() const;
-    // Backs up a file on disk that changed since the last load or save, unless it already holds
-    // `replacement`: as overwritten when it reads well, else as broken. False when such a file
-    // could not be backed up.
-    bool keepUnreadHandEdit(const QByteArray &replacement);
+    // Backs up whatever on disk the user may still want before `replacement` goes over it: a file
+    // not read since it last changed, or one that could not be read or decoded. It is kept as
+    // overwritten when it reads well, else as broken; a file that holds `replacement`, or what was
+    // last read or written, needs no copy. The reason nothing may be written, if so.
+    std::optional<QString> keepFileOnDisk(const QByteArray &replacement);
     void startWatching();
     void handleFileEvent();
     void setConfig(const AppConfig &config);
@@ -118,6 +132,10 @@ private:
     std::optional<QString> saveIssue_;
     std::optional<QString> overwrittenEditBackup_;
     std::optional<FileStamp> lastKnownStamp_;
+    // What config.json held when it was last read well or written; none while that is unknown.
+    std::optional<QByteArray> lastKnownBytes_;
+    bool awaitingUnreadFile_ = false;
+    QTimer unreadFileCheck_;
     QTimer saveTimer_;
     ConfigFileWatcher *watcher_ = nullptr;
     TargetIcons icons_;

@@ -180,7 +180,10 @@ void SettingsView::syncBanner() {
         issueBanner->setIssue(QStringLiteral("Saving config failed: ") + *failure);
     } else if (const auto &issue = store.loadIssue()) {
         issueBanner->setTitle(
-            QStringLiteral("config.json has an error — using the last good settings"));
+            store.awaitsUnreadFile()
+                ? QStringLiteral("config.json couldn't be read — using freshly detected browsers "
+                                 "until it can be")
+                : QStringLiteral("config.json has an error — using the last good settings"));
         issueBanner->setIssue(*issue);
     } else if (const auto &backup = store.overwrittenEditBackup()) {
         issueBanner->setTitle(

@@ -106,8 +106,12 @@ void MenuBarController::rebuildMenu() {
         QAction *error = addCommand(literalMenuText(QStringLiteral("Config error: ") + *issue),
                                     QStringLiteral("exclamationmark.triangle.fill"),
                                     &MenuBarController::revealConfig);
-        error->setToolTip(QStringLiteral(
-            "Using the last good config. Fix config.json and it reloads automatically."));
+        error->setToolTip(
+            services_.store.awaitsUnreadFile()
+                ? QStringLiteral("Using freshly detected browsers until config.json can be read. "
+                                 "It loads automatically then.")
+                : QStringLiteral(
+                      "Using the last good config. Fix config.json and it reloads automatically."));
     }
     menu_->addSeparator();
     // Only the keys that Vorlotap's windows take are shown.

@@ -168,6 +168,32 @@ TEST_F(SettingsViewTest, TheBannerSaysWhereAnOverwrittenHandEditWent) {
     EXPECT_EQ(revealer.revealed, QStringList({*store->overwrittenEditBackup()}));
 }
 
+TEST_F(SettingsViewTest, TheBannerSaysWhileAFileUnreadableAtStartIsAwaited) {
+    // config.json leads into a volume that is mounted later.
+    const QString volume = root.path() + QStringLiteral("/volume");
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    ASSERT_TRUE(QFile::link(volume + QStringLiteral("/config.json"), configPath()));
+    openStore();
+    makeDefaultBrowser(true);
+    view = std::make_unique<SettingsView>(services(), true);
+    view->show();
+
+    EXPECT_TRUE(view->banner()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->banner()->title(),
+              QStringLiteral("config.json couldn't be read — using freshly detected browsers "
+                             "until it can be"));
+    ASSERT_TRUE(store->loadIssue());
+    EXPECT_EQ(view->banner()->issue(), *store->loadIssue());
+
+    ASSERT_TRUE(QDir().mkpath(volume));
+    QFile file(volume + QStringLiteral("/config.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(threeTargets().encodedData().value());
+    file.close();
+    EXPECT_TRUE(waitUntil([&] { return !view->banner()->isVisibleTo(view.get()); }));
+    EXPECT_EQ(order(*store), QStringList({"A", "B", "C"}));
+}
+
 // One notch of the wheel over the middle of `widget`, as the window system delivers it (a
 // spontaneous event, which the application passes up to the page when the widget ignores it).
 void wheelOver(QWidget *widget, int delta) {

@@ -92,6 +92,11 @@ protected:
         writeConfig(*configWith({target(QStringLiteral("B"), QStringLiteral("Brave"))}, false,
                                 QStringLiteral("B"))
                          .encodedData());
+        start();
+    }
+
+    // A store on what the folder holds, and the controller over it.
+    void start() {
         ConfigStore::Catalog catalog;
         catalog.detectTargets = [] { return QList<BrowserTarget>(); };
         catalog.newCandidates = [this](const QList<BrowserTarget> &) { return candidates; };
@@ -111,6 +116,18 @@ protected:
 
     // The title as the menu draws it: a single "&" marks a shortcut letter and is not shown.
     static QString shown(const QAction *item) { return item->iconText(); }
+
+    // The tooltip of the menu's error item when the pointer rests on it.
+    QString errorTooltip() {
+        controller->menu()->popup(QPoint(100, 100));
+        const QPoint onError =
+            controller->menu()->actionGeometry(item(QStringLiteral("Config error: "))).center();
+        QHelpEvent hover(QEvent::ToolTip, onError, controller->menu()->mapToGlobal(onError));
+        QCoreApplication::sendEvent(controller->menu(), &hover);
+        const QString text = QToolTip::text();
+        controller->menu()->hide();
+        return text;
+    }
 
     // Opens the menu the way the tray does, and lists what it shows ("-" for a separator).
     QStringList openMenu() {
@@ -224,15 +241,25 @@ TEST_F(MenuBarControllerTest, OpeningTheMenuPicksUpHandEdits) {
     EXPECT_EQ(revealer.revealed, QStringList({store->configPath()}));
 
     // Hovering the error explains it.
-    controller->menu()->popup(QPoint(100, 100));
-    const QPoint onError =
-        controller->menu()->actionGeometry(item(QStringLiteral("Config error: "))).center();
-    QHelpEvent hover(QEvent::ToolTip, onError, controller->menu()->mapToGlobal(onError));
-    QCoreApplication::sendEvent(controller->menu(), &hover);
-    EXPECT_EQ(QToolTip::text(),
+    EXPECT_EQ(errorTooltip(),
               QStringLiteral(
                   "Using the last good config. Fix config.json and it reloads automatically."));
-    controller->menu()->hide();
+}
+
+TEST_F(MenuBarControllerTest, AFileUnreadableAtStartIsNamedAsSuch) {
+    controller.reset();
+    store.reset();
+    // config.json leads into a volume that is not mounted yet.
+    const QString configPath = folder.path() + QStringLiteral("/config.json");
+    ASSERT_TRUE(QFile::remove(configPath));
+    ASSERT_TRUE(QFile::link(folder.path() + QStringLiteral("/volume/config.json"), configPath));
+    start();
+
+    const QStringList titles = openMenu();
+    ASSERT_NE(item(QStringLiteral("Config error: ")), nullptr) << titles.join(u'|').toStdString();
+    EXPECT_EQ(errorTooltip(),
+              QStringLiteral("Using freshly detected browsers until config.json can be read. It "
+                             "loads automatically then."));
 }
 
 TEST_F(MenuBarControllerTest, NamesAndErrorsShowTheirAmpersands) {

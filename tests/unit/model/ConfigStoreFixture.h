@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 inline BrowserTarget target(const QString &id, const QString &bundleID,
                             bool opensPrivately = false) {
@@ -76,6 +77,22 @@ protected:
     QByteArray fileBytes() const {
         QFile file(configPath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Waits until the file-system clock has moved past the last change of config.json, so that
+    // the next change gives it a new status-change time. The clock ticks in steps of a few ms.
+    bool waitForNewFileTimes() const {
+        const auto statusChanged = [](const QString &path) {
+            struct stat info {};
+            ::stat(QFile::encodeName(path).constData(), &info);
+            return std::pair(info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
+        };
+        const auto last = statusChanged(configPath());
+        const QString probe = root.path() + QStringLiteral("/clock-probe");
+        return waitUntil([&] {
+            QFile(probe).open(QIODevice::WriteOnly | QIODevice::Truncate);
+            return statusChanged(probe) > last;
+        });
     }
 
     std::optional<AppConfig> fileConfig() const { return AppConfig::decode(fileBytes()).config; }

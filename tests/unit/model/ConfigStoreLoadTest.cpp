@@ -202,6 +202,7 @@ TEST_F(ConfigStoreStartTest, ConfigThatIsNoRegularFileIsReportedWithoutWaitingOn
 
     EXPECT_EQ(store->startupNotice(),
               QStringLiteral("Vorlotap couldn't read config.json (Not a regular file). "
+                             "Your file stays as it is and is read as soon as it can be. "
                              "Started with freshly detected browsers."));
     EXPECT_TRUE(store->loadIssue());
     store->reload();

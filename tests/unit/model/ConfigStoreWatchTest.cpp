@@ -27,22 +27,6 @@ protected:
         return QTest::qWaitFor([&] { return store->config() == expected; }, waitMs);
     }
 
-    // Waits until the file-system clock has moved past the last change of config.json, so that
-    // the next change gives it a new status-change time. The clock ticks in steps of a few ms.
-    bool waitForNewFileTimes() const {
-        const auto statusChanged = [](const QString &path) {
-            struct stat info {};
-            ::stat(QFile::encodeName(path).constData(), &info);
-            return std::pair(info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
-        };
-        const auto last = statusChanged(configPath());
-        const QString probe = root.path() + QStringLiteral("/clock-probe");
-        return waitUntil([&] {
-            QFile(probe).open(QIODevice::WriteOnly | QIODevice::Truncate);
-            return statusChanged(probe) > last;
-        });
-    }
-
     // Puts back a modification time, as `touch -r`, `cp -p` or an unpacked archive do.
     void setModificationTime(const FileStamp &stamp) const {
         const timespec times[2] = {

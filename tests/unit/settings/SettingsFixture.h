@@ -54,6 +54,11 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(config.encodedData().value());
         file.close();
+        return openStore();
+    }
+
+    // A store on whatever the folder holds.
+    ConfigStore &openStore() {
         ConfigStore::Catalog storeCatalog;
         storeCatalog.detectTargets = [this] { return installed; };
         storeCatalog.newCandidates = [this](const QList<BrowserTarget> &existing) {
