@@ -55,6 +55,8 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
     QApplication::setDesktopFileName(QStringLiteral("vorlotap"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    if (!startup.notice.isEmpty())
+        qCWarning(lcLinks).noquote() << startup.notice;
     AppDelegate delegate;
     LocalInstanceServer instanceServer;
     QString listenError;
