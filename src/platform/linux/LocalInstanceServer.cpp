@@ -2,12 +2,11 @@
 
 #include "platform/Log.h"
 
+#include <QFile>
 #include <QLocalSocket>
 #include <QTimer>
 #include <QVariant>
 #include <QtEndian>
-
-#include <QFile>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -26,6 +25,28 @@ bool isSameUser(const QLocalSocket &peer) {
            credentials.uid == getuid();
 }
 
+// What a file that is not a socket is, in the words of a file manager.
+QString kindOfFile(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISLNK(mode))
+        return QStringLiteral("a symbolic link");
+    if (S_ISREG(mode))
+        return QStringLiteral("a file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    return QStringLiteral("a device");
+}
+
+// Why nothing can listen at `path` while the file there is kept: something other than a socket,
+// which is never the instance's own to remove. Empty when the path is free or holds a socket.
+QString whatIsInTheWay(const QString &path) {
+    struct stat info {};
+    if (lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISSOCK(info.st_mode))
+        return {};
+    return QStringLiteral("%1 is %2, not a socket").arg(path, kindOfFile(info.st_mode));
+}
+
 } // namespace
 
 LocalInstanceServer::LocalInstanceServer(QObject *parent) : QObject(parent) {
@@ -41,6 +62,11 @@ bool LocalInstanceServer::listen(const QString &socketPath, QString *error) {
     }
     server_.close();
     socketFile_.reset();
+    if (const QString inTheWay = whatIsInTheWay(socketPath); !inTheWay.isEmpty()) {
+        if (error)
+            *error = inTheWay;
+        return false;
+    }
     QLocalServer::removeServer(socketPath);
     if (!server_.listen(socketPath)) {
         if (error)

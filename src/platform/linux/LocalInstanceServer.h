@@ -19,9 +19,10 @@ public:
 
     explicit LocalInstanceServer(QObject *parent = nullptr);
 
-    // Replaces a socket left behind by an instance that crashed, then listens. Call only while
-    // holding the instance claim (SingleInstance::start gave the primary role). Called again, it
-    // stops listening and listens afresh at the path.
+    // Replaces a socket left behind by an instance that crashed, then listens. Anything else at
+    // the path stays, and the error says what it is. Call only while holding the instance claim
+    // (SingleInstance::start gave the primary role). Called again, it stops listening and
+    // listens afresh at the path.
     bool listen(const QString &socketPath, QString *error = nullptr);
     // Stops taking messages, for good: the socket file goes, and peers whose message was not
     // confirmed yet are hung up on, so their launches know it was not taken.

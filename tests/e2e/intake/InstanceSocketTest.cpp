@@ -89,6 +89,60 @@ TEST_F(IntakeTest, ALostSocketIsMadeAgainSoLaterLinksStillOpen) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
+TEST_F(IntakeTest, WhatIsInTheWayOfTheSocketIsNamedAndKept) {
+    const QString folder = vorlotap->runtimeDir() + QStringLiteral("/vorlotap");
+    const QString socket = folder + QStringLiteral("/instance");
+    const QByteArray notes = "the user's own notes\n";
+    const auto writeNotes = [&](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(notes) == notes.size();
+    };
+    const auto notesAt = [&](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const struct {
+        const char *what;
+        std::function<bool()> putInTheWay;
+        QString named;
+        std::function<bool()> kept;
+    } cases[] = {
+        {"a folder", [&] { return QDir().mkpath(socket); },
+         QStringLiteral(" is a folder, not a socket"), [&] { return QFileInfo(socket).isDir(); }},
+        {"a file", [&] { return writeNotes(socket); }, QStringLiteral(" is a file, not a socket"),
+         [&] { return notesAt(socket) == notes; }},
+    };
+    int sent = 0;
+    for (const auto &c : cases) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(c.putInTheWay()) << c.what;
+        ASSERT_TRUE(vorlotap->start()) << c.what;
+        ASSERT_TRUE(vorlotap->waitUntilReady()) << c.what;
+
+        const QString named =
+            QStringLiteral("Later launches cannot reach this one: ") + socket + c.named;
+        EXPECT_TRUE(vorlotap->waitForLog(named)) << c.what << "\n"
+                                                 << vorlotap->logSinceStart().toStdString();
+        EXPECT_FALSE(vorlotap->logSinceStart().contains(QStringLiteral("Unknown error"))) << c.what;
+        EXPECT_TRUE(c.kept()) << c.what;
+
+        // Once the user clears the way, the instance listens there again.
+        ASSERT_TRUE(QFileInfo(socket).isDir() ? QDir(socket).removeRecursively()
+                                              : QFile::remove(socket))
+            << c.what;
+        ASSERT_TRUE(waitUntil([&] {
+            struct stat info {};
+            return lstat(QFile::encodeName(socket).constData(), &info) == 0 &&
+                   S_ISSOCK(info.st_mode);
+        })) << c.what;
+        const QString link = QStringLiteral("https://rule.example/%1").arg(++sent);
+        const auto handOff = vorlotap->send({link});
+        EXPECT_EQ(handOff.exitCode, 0) << c.what << ": " << handOff.output.toStdString();
+        EXPECT_EQ(browsers.waitForLaunches(sent).value(sent - 1), firefox(link)) << c.what;
+        EXPECT_EQ(vorlotap->stop(), 0) << c.what;
+    }
+}
+
 TEST_F(IntakeTest, AFrozenInstanceIsGivenUpOnWithAMessageThatTheLinkMayStillOpen) {
     start();
     const pid_t instance = pid_t(vorlotap->pid());
