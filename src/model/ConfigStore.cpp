@@ -4,6 +4,7 @@
 #include "model/ConfigBackup.h"
 #include "model/ConfigFileWatcher.h"
 #include "platform/CompleteFileWrite.h"
+#include "platform/FolderCreation.h"
 #include "platform/Log.h"
 
 #include <QDir>
@@ -151,7 +152,8 @@ std::optional<QString> ConfigStore::write() {
         return QStringLiteral("the configuration holds a value that JSON cannot store");
     if (!loadIssue_ && !keepUnreadHandEdit(*bytes))
         return QStringLiteral("config.json was edited on disk and could not be backed up");
-    QDir().mkpath(folder_);
+    if (std::optional<QString> failure = makeFolder(folder_))
+        return failure;
     if (std::optional<QString> failure = writeFileCompletely(configPath_, *bytes))
         return failure;
     lastKnownStamp_ = FileStamp::of(configPath_);
