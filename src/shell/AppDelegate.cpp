@@ -321,16 +321,18 @@ ShellWindow *AppDelegate::makeWelcomeWindow() {
 
 void AppDelegate::installWindowShortcuts(ShellWindow &window) {
     const QPointer<AppDelegate> self(this);
-    WindowShortcuts::install(
-        window,
-        [self] {
-            if (self)
-                self->showSettings();
-        },
-        [self] {
-            if (self && self->menuBarController_)
-                self->menuBarController_->quit();
-        });
+    WindowShortcuts::install(window, {[self] {
+                                          if (self)
+                                              self->showSettings();
+                                      },
+                                      [self] {
+                                          if (self && self->menuBarController_)
+                                              self->menuBarController_->togglePause();
+                                      },
+                                      [self] {
+                                          if (self && self->menuBarController_)
+                                              self->menuBarController_->quit();
+                                      }});
 }
 
 void AppDelegate::finishWelcome() {

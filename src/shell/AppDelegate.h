@@ -76,7 +76,7 @@ private:
     ShellWindow *makeSettingsWindow();
     static void saveSettingsFrame(const ShellWindow &window);
     ShellWindow *makeWelcomeWindow();
-    // Ctrl+, and Ctrl+Q, as the tray menu shows them.
+    // Ctrl+, Ctrl+P and Ctrl+Q, as the tray menu shows them.
     void installWindowShortcuts(ShellWindow &window);
     void markFirstRunCompleted();
 
