@@ -56,7 +56,8 @@ AppDelegate::AppDelegate(QObject *parent) : QObject(parent) {
 // without an answer, the picker): Vorlotap's quit never waits for a window.
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event) {
     if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
-        terminate();
+        terminate(sessionEnding_ ? QStringLiteral("the desktop session is ending")
+                                 : QStringLiteral("Quit was chosen"));
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -217,16 +218,23 @@ void AppDelegate::applicationShouldHandleReopen() {
     showSettings();
 }
 
-void AppDelegate::terminate() {
+void AppDelegate::terminate(const QString &reason) {
     if (terminating_)
         return;
     terminating_ = true;
+    qCInfo(lcLifecycle).noquote() << "Quitting:" << reason;
     Q_EMIT terminationStarted();
     if (urlEventHandler_) {
         urlEventHandler_->routeAllWithoutPicker();
         picker_->cancel();
     }
     QCoreApplication::exit(0);
+}
+
+void AppDelegate::commitData() {
+    sessionEnding_ = true;
+    if (store_)
+        store_->flushPendingSave();
 }
 
 void AppDelegate::applicationWillTerminate() {

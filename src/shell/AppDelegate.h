@@ -50,8 +50,11 @@ public:
     void applicationShouldHandleReopen();
     // Quits Vorlotap, whatever windows are up: ends the picker session as a cancel does, routes
     // the links still waiting, then leaves the event loop. The tray's Quit (and any other
-    // QCoreApplication::quit) and the termination signals all come here.
-    void terminate();
+    // QCoreApplication::quit), the session's end and the termination signals all come here; the
+    // log says which, in `reason`.
+    void terminate(const QString &reason);
+    // The desktop session asks for everything to be saved: it is ending.
+    void commitData();
     // Writes a pending save and lets the hotkey go.
     void applicationWillTerminate();
 
@@ -103,4 +106,6 @@ private:
     QPointer<ShellWindow> welcomeWindow_;
     // Once quitting has begun, windows that close are not closed by the user.
     bool terminating_ = false;
+    // The session manager quits Vorlotap after it has asked for its data.
+    bool sessionEnding_ = false;
 };
