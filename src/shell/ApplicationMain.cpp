@@ -39,6 +39,8 @@ void logPlatformChoice(const SessionPlatform &platform) {
         qCInfo(lcLinks).noquote() << line;
 }
 
+void ignorePipeSignal(int) {}
+
 QString signalName(int signalNumber) {
     const char *abbreviation = sigabbrev_np(signalNumber);
     return abbreviation ? QStringLiteral("SIG") + QString::fromLatin1(abbreviation)
@@ -57,9 +59,9 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
     // full disk, instead of the signal ending the process.
     std::signal(SIGXFSZ, SIG_IGN);
     // Standard error may be a pipe whose reader has gone (the terminal or program that started
-    // Vorlotap): the next log line would end the process without a word. Browsers are started
-    // with every signal at its default.
-    std::signal(SIGPIPE, SIG_IGN);
+    // Vorlotap): the next log line would end the process without a word. The write fails with
+    // EPIPE instead. A handler rather than SIG_IGN, which every launched browser would inherit.
+    std::signal(SIGPIPE, ignorePipeSignal);
     CrashSignals::install();
     SessionPlatform platform = SessionPlatform::fromEnvironment();
     std::vector<char *> arguments = qtArguments(argc, argv, platform.qtPlatform);
