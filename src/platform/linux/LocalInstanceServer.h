@@ -2,13 +2,13 @@
 
 #include "platform/InstanceServer.h"
 
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
 #include <optional>
 #include <sys/types.h>
 
 class QLocalSocket;
+class QSocketNotifier;
 
 // The running instance's socket (see SingleInstance). Only peers of the same user are heard; a
 // peer that sends too much, or too slowly, is dropped.
@@ -18,6 +18,7 @@ public:
     static constexpr int peerTimeoutMs = 5000;
 
     explicit LocalInstanceServer(QObject *parent = nullptr);
+    ~LocalInstanceServer() override;
 
     // Replaces a socket left behind by an instance that crashed, then listens. Anything else at
     // the path stays, and the error says what it is. Call only while holding the instance claim
@@ -40,10 +41,15 @@ private:
     };
     static std::optional<FileIdentity> fileAt(const QString &path);
 
+    void stopListening();
     void accept();
     void readFrom(QLocalSocket *peer);
 
-    QLocalServer server_;
+    // A socket of our own rather than a QLocalServer, which removes whatever is at its path when
+    // it stops: a file the user put in place of the socket too.
+    int listener_ = -1;
+    QSocketNotifier *notifier_ = nullptr;
+    QString path_;
     std::optional<FileIdentity> socketFile_; // the socket file made by the latest listen()
     Handler handler_;
     bool closed_ = false;

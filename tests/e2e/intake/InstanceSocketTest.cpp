@@ -51,13 +51,6 @@ TEST_F(IntakeTest, ALostSocketIsMadeAgainSoLaterLinksStillOpen) {
              return bindDeadSocket(replacement) && std::rename(replacementPath, socketPath) == 0;
          },
          false},
-        {"a plain file replaces it",
-         [&] {
-             QFile plain(replacement);
-             return plain.open(QIODevice::WriteOnly) &&
-                    std::rename(replacementPath, socketPath) == 0;
-         },
-         false},
         // Moved away first, so that the instance making it again cannot get in the way.
         {"its whole folder is deleted",
          [&] {
@@ -103,21 +96,35 @@ TEST_F(IntakeTest, WhatIsInTheWayOfTheSocketIsNamedAndKept) {
     };
     const struct {
         const char *what;
+        bool whileRunning; // else before the start
         std::function<bool()> putInTheWay;
         QString named;
         std::function<bool()> kept;
     } cases[] = {
-        {"a folder", [&] { return QDir().mkpath(socket); },
+        {"a folder", false, [&] { return QDir().mkpath(socket); },
          QStringLiteral(" is a folder, not a socket"), [&] { return QFileInfo(socket).isDir(); }},
-        {"a file", [&] { return writeNotes(socket); }, QStringLiteral(" is a file, not a socket"),
-         [&] { return notesAt(socket) == notes; }},
+        {"a file", false, [&] { return writeNotes(socket); },
+         QStringLiteral(" is a file, not a socket"), [&] { return notesAt(socket) == notes; }},
+        // Written beside it and renamed over it, in one step.
+        {"a file in place of the running instance's socket", true,
+         [&] {
+             const QString aside = folder + QStringLiteral("/aside");
+             return writeNotes(aside) && std::rename(QFile::encodeName(aside).constData(),
+                                                     QFile::encodeName(socket).constData()) == 0;
+         },
+         QStringLiteral(" is a file, not a socket"), [&] { return notesAt(socket) == notes; }},
     };
     int sent = 0;
     for (const auto &c : cases) {
         ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_TRUE(c.putInTheWay()) << c.what;
+        if (!c.whileRunning) {
+            ASSERT_TRUE(c.putInTheWay()) << c.what;
+        }
         ASSERT_TRUE(vorlotap->start()) << c.what;
         ASSERT_TRUE(vorlotap->waitUntilReady()) << c.what;
+        if (c.whileRunning) {
+            ASSERT_TRUE(c.putInTheWay()) << c.what;
+        }
 
         const QString named =
             QStringLiteral("Later launches cannot reach this one: ") + socket + c.named;
@@ -125,6 +132,12 @@ TEST_F(IntakeTest, WhatIsInTheWayOfTheSocketIsNamedAndKept) {
                                                  << vorlotap->logSinceStart().toStdString();
         EXPECT_FALSE(vorlotap->logSinceStart().contains(QStringLiteral("Unknown error"))) << c.what;
         EXPECT_TRUE(c.kept()) << c.what;
+        if (c.whileRunning) {
+            EXPECT_EQ(vorlotap->stop(), 0) << c.what;
+            EXPECT_TRUE(c.kept()) << c.what << ", after quitting";
+            ASSERT_TRUE(vorlotap->start()) << c.what;
+            ASSERT_TRUE(vorlotap->waitUntilReady()) << c.what;
+        }
 
         // Once the user clears the way, the instance listens there again.
         ASSERT_TRUE(QFileInfo(socket).isDir() ? QDir(socket).removeRecursively()
