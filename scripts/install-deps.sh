@@ -9,7 +9,7 @@ packages=(
     libgl-dev nlohmann-json3-dev libpsl-dev libglib2.0-dev libglib2.0-bin
     libx11-dev libxtst-dev libxi-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev time
-    xvfb xauth xdotool x11-utils xdg-utils desktop-file-utils shared-mime-info dbus-daemon
+    xvfb xauth xdotool x11-utils openbox xdg-utils desktop-file-utils shared-mime-info dbus-daemon
     weston xwayland qt6-wayland at-spi2-core dbus-x11 python3-pyatspi
     fonts-dejavu-core adwaita-icon-theme
 )

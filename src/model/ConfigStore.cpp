@@ -5,6 +5,7 @@
 #include "model/ConfigFileWatcher.h"
 #include "model/FileReach.h"
 #include "platform/CompleteFileWrite.h"
+#include "platform/FolderCreation.h"
 #include "platform/Log.h"
 
 #include <QDir>
@@ -204,7 +205,8 @@ std::optional<QString> ConfigStore::write() {
         return QStringLiteral("the configuration holds a value that JSON cannot store");
     if (std::optional<QString> refusal = keepFileOnDisk(*bytes))
         return refusal;
-    QDir().mkpath(folder_);
+    if (std::optional<QString> failure = makeFolder(folder_))
+        return failure;
     if (std::optional<QString> failure = writeFileCompletely(configPath_, *bytes))
         return failure;
     lastKnownStamp_ = FileStamp::of(configPath_);

@@ -57,7 +57,8 @@ AppDelegate::AppDelegate(QObject *parent) : QObject(parent) {
 // without an answer, the picker): Vorlotap's quit never waits for a window.
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event) {
     if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
-        terminate();
+        terminate(sessionEnding_ ? QStringLiteral("the desktop session is ending")
+                                 : QStringLiteral("Quit was chosen"));
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -230,16 +231,23 @@ void AppDelegate::applicationShouldHandleReopen() {
     showSettings();
 }
 
-void AppDelegate::terminate() {
+void AppDelegate::terminate(const QString &reason) {
     if (terminating_)
         return;
     terminating_ = true;
+    qCInfo(lcLifecycle).noquote() << "Quitting:" << reason;
     Q_EMIT terminationStarted();
     if (urlEventHandler_) {
         urlEventHandler_->routeAllWithoutPicker();
         picker_->endUnanswered();
     }
     QCoreApplication::exit(0);
+}
+
+void AppDelegate::commitData() {
+    sessionEnding_ = true;
+    if (store_)
+        store_->flushPendingSave();
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -334,16 +342,18 @@ ShellWindow *AppDelegate::makeWelcomeWindow() {
 
 void AppDelegate::installWindowShortcuts(ShellWindow &window) {
     const QPointer<AppDelegate> self(this);
-    WindowShortcuts::install(
-        window,
-        [self] {
-            if (self)
-                self->showSettings();
-        },
-        [self] {
-            if (self && self->menuBarController_)
-                self->menuBarController_->quit();
-        });
+    WindowShortcuts::install(window, {[self] {
+                                          if (self)
+                                              self->showSettings();
+                                      },
+                                      [self] {
+                                          if (self && self->menuBarController_)
+                                              self->menuBarController_->togglePause();
+                                      },
+                                      [self] {
+                                          if (self && self->menuBarController_)
+                                              self->menuBarController_->quit();
+                                      }});
 }
 
 void AppDelegate::finishWelcome() {

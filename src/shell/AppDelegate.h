@@ -51,8 +51,11 @@ public:
     void applicationShouldHandleReopen();
     // Quits Vorlotap, whatever windows are up: the link on the picker and the links still waiting
     // go where the fallback sends them, then the event loop ends. The tray's Quit (and any other
-    // QCoreApplication::quit) and the termination signals all come here.
-    void terminate();
+    // QCoreApplication::quit), the session's end and the termination signals all come here; the
+    // log says which, in `reason`.
+    void terminate(const QString &reason);
+    // The desktop session asks for everything to be saved: it is ending.
+    void commitData();
     // Writes a pending save and lets the hotkey go.
     void applicationWillTerminate();
 
@@ -77,7 +80,7 @@ private:
     ShellWindow *makeSettingsWindow();
     static void saveSettingsFrame(const ShellWindow &window);
     ShellWindow *makeWelcomeWindow();
-    // Ctrl+, and Ctrl+Q, as the tray menu shows them.
+    // Ctrl+, Ctrl+P and Ctrl+Q, as the tray menu shows them.
     void installWindowShortcuts(ShellWindow &window);
     void markFirstRunCompleted();
 
@@ -106,4 +109,6 @@ private:
     QPointer<ShellWindow> welcomeWindow_;
     // Once quitting has begun, windows that close are not closed by the user.
     bool terminating_ = false;
+    // The session manager quits Vorlotap after it has asked for its data.
+    bool sessionEnding_ = false;
 };

@@ -5,13 +5,17 @@
 #include "platform/linux/InstanceSocketWatch.h"
 #include "platform/linux/LocalInstanceServer.h"
 #include "platform/linux/SessionPlatform.h"
+#include "platform/linux/X11DisplayLoss.h"
 #include "shell/AppDelegate.h"
+#include "shell/CrashSignals.h"
 #include "shell/TerminationSignals.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -35,6 +39,14 @@ void logPlatformChoice(const SessionPlatform &platform) {
         qCInfo(lcLinks).noquote() << line;
 }
 
+void ignorePipeSignal(int) {}
+
+QString signalName(int signalNumber) {
+    const char *abbreviation = sigabbrev_np(signalNumber);
+    return abbreviation ? QStringLiteral("SIG") + QString::fromLatin1(abbreviation)
+                        : QStringLiteral("signal %1").arg(signalNumber);
+}
+
 } // namespace
 
 int runApplication(int argc, char **argv, const SingleInstance::Startup &startup,
@@ -46,15 +58,23 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
     // Past a file-size limit (`ulimit -f`) a write then fails with EFBIG and is reported like a
     // full disk, instead of the signal ending the process.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Standard error may be a pipe whose reader has gone (the terminal or program that started
+    // Vorlotap): the next log line would end the process without a word. The write fails with
+    // EPIPE instead. A handler rather than SIG_IGN, which every launched browser would inherit.
+    std::signal(SIGPIPE, ignorePipeSignal);
+    CrashSignals::install();
     SessionPlatform platform = SessionPlatform::fromEnvironment();
     std::vector<char *> arguments = qtArguments(argc, argv, platform.qtPlatform);
     int argumentCount = int(arguments.size()) - 1;
     QApplication app(argumentCount, arguments.data());
     logPlatformChoice(platform);
+    logWhenTheX11DisplayIsLost();
     QApplication::setApplicationName(QStringLiteral("Vorlotap"));
     QApplication::setDesktopFileName(QStringLiteral("vorlotap"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    if (!startup.notice.isEmpty())
+        qCWarning(lcLinks).noquote() << startup.notice;
     AppDelegate delegate;
     LocalInstanceServer instanceServer;
     QString listenError;
@@ -67,14 +87,20 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
 
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,
-                     &AppDelegate::terminate);
+                     [&delegate](int signalNumber) {
+                         delegate.terminate(signalName(signalNumber) + QStringLiteral(" received"));
+                     });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
+                     [&delegate](QSessionManager &) { delegate.commitData(); });
     // Launches that hand over a link from now on are told it was not taken, rather than have it
     // accepted by an instance that is going away.
     QObject::connect(&delegate, &AppDelegate::terminationStarted, &instanceServer,
                      &LocalInstanceServer::close);
     // One Vorlotap per user: the one that claimed the instance last takes the links.
-    QObject::connect(&socketWatch, &InstanceSocketWatch::claimLost, &app,
-                     [] { QCoreApplication::exit(0); });
+    QObject::connect(&socketWatch, &InstanceSocketWatch::claimLost, &app, [] {
+        qCWarning(lcLifecycle, "Quitting: another Vorlotap took over");
+        QCoreApplication::exit(0);
+    });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      &AppDelegate::applicationWillTerminate);
 

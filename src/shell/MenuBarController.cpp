@@ -121,7 +121,8 @@ void MenuBarController::rebuildMenu() {
     addCommand(config.pickerPaused ? QStringLiteral("Resume Picker")
                                    : QStringLiteral("Pause Picker"),
                config.pickerPaused ? QStringLiteral("play.circle") : QStringLiteral("pause.circle"),
-               &MenuBarController::togglePause);
+               &MenuBarController::togglePause)
+        ->setShortcut(WindowShortcuts::pause());
     if (!isDefault)
         addCommand(QStringLiteral("Set as Default Browser…"), QStringLiteral("globe"),
                    &MenuBarController::setDefaultBrowser);

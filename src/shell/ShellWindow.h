@@ -11,7 +11,7 @@ public:
 
     // Runs just before the window goes away after an accepted close.
     void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
-    // De-minimises, raises and activates the window.
+    // De-minimises, raises and activates the window, and brings it to the current workspace.
     void bringForward();
 
 protected:

@@ -24,13 +24,18 @@ QKeySequence settings() {
     return QKeySequence(Qt::CTRL | Qt::Key_Comma);
 }
 
+QKeySequence pause() {
+    return QKeySequence(Qt::CTRL | Qt::Key_P);
+}
+
 QKeySequence quit() {
     return QKeySequence(Qt::CTRL | Qt::Key_Q);
 }
 
-void install(QWidget &window, std::function<void()> openSettings, std::function<void()> quit) {
-    addKey(window, settings(), std::move(openSettings));
-    addKey(window, WindowShortcuts::quit(), std::move(quit));
+void install(QWidget &window, Commands commands) {
+    addKey(window, settings(), std::move(commands.openSettings));
+    addKey(window, pause(), std::move(commands.togglePause));
+    addKey(window, quit(), std::move(commands.quit));
 }
 
 } // namespace WindowShortcuts

@@ -27,10 +27,10 @@ InstanceSocketWatch::InstanceSocketWatch(LocalInstanceServer &server, const QStr
 void InstanceSocketWatch::check() {
     if (claimDescriptor_ < 0)
         return;
+    // The folder chosen at start stays this instance's, whatever XDG_RUNTIME_DIR names later.
     QString problem;
-    const QString directory = SingleInstance::runtimeDirectory(&problem);
-    if (QDir::cleanPath(directory) != directory_) {
-        retryLater(problem.isEmpty() ? QStringLiteral("%1 moved").arg(directory_) : problem);
+    if (!SingleInstance::makePrivateFolder(directory_, &problem)) {
+        retryLater(problem);
         return;
     }
     watchFolder();

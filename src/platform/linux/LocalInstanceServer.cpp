@@ -2,15 +2,18 @@
 
 #include "platform/Log.h"
 
+#include <QFile>
 #include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QVariant>
 #include <QtEndian>
 
-#include <QFile>
-
+#include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -26,11 +29,62 @@ bool isSameUser(const QLocalSocket &peer) {
            credentials.uid == getuid();
 }
 
+// What a file that is not a socket is, in the words of a file manager.
+QString kindOfFile(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISLNK(mode))
+        return QStringLiteral("a symbolic link");
+    if (S_ISREG(mode))
+        return QStringLiteral("a file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    return QStringLiteral("a device");
+}
+
+// Why nothing can listen at `path` while the file there is kept: something other than a socket,
+// which is never the instance's own to remove. Empty when the path is free or holds a socket.
+QString whatIsInTheWay(const QString &path) {
+    struct stat info {};
+    if (lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISSOCK(info.st_mode))
+        return {};
+    return QStringLiteral("%1 is %2, not a socket").arg(path, kindOfFile(info.st_mode));
+}
+
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A listening socket at `path`, only for this user; -1 and the reason on failure.
+int listenAt(const QString &path, QString *error) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(path);
+    if (encoded.size() >= qsizetype(sizeof address.sun_path)) {
+        *error = QStringLiteral("%1 is too long a path for a socket").arg(path);
+        return -1;
+    }
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (descriptor < 0) {
+        *error = systemError();
+        return -1;
+    }
+    if (::bind(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+        ::chmod(encoded.constData(), 0600) != 0 || ::listen(descriptor, SOMAXCONN) != 0) {
+        *error = QStringLiteral("%1: %2").arg(path, systemError());
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
 } // namespace
 
-LocalInstanceServer::LocalInstanceServer(QObject *parent) : QObject(parent) {
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, &LocalInstanceServer::accept);
+LocalInstanceServer::LocalInstanceServer(QObject *parent) : QObject(parent) {}
+
+LocalInstanceServer::~LocalInstanceServer() {
+    stopListening();
 }
 
 bool LocalInstanceServer::listen(const QString &socketPath, QString *error) {
@@ -39,31 +93,53 @@ bool LocalInstanceServer::listen(const QString &socketPath, QString *error) {
             *error = QStringLiteral("Vorlotap is quitting");
         return false;
     }
-    server_.close();
-    socketFile_.reset();
-    QLocalServer::removeServer(socketPath);
-    if (!server_.listen(socketPath)) {
+    stopListening();
+    if (const QString inTheWay = whatIsInTheWay(socketPath); !inTheWay.isEmpty()) {
         if (error)
-            *error = server_.errorString();
+            *error = inTheWay;
         return false;
     }
+    // A socket left behind by an instance that crashed.
+    ::unlink(QFile::encodeName(socketPath).constData());
+    QString why;
+    listener_ = listenAt(socketPath, &why);
+    if (listener_ < 0) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    path_ = socketPath;
     socketFile_ = fileAt(socketPath);
+    notifier_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &LocalInstanceServer::accept);
     return true;
+}
+
+// The socket file goes only while it is still the one this server made.
+void LocalInstanceServer::stopListening() {
+    if (listener_ < 0)
+        return;
+    delete notifier_;
+    notifier_ = nullptr;
+    ::close(listener_);
+    listener_ = -1;
+    if (socketFile_ && fileAt(path_) == socketFile_)
+        ::unlink(QFile::encodeName(path_).constData());
+    socketFile_.reset();
 }
 
 void LocalInstanceServer::close() {
     closed_ = true;
-    server_.close();
-    socketFile_.reset();
+    stopListening();
     // Confirmed peers were already told; they only wait for their goodbye.
-    const auto peers = server_.findChildren<QLocalSocket *>(Qt::FindDirectChildrenOnly);
+    const auto peers = findChildren<QLocalSocket *>(Qt::FindDirectChildrenOnly);
     for (QLocalSocket *peer : peers)
         if (!peer->property(confirmedProperty).toBool())
             peer->abort();
 }
 
 bool LocalInstanceServer::ownsSocketFile() const {
-    return server_.isListening() && socketFile_ && fileAt(server_.fullServerName()) == socketFile_;
+    return listener_ >= 0 && socketFile_ && fileAt(path_) == socketFile_;
 }
 
 std::optional<LocalInstanceServer::FileIdentity> LocalInstanceServer::fileAt(const QString &path) {
@@ -74,7 +150,12 @@ std::optional<LocalInstanceServer::FileIdentity> LocalInstanceServer::fileAt(con
 }
 
 void LocalInstanceServer::accept() {
-    while (QLocalSocket *peer = server_.nextPendingConnection()) {
+    for (;;) {
+        const int descriptor = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (descriptor < 0)
+            return;
+        auto *peer = new QLocalSocket(this);
+        peer->setSocketDescriptor(descriptor);
         connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
         if (!isSameUser(*peer)) {
             qCWarning(lcLinks, "Refused a hand-off from another user");

@@ -49,6 +49,11 @@ bool isPrivateFolder(const QByteArray &path, QString *error) {
     return true;
 }
 
+bool isFolder(const QString &path) {
+    struct stat info {};
+    return stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 QString socketPathIn(const QString &directory) {
     return directory + QStringLiteral("/instance");
 }
@@ -149,25 +154,34 @@ SingleInstance::Delivery awaitAcknowledgement(int descriptor, int timeoutMs) {
 
 namespace SingleInstance {
 
-QString runtimeDirectory(QString *error) {
+QString runtimeDirectory(QString *error, QString *fallbackReason) {
     QString ignored;
     QString &why = error ? *error : ignored;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     QString directory;
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime)) {
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isFolder(runtime)) {
         directory = runtime + QStringLiteral("/vorlotap");
     } else {
         directory = QDir::tempPath() + QStringLiteral("/vorlotap-") + QString::number(getuid());
+        // A session that ended long ago can leave its runtime folder's name behind.
+        if (fallbackReason && !runtime.isEmpty())
+            *fallbackReason = QStringLiteral("XDG_RUNTIME_DIR (%1) is not a folder; later "
+                                             "launches find this one through %2 instead")
+                                  .arg(runtime, directory);
     }
+    return makePrivateFolder(directory, &why) ? directory : QString();
+}
+
+bool makePrivateFolder(const QString &directory, QString *error) {
+    QString ignored;
+    QString &why = error ? *error : ignored;
     const QByteArray path = QFile::encodeName(directory);
     if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
         why = QStringLiteral("Couldn't create %1: %2")
                   .arg(directory, QString::fromLocal8Bit(strerror(errno)));
-        return {};
+        return false;
     }
-    if (!isPrivateFolder(path, &why))
-        return {};
-    return directory;
+    return isPrivateFolder(path, &why);
 }
 
 Delivery deliver(const QString &socketPath, const InstanceMessage &message, int timeoutMs) {
@@ -194,7 +208,7 @@ Delivery deliver(const QString &socketPath, const InstanceMessage &message, int 
 
 Startup start(const InstanceMessage &message, int waitMs) {
     Startup startup;
-    const QString directory = runtimeDirectory(&startup.error);
+    const QString directory = runtimeDirectory(&startup.error, &startup.notice);
     if (directory.isEmpty())
         return startup;
     startup.socketPath = socketPathIn(directory);

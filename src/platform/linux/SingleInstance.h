@@ -18,13 +18,20 @@ struct Startup {
     Role role = Role::failed;
     QString socketPath;
     QString error;
+    // primary: what the instance should log about where its socket is, when anything.
+    QString notice;
     // primary: the open lock that holds the claim; kept open for the life of the process.
     int claimDescriptor = -1;
 };
 
 // $XDG_RUNTIME_DIR/vorlotap, created with mode 0700 and checked to be the user's own; when
-// XDG_RUNTIME_DIR is unset, a "vorlotap-UID" folder in the temporary folder. Empty on failure.
-QString runtimeDirectory(QString *error = nullptr);
+// XDG_RUNTIME_DIR is unset or names no folder, a "vorlotap-UID" folder in the temporary folder,
+// and `fallbackReason` says why when the variable was set. Empty on failure.
+QString runtimeDirectory(QString *error = nullptr, QString *fallbackReason = nullptr);
+
+// Makes `directory` with mode 0700 unless it is there, and checks that it is the user's own and
+// closed to others.
+bool makePrivateFolder(const QString &directory, QString *error = nullptr);
 
 // Hands the message to the running instance, or claims the instance for this process. When
 // another process holds the claim but does not listen (yet, or again), waits up to `waitMs` for

@@ -51,13 +51,6 @@ TEST_F(IntakeTest, ALostSocketIsMadeAgainSoLaterLinksStillOpen) {
              return bindDeadSocket(replacement) && std::rename(replacementPath, socketPath) == 0;
          },
          false},
-        {"a plain file replaces it",
-         [&] {
-             QFile plain(replacement);
-             return plain.open(QIODevice::WriteOnly) &&
-                    std::rename(replacementPath, socketPath) == 0;
-         },
-         false},
         // Moved away first, so that the instance making it again cannot get in the way.
         {"its whole folder is deleted",
          [&] {
@@ -87,6 +80,80 @@ TEST_F(IntakeTest, ALostSocketIsMadeAgainSoLaterLinksStillOpen) {
     struct stat info {};
     ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(IntakeTest, WhatIsInTheWayOfTheSocketIsNamedAndKept) {
+    const QString folder = vorlotap->runtimeDir() + QStringLiteral("/vorlotap");
+    const QString socket = folder + QStringLiteral("/instance");
+    const QByteArray notes = "the user's own notes\n";
+    const auto writeNotes = [&](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(notes) == notes.size();
+    };
+    const auto notesAt = [&](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const struct {
+        const char *what;
+        bool whileRunning; // else before the start
+        std::function<bool()> putInTheWay;
+        QString named;
+        std::function<bool()> kept;
+    } cases[] = {
+        {"a folder", false, [&] { return QDir().mkpath(socket); },
+         QStringLiteral(" is a folder, not a socket"), [&] { return QFileInfo(socket).isDir(); }},
+        {"a file", false, [&] { return writeNotes(socket); },
+         QStringLiteral(" is a file, not a socket"), [&] { return notesAt(socket) == notes; }},
+        // Written beside it and renamed over it, in one step.
+        {"a file in place of the running instance's socket", true,
+         [&] {
+             const QString aside = folder + QStringLiteral("/aside");
+             return writeNotes(aside) && std::rename(QFile::encodeName(aside).constData(),
+                                                     QFile::encodeName(socket).constData()) == 0;
+         },
+         QStringLiteral(" is a file, not a socket"), [&] { return notesAt(socket) == notes; }},
+    };
+    int sent = 0;
+    for (const auto &c : cases) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (!c.whileRunning) {
+            ASSERT_TRUE(c.putInTheWay()) << c.what;
+        }
+        ASSERT_TRUE(vorlotap->start()) << c.what;
+        ASSERT_TRUE(vorlotap->waitUntilReady()) << c.what;
+        if (c.whileRunning) {
+            ASSERT_TRUE(c.putInTheWay()) << c.what;
+        }
+
+        const QString named =
+            QStringLiteral("Later launches cannot reach this one: ") + socket + c.named;
+        EXPECT_TRUE(vorlotap->waitForLog(named)) << c.what << "\n"
+                                                 << vorlotap->logSinceStart().toStdString();
+        EXPECT_FALSE(vorlotap->logSinceStart().contains(QStringLiteral("Unknown error"))) << c.what;
+        EXPECT_TRUE(c.kept()) << c.what;
+        if (c.whileRunning) {
+            EXPECT_EQ(vorlotap->stop(), 0) << c.what;
+            EXPECT_TRUE(c.kept()) << c.what << ", after quitting";
+            ASSERT_TRUE(vorlotap->start()) << c.what;
+            ASSERT_TRUE(vorlotap->waitUntilReady()) << c.what;
+        }
+
+        // Once the user clears the way, the instance listens there again.
+        ASSERT_TRUE(QFileInfo(socket).isDir() ? QDir(socket).removeRecursively()
+                                              : QFile::remove(socket))
+            << c.what;
+        ASSERT_TRUE(waitUntil([&] {
+            struct stat info {};
+            return lstat(QFile::encodeName(socket).constData(), &info) == 0 &&
+                   S_ISSOCK(info.st_mode);
+        })) << c.what;
+        const QString link = QStringLiteral("https://rule.example/%1").arg(++sent);
+        const auto handOff = vorlotap->send({link});
+        EXPECT_EQ(handOff.exitCode, 0) << c.what << ": " << handOff.output.toStdString();
+        EXPECT_EQ(browsers.waitForLaunches(sent).value(sent - 1), firefox(link)) << c.what;
+        EXPECT_EQ(vorlotap->stop(), 0) << c.what;
+    }
 }
 
 TEST_F(IntakeTest, AFrozenInstanceIsGivenUpOnWithAMessageThatTheLinkMayStillOpen) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
+#include <functional>
 #include <gio/gdesktopappinfo.h>
 #include <gtest/gtest.h>
 
@@ -33,6 +34,77 @@ TEST_F(LifecycleTest, QuitsCleanlyOnTerminationSignals) {
         EXPECT_EQ(vorlotap.stop(), 0) << "signal " << signal << "\n"
                                       << vorlotap.log().toStdString();
     }
+}
+
+// Whatever ends it, the log's last word says why, at info level or above.
+TEST_F(LifecycleTest, EveryEndLeavesItsReasonInTheLog) {
+    const auto quitFromTheSettings = [](VorlotapProcess &vorlotap) {
+        vorlotap.send({}); // a second launch opens the settings
+        QByteArray window;
+        EXPECT_TRUE(waitUntil([&] {
+            window = vorlotap
+                         .run(QStringLiteral("xdotool"),
+                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--name"), QStringLiteral("^Vorlotap Settings$")})
+                         .output.trimmed();
+            return !window.isEmpty();
+        }));
+        vorlotap.run(QStringLiteral("xdotool"),
+                     {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                      QString::fromLatin1(window), QStringLiteral("key"),
+                      QStringLiteral("ctrl+q")});
+    };
+    const auto sendSignal = [](int signal) {
+        return [signal](VorlotapProcess &vorlotap) { ::kill(pid_t(vorlotap.pid()), signal); };
+    };
+    const struct {
+        const char *what;
+        std::function<void(VorlotapProcess &)> end;
+        QString line;
+    } cases[] = {
+        {"SIGTERM", sendSignal(SIGTERM),
+         QStringLiteral("info lifecycle: Quitting: SIGTERM received")},
+        {"SIGHUP", sendSignal(SIGHUP), QStringLiteral("info lifecycle: Quitting: SIGHUP received")},
+        {"SIGINT", sendSignal(SIGINT), QStringLiteral("info lifecycle: Quitting: SIGINT received")},
+        {"Quit", quitFromTheSettings, QStringLiteral("info lifecycle: Quitting: Quit was chosen")},
+        {"SIGSEGV", sendSignal(SIGSEGV),
+         QStringLiteral("lifecycle: Vorlotap crashed: SIGSEGV (invalid memory access)")},
+        {"SIGABRT", sendSignal(SIGABRT),
+         QStringLiteral("lifecycle: Vorlotap crashed: SIGABRT (aborted)")},
+    };
+    for (const auto &c : cases) {
+        VorlotapProcess vorlotap(xvfb.display());
+        vorlotap.setUserDefault(UserDefaults::hasCompletedFirstRunKey, true);
+        ASSERT_TRUE(vorlotap.start()) << c.what;
+        ASSERT_TRUE(vorlotap.waitUntilReady()) << c.what;
+        c.end(vorlotap);
+        EXPECT_TRUE(waitUntil([&] { return !vorlotap.isRunning(); })) << c.what;
+        const QString log = vorlotap.log();
+        EXPECT_TRUE(log.contains(c.line)) << c.what << "\n" << log.toStdString();
+        EXPECT_EQ(log.count(QStringLiteral("lifecycle: ")), 1) << c.what << "\n"
+                                                               << log.toStdString();
+    }
+}
+
+TEST(LifecycleDisplay, TheDisplayGoingAwayIsLogged) {
+    XvfbServer xvfb;
+    QString error;
+    ASSERT_TRUE(xvfb.start(&error)) << error.toStdString();
+    VorlotapProcess vorlotap(xvfb.display());
+    vorlotap.setUserDefault(UserDefaults::hasCompletedFirstRunKey, true);
+    ASSERT_TRUE(vorlotap.start());
+    ASSERT_TRUE(vorlotap.waitUntilReady());
+
+    const QString display = xvfb.display();
+    xvfb.stop();
+
+    EXPECT_TRUE(waitUntil([&] { return !vorlotap.isRunning(); }));
+    // Whichever connection finds out first, Qt's or one of Vorlotap's own.
+    const QString log = vorlotap.log();
+    EXPECT_EQ(log.count(QStringLiteral("critical lifecycle: Quitting: the X display ") + display +
+                        QStringLiteral(" went away")),
+              1)
+        << log.toStdString();
 }
 
 TEST(LifecycleWithoutDisplay, ALinkWithNoDisplayEndsWithOneClearLine) {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -90,6 +91,36 @@ TEST_F(LinkRoutingTest, TheLinkThatStartsVorlotapIsRouted) {
 
     const QList<StandInLaunch> expected = {{QStringLiteral("google-chrome"), {exampleLink}}};
     EXPECT_EQ(launchesAfter(1), expected);
+}
+
+TEST_F(LinkRoutingTest, AStaleRuntimeFolderFallsBackToThePrivateTemporaryOne) {
+    // The runtime folder of a session that is gone, as a terminal or service left over from it
+    // still names. Its parent is gone too, as /run/user is closed to the user, so that nothing
+    // can make it again.
+    const QString gone = vorlotap->runtimeDir() + QStringLiteral("/gone/1000");
+    vorlotap->setEnvironmentValue(QStringLiteral("XDG_RUNTIME_DIR"), gone);
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    vorlotap->setEnvironmentValue(QStringLiteral("TMPDIR"), temporary.path());
+    vorlotap->writeConfig(
+        *withRule(twoBrowsers(), QStringLiteral("example.org"), chrome.id).encodedData());
+    ASSERT_TRUE(vorlotap->start({exampleLink}));
+
+    ASSERT_EQ(launchesAfter(1),
+              QList<StandInLaunch>({{QStringLiteral("google-chrome"), {exampleLink}}}))
+        << vorlotap->log().toStdString();
+    const QString fallback = temporary.filePath(QStringLiteral("vorlotap-%1").arg(::getuid()));
+    EXPECT_TRUE(vorlotap->log().contains(gone)) << vorlotap->log().toStdString();
+    EXPECT_TRUE(vorlotap->log().contains(fallback)) << vorlotap->log().toStdString();
+    EXPECT_EQ(QFileInfo(fallback).permissions() &
+                  ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                    QFile::WriteUser | QFile::ExeUser),
+              QFile::Permissions());
+    // Later launches of the same session reach it there.
+    const QString later = QStringLiteral("https://example.org/later");
+    ASSERT_EQ(vorlotap->send({later}).exitCode, 0);
+    EXPECT_EQ(launchesAfter(2).value(1), StandInLaunch({QStringLiteral("google-chrome"), {later}}));
+    EXPECT_TRUE(vorlotap->isRunning());
 }
 
 TEST_F(LinkRoutingTest, ThePickerOpensTheTargetOfTheDigitKey) {

@@ -325,13 +325,18 @@ TEST_F(MenuBarControllerTest, TheMenuShowsOnlyTheKeysVorlotapsWindowsTake) {
               QStringLiteral("Ctrl+,"));
     EXPECT_EQ(item(QStringLiteral("Quit Vorlotap"))->shortcut().toString(QKeySequence::NativeText),
               QStringLiteral("Ctrl+Q"));
-    const QList<QKeySequence> taken = {WindowShortcuts::settings(), WindowShortcuts::quit()};
+    const QList<QKeySequence> taken = {WindowShortcuts::settings(), WindowShortcuts::pause(),
+                                       WindowShortcuts::quit()};
     for (const bool paused : {false, true}) {
         store->update([&](AppConfig &config) { config.pickerPaused = paused; });
+        openMenu();
+        const QAction *pause =
+            item(paused ? QStringLiteral("Resume Picker") : QStringLiteral("Pause Picker"));
+        ASSERT_TRUE(pause);
+        EXPECT_EQ(pause->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+P"));
         for (const QAction *command : controller->menu()->actions())
             EXPECT_TRUE(command->shortcut().isEmpty() || taken.contains(command->shortcut()))
                 << shown(command).toStdString();
-        openMenu();
     }
 }
 

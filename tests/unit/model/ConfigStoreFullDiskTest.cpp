@@ -1,8 +1,10 @@
 #include "ConfigStoreFixture.h"
 #include "support/ConfigRecords.h"
+#include "support/LogCapture.h"
 #include "support/RefusedWrites.h"
 
 #include <QImage>
+#include <QProcess>
 
 namespace {
 
@@ -98,6 +100,65 @@ TEST_F(ConfigStoreFullDiskTest, AnIconImportThatCannotBeWrittenFailsAndLeavesNoF
         EXPECT_FALSE(icon.errorDescription.isEmpty());
         EXPECT_TRUE(QDir(iconsFolder()).isEmpty(QDir::Files | QDir::Hidden))
             << QDir(iconsFolder()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+    }
+}
+
+// The folder above the configuration's cannot take a new folder: a read-only file system where
+// mounting is allowed (as root on the CI machine), else a folder without write permission.
+class UnwritableParent {
+public:
+    explicit UnwritableParent(const QString &path) : path_(path) {
+        mounted_ =
+            QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("ro,size=64k"), QStringLiteral("tmpfs"), path}) == 0;
+        if (!mounted_)
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~UnwritableParent() {
+        if (mounted_)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), path_});
+        else
+            QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // The reason the system gives for a folder that cannot be made there.
+    QString reason() const {
+        return mounted_ ? QStringLiteral("Read-only file system")
+                        : QStringLiteral("Permission denied");
+    }
+
+private:
+    QString path_;
+    bool mounted_ = false;
+};
+
+TEST_F(ConfigStoreFullDiskTest, AFolderThatCannotBeMadeIsNamedWithItsReason) {
+    installed = {target("FF", firefox)};
+    QTemporaryDir elsewhere;
+    const QString blocker = elsewhere.filePath(QStringLiteral("file"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    UnwritableParent readOnly(root.path());
+    const struct {
+        const char *what;
+        QString folder;
+        QString failure;
+    } cases[] = {
+        {"an unwritable parent", folder(),
+         QStringLiteral("Couldn't create %1: %2").arg(folder(), readOnly.reason())},
+        {"a file in the way", blocker + QStringLiteral("/Vorlotap"),
+         QStringLiteral("Couldn't create %1/Vorlotap: Not a directory").arg(blocker)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        ConfigStore store(c.folder, ConfigStore::Catalog{[this] { return installed; }, {}, {}});
+
+        EXPECT_EQ(store.saveIssue(), c.failure);
+        EXPECT_TRUE(log.contains(QStringLiteral("config"),
+                                 QStringLiteral("Saving config failed: ") + c.failure));
+        EXPECT_EQ(store.config().targets, installed);
     }
 }
 
