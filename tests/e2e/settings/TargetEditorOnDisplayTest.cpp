@@ -17,12 +17,40 @@ protected:
         ASSERT_TRUE(accessibility.start(*vorlotap, &error)) << error.toStdString();
     }
 
-    QString settingsWindow() {
+    QString visibleWindowNamed(const QString &title) {
         const auto found = vorlotap->run(QStringLiteral("xdotool"),
                                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                          QStringLiteral("--name"), u'^' + settingsTitle + u'$'});
+                                          QStringLiteral("--name"), u'^' + title + u'$'});
         return found.exitCode == 0 ? QString::fromUtf8(found.output.split('\n').first().trimmed())
                                    : QString();
+    }
+
+    // A second launch opens the settings, on the Targets pane with the first target selected;
+    // puts the keyboard on the editor's name field.
+    void openSettingsAtTheNameField() {
+        ASSERT_EQ(vorlotap->send({}).exitCode, 0);
+        ASSERT_TRUE(waitUntil([&] { return !visibleWindowNamed(settingsTitle).isEmpty(); }));
+        const QString window = visibleWindowNamed(settingsTitle);
+        xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), window,
+                 QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("windowsize"),
+                 QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("760")});
+
+        // The editor's name field stands below the preview card in the right column, once the
+        // window has been laid out at its new size.
+        const QPoint nameField(766, 667);
+        const QString nameControl = QStringLiteral("text: Name");
+        QString found;
+        ASSERT_TRUE(waitUntil([&] {
+            return (found = settingsControlAt(*vorlotap, nameField)) == nameControl;
+        })) << found.toStdString()
+            << " where the name field should be";
+        xdotool({QStringLiteral("mousemove"), QString::number(nameField.x()),
+                 QString::number(nameField.y()), QStringLiteral("click"), QStringLiteral("1")});
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        ASSERT_TRUE(waitUntil([&] {
+            return (found = focusedSettingsControl(*vorlotap)) == nameControl;
+        })) << "the keyboard is on "
+            << found.toStdString();
     }
 
     std::optional<AppConfig> writtenConfig() {
@@ -42,30 +70,7 @@ TEST_F(TargetEditorOnDisplayTest,
     config.targets[0].profileDirectory = QStringLiteral("Default");
     ASSERT_NO_FATAL_FAILURE(startWith(config));
 
-    // A second launch opens the settings, on the Targets pane with the first target selected.
-    ASSERT_EQ(vorlotap->send({}).exitCode, 0);
-    ASSERT_TRUE(waitUntil([&] { return !settingsWindow().isEmpty(); }));
-    const QString window = settingsWindow();
-    xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"),
-             QStringLiteral("0"), QStringLiteral("windowsize"), QStringLiteral("--sync"), window,
-             QStringLiteral("1000"), QStringLiteral("760")});
-
-    // The editor's name field stands below the preview card in the right column, once the
-    // window has been laid out at its new size.
-    const QPoint nameField(766, 667);
-    const QString nameControl = QStringLiteral("text: Name");
-    QString found;
-    ASSERT_TRUE(waitUntil([&] {
-        return (found = settingsControlAt(*vorlotap, nameField)) == nameControl;
-    })) << found.toStdString()
-        << " where the name field should be";
-    xdotool({QStringLiteral("mousemove"), QString::number(nameField.x()),
-             QString::number(nameField.y()), QStringLiteral("click"), QStringLiteral("1")});
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    ASSERT_TRUE(waitUntil([&] {
-        return (found = focusedSettingsControl(*vorlotap)) == nameControl;
-    })) << "the keyboard is on "
-        << found.toStdString();
+    ASSERT_NO_FATAL_FAILURE(openSettingsAtTheNameField());
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
     xdotool({QStringLiteral("type"), QStringLiteral("Work Chrome")});
     ASSERT_TRUE(waitUntil([&] {
@@ -119,43 +124,14 @@ void PrintTo(const ChooserOpening &opening, std::ostream *out) {
 }
 
 class ChooserBesidePickerOnDisplayTest : public TargetEditorOnDisplayTest,
-                                         public ::testing::WithParamInterface<ChooserOpening> {
-protected:
-    QString visibleWindowNamed(const QString &title) {
-        const auto found = vorlotap->run(QStringLiteral("xdotool"),
-                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                          QStringLiteral("--name"), u'^' + title + u'$'});
-        return found.exitCode == 0 ? QString::fromUtf8(found.output.split('\n').first().trimmed())
-                                   : QString();
-    }
-};
+                                         public ::testing::WithParamInterface<ChooserOpening> {};
 
 // A link that comes while a chooser is open: the picker above the dialog takes the keys, opens
 // the link as chosen, and the dialog stays for the user to answer.
 TEST_P(ChooserBesidePickerOnDisplayTest, ThePickerTakesTheKeysAndTheChooserStaysOpen) {
     const ChooserOpening &opening = GetParam();
     ASSERT_NO_FATAL_FAILURE(startWith(twoBrowsers()));
-    ASSERT_EQ(vorlotap->send({}).exitCode, 0);
-    ASSERT_TRUE(waitUntil([&] { return !settingsWindow().isEmpty(); }));
-    const QString window = settingsWindow();
-    xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"),
-             QStringLiteral("0"), QStringLiteral("windowsize"), QStringLiteral("--sync"), window,
-             QStringLiteral("1000"), QStringLiteral("760")});
-
-    const QPoint nameField(766, 667);
-    const QString nameControl = QStringLiteral("text: Name");
-    QString found;
-    ASSERT_TRUE(waitUntil([&] {
-        return (found = settingsControlAt(*vorlotap, nameField)) == nameControl;
-    })) << found.toStdString()
-        << " where the name field should be";
-    xdotool({QStringLiteral("mousemove"), QString::number(nameField.x()),
-             QString::number(nameField.y()), QStringLiteral("click"), QStringLiteral("1")});
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    ASSERT_TRUE(waitUntil([&] {
-        return (found = focusedSettingsControl(*vorlotap)) == nameControl;
-    })) << "the keyboard is on "
-        << found.toStdString();
+    ASSERT_NO_FATAL_FAILURE(openSettingsAtTheNameField());
     for (int step = 0; step < opening.tabsFromNameField; ++step)
         xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
     for (const QString &key : opening.keys)
