@@ -234,17 +234,26 @@ struct CancelCase {
 };
 
 class PickerCancelTest : public RadialPickerControllerTest,
-                         public ::testing::WithParamInterface<CancelCase> {};
+                         public ::testing::WithParamInterface<CancelCase> {
+protected:
+    // Presents a link with the case's configuration; the shown targets stay those of the full
+    // configuration even when the case takes the fallback target away.
+    void presentCase() {
+        const CancelCase &c = GetParam();
+        config.openFallbackOnCancel = c.fallbackOnCancel;
+        const QList<BrowserTarget> shown = config.enabledTargets();
+        if (!c.withFallbackTarget) {
+            config.targets.clear();
+            config.fallbackTargetID.reset();
+        }
+        controller.present(link(QStringLiteral("https://example.org/x")), shown, config, {},
+                           c.preview);
+    }
+};
 
 TEST_P(PickerCancelTest, OpensTheSnapshotsFallbackOnlyWhenAskedAndNeverInAPreview) {
     const CancelCase &c = GetParam();
-    config.openFallbackOnCancel = c.fallbackOnCancel;
-    const QList<BrowserTarget> shown = config.enabledTargets();
-    if (!c.withFallbackTarget) {
-        config.targets.clear();
-        config.fallbackTargetID.reset();
-    }
-    controller.present(link(QStringLiteral("https://example.org/x")), shown, config, {}, c.preview);
+    presentCase();
     // A later edit of the configuration does not change the running session.
     config.openFallbackOnCancel = !c.fallbackOnCancel;
 
@@ -266,20 +275,13 @@ INSTANTIATE_TEST_SUITE_P(
         CancelCase{"on in a preview", true, true, true, {}}),
     NamedCases());
 
-class PickerUnansweredTest : public RadialPickerControllerTest,
-                             public ::testing::WithParamInterface<CancelCase> {};
+class PickerUnansweredTest : public PickerCancelTest {};
 
 // Quitting ends the session without an answer: the user did not cancel, so the link goes to the
 // fallback whether or not a cancel would send it there.
 TEST_P(PickerUnansweredTest, OpensTheFallbackWhateverACancelWouldDoButNeverInAPreview) {
     const CancelCase &c = GetParam();
-    config.openFallbackOnCancel = c.fallbackOnCancel;
-    const QList<BrowserTarget> shown = config.enabledTargets();
-    if (!c.withFallbackTarget) {
-        config.targets.clear();
-        config.fallbackTargetID.reset();
-    }
-    controller.present(link(QStringLiteral("https://example.org/x")), shown, config, {}, c.preview);
+    presentCase();
 
     controller.endUnanswered();
 
