@@ -8,24 +8,13 @@ a Value interface, and " [<states>]" with those of focusable, focused, enabled a
 it has. A combo box's own list is left out. Waits (bounded) for the window to appear.
 """
 import sys
-import time
 
 import pyatspi
 
+import read_settings_window
+
 STATES = [("focusable", pyatspi.STATE_FOCUSABLE), ("focused", pyatspi.STATE_FOCUSED),
           ("enabled", pyatspi.STATE_ENABLED), ("sensitive", pyatspi.STATE_SENSITIVE)]
-
-
-def find_window(name):
-    for app in pyatspi.Registry.getDesktop(0):
-        try:
-            for i in range(app.childCount):
-                window = app.getChildAtIndex(i)
-                if window is not None and window.name == name:
-                    return window
-        except Exception:
-            continue
-    return None
 
 
 def number(value):
@@ -54,27 +43,4 @@ def details(node):
     return line
 
 
-def dump(node, depth):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is None:
-            continue
-        print("  " * depth + details(child))
-        if child.getRole() != pyatspi.ROLE_COMBO_BOX:
-            dump(child, depth + 1)
-
-
-def main():
-    deadline = time.monotonic() + 30
-    window = find_window(sys.argv[1])
-    while window is None and time.monotonic() < deadline:
-        time.sleep(0.2)
-        window = find_window(sys.argv[1])
-    if window is None:
-        print("no window named %r" % sys.argv[1])
-        return 1
-    dump(window, 0)
-    return 0
-
-
-sys.exit(main())
+sys.exit(read_settings_window.main(details))

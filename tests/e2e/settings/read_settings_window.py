@@ -24,19 +24,23 @@ def find_window(name):
     return None
 
 
-def dump(node, depth):
+def showing(node):
+    shown = node.getState().contains(pyatspi.STATE_SHOWING)
+    return "%s: %s%s" % (node.getRoleName(), node.name, "" if shown else " (not showing)")
+
+
+def dump(node, depth, describe):
     for i in range(node.childCount):
         child = node.getChildAtIndex(i)
         if child is None:
             continue
-        showing = child.getState().contains(pyatspi.STATE_SHOWING)
-        print("%s%s: %s%s" % ("  " * depth, child.getRoleName(), child.name,
-                              "" if showing else " (not showing)"))
+        print("  " * depth + describe(child))
         if child.getRole() != pyatspi.ROLE_COMBO_BOX:
-            dump(child, depth + 1)
+            dump(child, depth + 1, describe)
 
 
-def main():
+def main(describe):
+    """Prints the window named by the first argument, one node a line as `describe` tells it."""
     deadline = time.monotonic() + 30
     window = find_window(sys.argv[1])
     while window is None and time.monotonic() < deadline:
@@ -45,8 +49,9 @@ def main():
     if window is None:
         print("no window named %r" % sys.argv[1])
         return 1
-    dump(window, 0)
+    dump(window, 0, describe)
     return 0
 
 
-sys.exit(main())
+if __name__ == "__main__":
+    sys.exit(main(showing))
