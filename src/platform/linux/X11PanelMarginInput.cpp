@@ -1,7 +1,8 @@
 #include "platform/linux/X11PanelMarginInput.h"
 
+#include "platform/linux/X11Display.h"
+
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QWindow>
 #include <cmath>
 #include <cstdlib>
@@ -9,12 +10,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-xcb_connection_t *qtConnection() {
-    const auto *x11 =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 // Buttons 4 to 7 are the scroll wheel's steps: no button in Qt's sense.
 Qt::MouseButton buttonOf(xcb_button_t detail) {
@@ -44,7 +39,7 @@ Qt::MouseButtons buttonsOf(uint16_t state) {
 
 } // namespace
 
-X11PanelMarginInput::X11PanelMarginInput() : connection_(qtConnection()) {
+X11PanelMarginInput::X11PanelMarginInput() : connection_(qtX11Connection()) {
     if (!connection_)
         return;
     root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;

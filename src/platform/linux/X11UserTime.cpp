@@ -1,7 +1,8 @@
 #include "platform/linux/X11UserTime.h"
 
+#include "platform/linux/X11Display.h"
+
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QHostInfo>
 #include <cstdlib>
 #include <cstring>
@@ -29,16 +30,10 @@ int xinputOpcode(xcb_connection_t *connection) {
     return opcode;
 }
 
-xcb_connection_t *qtConnection() {
-    const auto *x11 =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 } // namespace
 
 X11UserTime::X11UserTime() {
-    xcb_connection_t *connection = qtConnection();
+    xcb_connection_t *connection = qtX11Connection();
     if (!connection)
         return;
     xinputOpcode_ = xinputOpcode(connection);
