@@ -27,9 +27,9 @@ public:
     bool isDefaultBrowser() const;
     // Makes Vorlotap the default for http, then https; defaultBrowserDidChange() follows once the
     // request has ended, whatever its outcome. The https handler it replaces is remembered as
-    // the safe fallback's browser; when it cannot be, nothing is changed and `onFailure` hears
-    // why. Without its desktop entry (started from a build folder, say),
-    // the entry is installed first. `onFailure` hears why Vorlotap did not become the default.
+    // the safe fallback's browser; when it cannot be, nothing is changed. Without its desktop
+    // entry (started from a build folder, say), the entry is installed first. `onFailure` hears
+    // why Vorlotap did not become the default.
     void setAsDefaultBrowser(FailureReport onFailure = {});
     // The desktop's page for choosing the default browser; logged when there is none.
     void openDefaultBrowserSettings();
