@@ -2,7 +2,6 @@
 
 #include "platform/GlobalClickMonitor.h"
 
-#include <QPointF>
 #include <functional>
 #include <memory>
 
