@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
@@ -73,6 +74,22 @@ int claimInstance(const QString &directory) {
     if (descriptor >= 0)
         close(descriptor);
     return -1;
+}
+
+// Whether a running or starting instance holds the claim in `directory`. Makes nothing there.
+bool isClaimed(const QString &directory) {
+    const QByteArray path = QFile::encodeName(lockPathIn(directory));
+    const int descriptor = open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0)
+        return false;
+    const bool held = flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(descriptor);
+    return held;
+}
+
+// The folder a launch uses when XDG_RUNTIME_DIR names none.
+QString temporaryDirectory() {
+    return QDir::tempPath() + QStringLiteral("/vorlotap-") + QString::number(getuid());
 }
 
 bool writeAll(int descriptor, const QByteArray &bytes) {
@@ -162,7 +179,7 @@ QString runtimeDirectory(QString *error, QString *fallbackReason) {
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isFolder(runtime)) {
         directory = runtime + QStringLiteral("/vorlotap");
     } else {
-        directory = QDir::tempPath() + QStringLiteral("/vorlotap-") + QString::number(getuid());
+        directory = temporaryDirectory();
         // A session that ended long ago can leave its runtime folder's name behind.
         if (fallbackReason && !runtime.isEmpty())
             *fallbackReason = QStringLiteral("XDG_RUNTIME_DIR (%1) is not a folder; later "
@@ -212,26 +229,41 @@ Startup start(const InstanceMessage &message, int waitMs) {
     if (directory.isEmpty())
         return startup;
     startup.socketPath = socketPathIn(directory);
+    // An instance that started while XDG_RUNTIME_DIR named no folder listens in the temporary
+    // folder, though the folder the variable names may have been made since (Qt makes it as it
+    // starts): a later launch looks for that instance there too.
+    QString elsewhere;
+    QString ignored;
+    if (directory != temporaryDirectory() && isFolder(temporaryDirectory()) &&
+        isPrivateFolder(QFile::encodeName(temporaryDirectory()), &ignored))
+        elsewhere = temporaryDirectory();
+    QStringList sockets{startup.socketPath};
+    if (!elsewhere.isEmpty())
+        sockets << socketPathIn(elsewhere);
     const qint64 deadline = nowMs() + waitMs;
     for (;;) {
-        switch (deliver(startup.socketPath, message)) {
-        case Delivery::delivered:
-            startup.role = Startup::Role::handedOff;
-            return startup;
-        case Delivery::unanswered:
-            // The whole message went over: sending it again could open a link twice.
-            startup.error = handedOverWithoutAnswer(message);
-            return startup;
-        case Delivery::unreachable:
-        case Delivery::refused:
-            // A quitting instance hangs up on messages it will not act on: the launch that
-            // claims the instance after it takes the message instead.
-            break;
+        for (const QString &socket : std::as_const(sockets)) {
+            switch (deliver(socket, message)) {
+            case Delivery::delivered:
+                startup.role = Startup::Role::handedOff;
+                return startup;
+            case Delivery::unanswered:
+                // The whole message went over: sending it again could open a link twice.
+                startup.error = handedOverWithoutAnswer(message);
+                return startup;
+            case Delivery::unreachable:
+            case Delivery::refused:
+                // A quitting instance hangs up on messages it will not act on: the launch that
+                // claims the instance after it takes the message instead.
+                break;
+            }
         }
-        startup.claimDescriptor = claimInstance(directory);
-        if (startup.claimDescriptor >= 0) {
-            startup.role = Startup::Role::primary;
-            return startup;
+        if (elsewhere.isEmpty() || !isClaimed(elsewhere)) {
+            startup.claimDescriptor = claimInstance(directory);
+            if (startup.claimDescriptor >= 0) {
+                startup.role = Startup::Role::primary;
+                return startup;
+            }
         }
         // Another launch holds the claim and is still starting, or the running instance is
         // making its socket again after it was deleted: its socket comes soon.

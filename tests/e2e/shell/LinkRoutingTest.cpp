@@ -39,6 +39,8 @@ protected:
         }
         return std::nullopt;
     }
+
+    void expectAStaleRuntimeFolderFallsBack(const QString &gone);
 };
 
 TEST_F(LinkRoutingTest, ARuleSendsTheLinkStraightToItsBrowser) {
@@ -93,11 +95,9 @@ TEST_F(LinkRoutingTest, TheLinkThatStartsVorlotapIsRouted) {
     EXPECT_EQ(launchesAfter(1), expected);
 }
 
-TEST_F(LinkRoutingTest, AStaleRuntimeFolderFallsBackToThePrivateTemporaryOne) {
-    // The runtime folder of a session that is gone, as a terminal or service left over from it
-    // still names. Its parent is gone too, as /run/user is closed to the user, so that nothing
-    // can make it again.
-    const QString gone = vorlotap->runtimeDir() + QStringLiteral("/gone/1000");
+// Vorlotap started with XDG_RUNTIME_DIR naming `gone`, a folder that is not there: it listens in a
+// private folder of the temporary folder, and later launches reach it.
+void LinkRoutingTest::expectAStaleRuntimeFolderFallsBack(const QString &gone) {
     vorlotap->setEnvironmentValue(QStringLiteral("XDG_RUNTIME_DIR"), gone);
     QTemporaryDir temporary;
     ASSERT_TRUE(temporary.isValid());
@@ -116,11 +116,29 @@ TEST_F(LinkRoutingTest, AStaleRuntimeFolderFallsBackToThePrivateTemporaryOne) {
                   ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
                     QFile::WriteUser | QFile::ExeUser),
               QFile::Permissions());
-    // Later launches of the same session reach it there.
-    const QString later = QStringLiteral("https://example.org/later");
-    ASSERT_EQ(vorlotap->send({later}).exitCode, 0);
-    EXPECT_EQ(launchesAfter(2).value(1), StandInLaunch({QStringLiteral("google-chrome"), {later}}));
+    // Later launches of the same session reach it there, and none becomes a second instance.
+    const QString later[] = {QStringLiteral("https://example.org/later"),
+                             QStringLiteral("https://example.org/last")};
+    for (int i = 0; i < 2; ++i) {
+        const VorlotapProcess::Result sent = vorlotap->send({later[i]});
+        ASSERT_EQ(sent.exitCode, 0) << sent.output.toStdString();
+        EXPECT_EQ(launchesAfter(2 + i).value(1 + i),
+                  StandInLaunch({QStringLiteral("google-chrome"), {later[i]}}));
+    }
     EXPECT_TRUE(vorlotap->isRunning());
+}
+
+TEST_F(LinkRoutingTest, AStaleRuntimeFolderFallsBackToThePrivateTemporaryOne) {
+    // The runtime folder of a session that is gone, as a terminal or service left over from it
+    // still names. Its parent is gone too, as /run/user is closed to the user, so that nothing
+    // can make it again.
+    expectAStaleRuntimeFolderFallsBack(vorlotap->runtimeDir() + QStringLiteral("/gone/1000"));
+}
+
+TEST_F(LinkRoutingTest, AStaleRuntimeFolderThatIsMadeAgainStillLeadsToTheInstance) {
+    // A runtime folder whose parent is open, as a cleaned-up one in /tmp: Qt makes it again as
+    // Vorlotap starts, after Vorlotap chose the temporary folder.
+    expectAStaleRuntimeFolderFallsBack(vorlotap->runtimeDir() + QStringLiteral("/gone"));
 }
 
 TEST_F(LinkRoutingTest, ThePickerOpensTheTargetOfTheDigitKey) {
