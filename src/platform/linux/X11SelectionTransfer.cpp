@@ -1,5 +1,7 @@
 #include "platform/linux/X11SelectionTransfer.h"
 
+#include "platform/linux/X11Display.h"
+
 #include <QSet>
 #include <QString>
 
@@ -257,11 +259,7 @@ QList<QByteArray> X11SelectionTransfer::atomNames(const QList<xcb_atom_t> &atoms
 xcb_atom_t X11SelectionTransfer::atom(const QByteArray &name) {
     if (const auto known = atoms_.constFind(name); known != atoms_.cend())
         return *known;
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, name.size(), name.constData()), nullptr),
-        &std::free);
-    const xcb_atom_t interned = reply ? reply->atom : XCB_NONE;
+    const xcb_atom_t interned = internXcbAtom(connection_, name);
     if (interned != XCB_NONE)
         atoms_.insert(name, interned);
     return interned;

@@ -20,21 +20,13 @@ struct Connection {
     xcb_window_t root = XCB_NONE;
 };
 
-xcb_atom_t atom(xcb_connection_t *connection, const char *name) {
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : XCB_NONE;
-}
-
 std::optional<std::uint32_t> cardinal(const Connection &connection, xcb_window_t window,
                                       const char *name) {
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(connection.xcb,
                                xcb_get_property(connection.xcb, 0, window,
-                                                atom(connection.xcb, name), XCB_ATOM_CARDINAL, 0,
-                                                1),
+                                                internXcbAtom(connection.xcb, name),
+                                                XCB_ATOM_CARDINAL, 0, 1),
                                nullptr),
         &std::free);
     if (!reply || xcb_get_property_value_length(reply.get()) < int(sizeof(std::uint32_t)))
@@ -71,7 +63,7 @@ void askWindowManager(const Connection &connection, xcb_window_t window, const c
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = window;
-    event.type = atom(connection.xcb, message);
+    event.type = internXcbAtom(connection.xcb, message);
     event.data.data32[0] = first;
     event.data.data32[1] = second;
     xcb_send_event(connection.xcb, 0, connection.root,
