@@ -232,11 +232,11 @@ Startup start(const InstanceMessage &message, int waitMs) {
     // An instance that started while XDG_RUNTIME_DIR named no folder listens in the temporary
     // folder, though the folder the variable names may have been made since (Qt makes it as it
     // starts): a later launch looks for that instance there too.
-    QString elsewhere;
+    QString elsewhere = temporaryDirectory();
     QString ignored;
-    if (directory != temporaryDirectory() && isFolder(temporaryDirectory()) &&
-        isPrivateFolder(QFile::encodeName(temporaryDirectory()), &ignored))
-        elsewhere = temporaryDirectory();
+    if (elsewhere == directory || !isFolder(elsewhere) ||
+        !isPrivateFolder(QFile::encodeName(elsewhere), &ignored))
+        elsewhere.clear();
     QStringList sockets{startup.socketPath};
     if (!elsewhere.isEmpty())
         sockets << socketPathIn(elsewhere);
