@@ -50,6 +50,11 @@ int answerOnceFinished(const QMessageBox &box, const QList<QPushButton *> &butto
 
 } // namespace
 
+MessageBoxAlertPresenter::~MessageBoxAlertPresenter() {
+    for (const QPointer<QMessageBox> &box : std::as_const(presented_))
+        delete box.data();
+}
+
 int MessageBoxAlertPresenter::runModal(const Alert &alert) {
     QMessageBox box;
     const QList<QPushButton *> buttons = setUp(box, alert);
@@ -66,6 +71,8 @@ void MessageBoxAlertPresenter::present(const Alert &alert, std::function<void(in
         if (done)
             done(answerOnceFinished(*box, buttons));
     });
+    presented_.removeAll(nullptr);
+    presented_.append(box);
     box->show();
     if (alert.activatesApplication) {
         box->raise();

@@ -150,4 +150,18 @@ TEST(MessageBoxAlertPresenterTest, AnswersLaterWithoutBlockingOtherWindows) {
     }
 }
 
+// Alerts still open at quit go with the presenter, unanswered, instead of outliving it.
+TEST(MessageBoxAlertPresenterTest, AlertsStillOpenGoWithThePresenter) {
+    std::optional<int> answer;
+    QPointer<QMessageBox> box;
+    {
+        MessageBoxAlertPresenter presenter;
+        presenter.present(unreadableConfig, [&](int chosen) { answer = chosen; });
+        box = shownAlert();
+        ASSERT_NE(box, nullptr);
+    }
+    EXPECT_TRUE(box.isNull());
+    EXPECT_FALSE(answer);
+}
+
 } // namespace
