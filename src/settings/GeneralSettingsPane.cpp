@@ -90,6 +90,13 @@ GeneralSettingsPane::GeneralSettingsPane(SettingsServices &services, bool isDefa
     syncStatus();
 }
 
+// The children go after this body, and a recorder in the middle of a recording gives the hotkey
+// back as it goes: what the monitor and the store then signal must not reach a pane half gone.
+GeneralSettingsPane::~GeneralSettingsPane() {
+    disconnect(&services_.hotkey, nullptr, this, nullptr);
+    disconnect(&services_.store, nullptr, this, nullptr);
+}
+
 CorvelCard *GeneralSettingsPane::card(const QString &title, const QString &symbol, int spacing) {
     auto *card = new CorvelCard(14);
     card->contentLayout()->setSpacing(spacing);

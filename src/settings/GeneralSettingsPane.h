@@ -24,6 +24,7 @@ class GeneralSettingsPane : public QWidget {
     Q_OBJECT
 public:
     GeneralSettingsPane(SettingsServices &services, bool isDefault, QWidget *parent = nullptr);
+    ~GeneralSettingsPane() override;
 
     // Reads the login item and the accessibility trust again (on every
     // activation), and tries again for a shortcut another program held.

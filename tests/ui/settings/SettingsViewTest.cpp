@@ -3,6 +3,8 @@
 #include "settings/CapsuleTabButton.h"
 #include "settings/ConfigIssueBanner.h"
 #include "settings/CorvelSwitch.h"
+#include "settings/GeneralSettingsPane.h"
+#include "settings/HotkeyRecorderView.h"
 #include "settings/StatusPillButton.h"
 #include "settings/TargetListModel.h"
 #include "settings/TargetRowWidget.h"
@@ -253,6 +255,26 @@ TEST_F(SettingsViewTest, OnlyTheChosenPaneExistsAndStartsAfresh) {
     ASSERT_TRUE(targetsPane());
     EXPECT_EQ(targetsPane()->model().selectedTargetID(), QStringLiteral("A"));
     EXPECT_FALSE(targetsPane()->model().detectMessage());
+}
+
+// Leaving the General pane in the middle of a recording gives the hotkey back; the pane hears
+// nothing of it while it goes (the sanitizers catch a call on a pane half destroyed).
+TEST_F(SettingsViewTest, ATabChangeDuringARecordingGivesTheHotkeyBack) {
+    AppConfig config = threeTargets();
+    config.plainTextHotkeyEnabled = true;
+    show(config);
+    hotkey.start();
+    ASSERT_TRUE(carbon.registered);
+    QTest::mouseClick(view->tabButton(SettingsTab::general), Qt::LeftButton);
+    auto *general = qobject_cast<GeneralSettingsPane *>(view->pane());
+    ASSERT_TRUE(general);
+    QTest::mouseClick(general->recorder(), Qt::LeftButton);
+    ASSERT_TRUE(general->recorder()->isRecording());
+    EXPECT_FALSE(carbon.registered) << "the hotkey rests while a shortcut is recorded";
+
+    QTest::mouseClick(view->tabButton(SettingsTab::targets), Qt::LeftButton);
+    EXPECT_TRUE(targetsPane());
+    EXPECT_TRUE(carbon.registered);
 }
 
 TEST_F(SettingsViewTest, ActivationReadsTheDefaultBrowserAgain) {
