@@ -304,4 +304,48 @@ TEST_F(LifecycleTest, TheUsersOwnLoginItemSurvivesEveryStart) {
     }
 }
 
+// Xfce's and KDE's startup settings switch Vorlotap's login item off by writing Hidden=true into
+// its entry, GNOME's by writing X-GNOME-Autostart-enabled=false. That is the user's "off": the
+// start leaves the entry as the desktop left it and launchAtLogin follows, said in the log.
+TEST_F(LifecycleTest, ALoginItemTheDesktopSwitchedOffStaysOff) {
+    const struct {
+        const char *desktop;
+        QByteArray switchedOff;
+    } cases[] = {
+        {"Xfce and KDE", "Hidden=true\n"},
+        {"GNOME", "X-GNOME-Autostart-enabled=false\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.desktop);
+        VorlotapProcess vorlotap(xvfb.display());
+        const QString entry = vorlotap.configHome() + QStringLiteral("/autostart/vorlotap.desktop");
+        const QByteArray written = "[Desktop Entry]\nType=Application\nName=Vorlotap\n"
+                                   "# Vorlotap starts with the session\nExec=" VORLOTAP_BINARY
+                                   "\nX-Vorlotap-Autostart=true\n" +
+                                   c.switchedOff;
+        QDir().mkpath(QFileInfo(entry).absolutePath());
+        QFile file(entry);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(written);
+        file.close();
+        AppConfig config = AppConfig::defaultConfig();
+        config.launchAtLogin = true;
+        vorlotap.writeConfig(*config.encodedData());
+        vorlotap.setUserDefault(UserDefaults::hasCompletedFirstRunKey, true);
+
+        ASSERT_TRUE(vorlotap.start());
+        ASSERT_TRUE(vorlotap.waitUntilReady());
+
+        EXPECT_TRUE(waitUntil([&] {
+            const auto saved = AppConfig::decode(vorlotap.readConfig());
+            return saved && !saved.config->launchAtLogin;
+        }));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), written);
+        file.close();
+        EXPECT_EQ(vorlotap.log().count(QStringLiteral("switched the login item")), 1)
+            << vorlotap.log().toStdString();
+    }
+}
+
 } // namespace
