@@ -32,6 +32,7 @@ TEST(OwnDesktopEntryTest, AnInstalledEntryRunsTheProgramAndCanBecomeTheDefault) 
     EXPECT_TRUE(text.contains("\nExec=\"" + QFile::encodeName(program) + "\" %U\n"))
         << text.constData();
     EXPECT_TRUE(text.contains("x-scheme-handler/https;")) << text.constData();
+    EXPECT_TRUE(text.contains(";text/html;application/xhtml+xml;")) << text.constData();
     EXPECT_TRUE(QFile::exists(desktop.dataHome() + "/mime/packages/vorlotap-link-files.xml"));
 
     std::optional<bool> known;
@@ -41,6 +42,11 @@ TEST(OwnDesktopEntryTest, AnInstalledEntryRunsTheProgramAndCanBecomeTheDefault) 
     EXPECT_EQ(handlers.setDefaultHandler(QStringLiteral("https"), QStringLiteral("vorlotap")),
               std::nullopt);
     EXPECT_EQ(handlers.defaultHandler(QStringLiteral("https")), QStringLiteral("vorlotap"));
+    for (const QString &type :
+         {QStringLiteral("text/html"), QStringLiteral("application/xhtml+xml")}) {
+        EXPECT_EQ(handlers.setDefaultHandler(type, QStringLiteral("vorlotap")), std::nullopt);
+        EXPECT_EQ(handlers.defaultHandler(type), QStringLiteral("vorlotap")) << type.toStdString();
+    }
 }
 
 // A write cut short (a full disk) fails the install and leaves the entry that was there whole.
