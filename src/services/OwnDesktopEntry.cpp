@@ -139,7 +139,7 @@ bool OwnDesktopEntry::isUsersOwnEntry() const {
 
 std::optional<QString> OwnDesktopEntry::install() const {
     if (isUsersOwnEntry())
-        return QStringLiteral("Your own desktop entry %1 is not one the desktop can use: %2. "
+        return QStringLiteral("your own desktop entry %1 is not one the desktop can use: %2. "
                               "Vorlotap leaves it as you wrote it; change it there, or remove it "
                               "so that Vorlotap can write its own.")
             .arg(entryPath(), whyNotUsable(entryPath()));
