@@ -36,16 +36,20 @@ QVariant value(const char *key, const QVariant &fallback) {
     return QSettings(filePath(), QSettings::IniFormat).value(QString::fromLatin1(key), fallback);
 }
 
+bool setValue(const char *key, const QVariant &value) {
+    return setValues({{QString::fromLatin1(key), value}});
+}
+
 // Written here rather than by QSettings, whose buffered write can fail only in the final flush
 // and then still puts the short file in place of the old one.
-bool setValue(const char *key, const QVariant &value) {
+bool setValues(const QVariantMap &newValues) {
     const QString path = filePath();
     std::optional<QVariantMap> values = storedValues(path);
     if (!values) {
         qCWarning(lcState, "Saving state failed: %s could not be read", qUtf8Printable(path));
         return false;
     }
-    values->insert(QString::fromLatin1(key), value);
+    values->insert(newValues);
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (const std::optional<QString> failure =
             writeFileCompletely(path, iniSettingsText(*values))) {

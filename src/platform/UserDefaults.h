@@ -13,6 +13,11 @@ inline constexpr const char *settingsFrameKey = "VorlotapSettings";
 // The desktop id that handled https before Vorlotap made itself the default browser: the safe
 // fallback's browser.
 inline constexpr const char *previousDefaultBrowserKey = "Vorlotap.previousDefaultBrowser";
+// The desktop ids that handled http links, HTML and XHTML files before. A state file of a version
+// before these keys holds only the https one, which then stands for each of them.
+inline constexpr const char *previousHttpHandlerKey = "Vorlotap.previousHttpHandler";
+inline constexpr const char *previousHtmlHandlerKey = "Vorlotap.previousHtmlHandler";
+inline constexpr const char *previousXhtmlHandlerKey = "Vorlotap.previousXhtmlHandler";
 
 // $XDG_CONFIG_HOME/vorlotap-state.conf (default ~/.config).
 QString filePath();
@@ -25,5 +30,7 @@ QVariant value(const char *key, const QVariant &fallback = {});
 // it cannot be written completely (a full disk), the failure is logged, the file stays as it was
 // and the result is false.
 bool setValue(const char *key, const QVariant &value);
+// Stores every value of `values` (by key) in one replacement of the file: all or none.
+bool setValues(const QVariantMap &values);
 
 } // namespace UserDefaults

@@ -10,6 +10,26 @@
 
 namespace {
 
+// What the default browser handles, in the order Vorlotap takes it, with the state key under
+// which the application it replaces is remembered.
+struct WebType {
+    const char *type;
+    const char *previousHandlerKey;
+};
+constexpr WebType webTypes[] = {
+    {"http", UserDefaults::previousHttpHandlerKey},
+    {"https", UserDefaults::previousDefaultBrowserKey},
+    {"text/html", UserDefaults::previousHtmlHandlerKey},
+    {"application/xhtml+xml", UserDefaults::previousXhtmlHandlerKey},
+};
+
+// The application remembered for the type; a state file from before the per-type keys holds only
+// https's, which stands for every type.
+QString rememberedHandler(const WebType &webType) {
+    const QString https = UserDefaults::value(UserDefaults::previousDefaultBrowserKey).toString();
+    return UserDefaults::value(webType.previousHandlerKey, https).toString();
+}
+
 void report(const DefaultBrowserService::FailureReport &onFailure, const QString &why) {
     if (onFailure)
         onFailure(QStringLiteral("Vorlotap couldn\u2019t become the default browser: ") + why);
@@ -28,18 +48,19 @@ bool DefaultBrowserService::isDefaultBrowser() const {
 }
 
 void DefaultBrowserService::setAsDefaultBrowser(FailureReport onFailure) {
-    // Without it, the safe fallback would send links to another browser than before.
-    if (const std::optional<QString> previous = unrememberedPreviousBrowser()) {
+    // Without them, the safe fallback would send links to another browser than before.
+    if (const QStringList previous = unrememberedPreviousHandlers(); !previous.isEmpty()) {
+        const QString names = previous.join(QStringLiteral(", "));
         qCWarning(lcLoginItem,
                   "The default browser stays as it is: the one it replaces, %s, could not be "
                   "remembered",
-                  qUtf8Printable(*previous));
+                  qUtf8Printable(names));
         report(onFailure,
                QStringLiteral("it could not note down the browser it replaces (%1) in %2, so "
                               "links it cannot route would no longer reach that browser. Nothing "
                               "was changed; make room on the disk or make the file writable, "
                               "then try again.")
-                   .arg(*previous, UserDefaults::filePath()));
+                   .arg(names, UserDefaults::filePath()));
         announceLater();
         return;
     }
@@ -64,15 +85,19 @@ void DefaultBrowserService::installEntryThenSetDefaults(const FailureReport &onF
     });
 }
 
+// A refused http request opens the desktop's settings page, where the user can choose; a later
+// refusal is only reported.
 void DefaultBrowserService::setDefaults(const FailureReport &onFailure) {
-    if (const auto error = handlers_.setDefaultHandler(QStringLiteral("http"), ownDesktopID_)) {
-        qCWarning(lcLoginItem) << "Default browser change for http failed:" << *error;
-        report(onFailure, *error);
-        openDefaultBrowserSettings();
-    } else if (const auto httpsError =
-                   handlers_.setDefaultHandler(QStringLiteral("https"), ownDesktopID_)) {
-        qCWarning(lcLoginItem) << "Default browser change for https failed:" << *httpsError;
-        report(onFailure, *httpsError);
+    for (const WebType &webType : webTypes) {
+        const QString type = QString::fromLatin1(webType.type);
+        if (const auto error = handlers_.setDefaultHandler(type, ownDesktopID_)) {
+            qCWarning(lcLoginItem, "Default browser change for %s failed: %s", webType.type,
+                      qUtf8Printable(*error));
+            report(onFailure, *error);
+            if (&webType == &webTypes[0])
+                openDefaultBrowserSettings();
+            break;
+        }
     }
     announceLater();
 }
@@ -82,16 +107,24 @@ void DefaultBrowserService::openDefaultBrowserSettings() {
         qCWarning(lcLoginItem) << "This desktop has no settings page for the default browser";
 }
 
-// The browser that had https links before is where the safe fallback sends them now. Its desktop
-// id when it could not be stored; none when it is stored or there is none to store.
-std::optional<QString> DefaultBrowserService::unrememberedPreviousBrowser() const {
-    const auto previous = handlers_.defaultHandler(QStringLiteral("https"));
-    if (!previous || previous->compare(ownDesktopID_, Qt::CaseInsensitive) == 0 ||
-        UserDefaults::value(UserDefaults::previousDefaultBrowserKey).toString() == *previous)
-        return std::nullopt;
-    if (!UserDefaults::setValue(UserDefaults::previousDefaultBrowserKey, *previous))
-        return previous;
-    return std::nullopt;
+// The applications that had each type before are remembered, https's as the safe fallback's
+// browser, all in one write. The desktop ids that could not be, each once; none when every one
+// is stored or there is none to store.
+QStringList DefaultBrowserService::unrememberedPreviousHandlers() const {
+    QVariantMap toRemember;
+    QStringList previousHandlers;
+    for (const WebType &webType : webTypes) {
+        const auto previous = handlers_.defaultHandler(QString::fromLatin1(webType.type));
+        if (!previous || previous->compare(ownDesktopID_, Qt::CaseInsensitive) == 0 ||
+            rememberedHandler(webType) == *previous)
+            continue;
+        toRemember.insert(QString::fromLatin1(webType.previousHandlerKey), *previous);
+        if (!previousHandlers.contains(*previous))
+            previousHandlers.append(*previous);
+    }
+    if (toRemember.isEmpty() || UserDefaults::setValues(toRemember))
+        return {};
+    return previousHandlers;
 }
 
 // Listeners re-check the desktop; they hear of it after this call has returned, as they would

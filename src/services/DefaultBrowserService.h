@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -25,9 +26,10 @@ public:
 
     // True when https links go to Vorlotap. Asks the desktop at every call.
     bool isDefaultBrowser() const;
-    // Makes Vorlotap the default for http, then https; defaultBrowserDidChange() follows once the
-    // request has ended, whatever its outcome. The https handler it replaces is remembered as
-    // the safe fallback's browser; when it cannot be, nothing is changed. Without its desktop
+    // Makes Vorlotap the default for http, then https, then HTML and XHTML files, as far as the
+    // desktop allows; defaultBrowserDidChange() follows once the request has ended, whatever its
+    // outcome. The handler it replaces for each is remembered, https's as the safe fallback's
+    // browser; when they cannot be, nothing is changed. Without its desktop
     // entry (started from a build folder, say), the entry is installed first. `onFailure` hears
     // why Vorlotap did not become the default.
     void setAsDefaultBrowser(FailureReport onFailure = {});
@@ -39,7 +41,7 @@ Q_SIGNALS:
     void defaultBrowserDidChange();
 
 private:
-    std::optional<QString> unrememberedPreviousBrowser() const;
+    QStringList unrememberedPreviousHandlers() const;
     void installEntryThenSetDefaults(const FailureReport &onFailure);
     void setDefaults(const FailureReport &onFailure);
     void announceLater();

@@ -3,6 +3,7 @@
 #include "platform/CompleteFileWrite.h"
 #include "platform/DesktopExec.h"
 #include "platform/Log.h"
+#include "services/DesktopEntryLines.h"
 #include "services/DesktopEntryQuoting.h"
 
 #include <QCoreApplication>
@@ -18,21 +19,29 @@ namespace {
 
 const QString entryName = QStringLiteral("autostart/vorlotap.desktop");
 
+bool booleanValue(GKeyFile *file, const char *key, bool fallback) {
+    GError *error = nullptr;
+    const bool value = g_key_file_get_boolean(file, "Desktop Entry", key, &error);
+    if (!error)
+        return value;
+    g_error_free(error);
+    return fallback;
+}
+
+bool isHidden(GKeyFile *file) {
+    return booleanValue(file, "Hidden", false);
+}
+
+bool isGnomeAutostartEnabled(GKeyFile *file) {
+    return booleanValue(file, "X-GNOME-Autostart-enabled", true);
+}
+
 // Hidden=true, or GNOME's X-GNOME-Autostart-enabled=false. An unreadable entry starts nothing.
 bool isSwitchedOff(const QString &path) {
     GKeyFile *file = g_key_file_new();
-    const auto readBoolean = [file](const char *key, bool fallback) {
-        GError *error = nullptr;
-        const bool value = g_key_file_get_boolean(file, "Desktop Entry", key, &error);
-        if (!error)
-            return value;
-        g_error_free(error);
-        return fallback;
-    };
     const bool off = !g_key_file_load_from_file(file, QFile::encodeName(path).constData(),
                                                 G_KEY_FILE_NONE, nullptr) ||
-                     readBoolean("Hidden", false) ||
-                     !readBoolean("X-GNOME-Autostart-enabled", true);
+                     isHidden(file) || !isGnomeAutostartEnabled(file);
     g_key_file_free(file);
     return off;
 }
@@ -50,6 +59,11 @@ QString stringValue(GKeyFile *file, const char *key) {
 QStringList execArguments(GKeyFile *file) {
     return DesktopExec::tokenize(stringValue(file, "Exec")).value_or(QStringList());
 }
+
+// The keys Vorlotap writes into its entry; any other line in it is the user's.
+const QList<QByteArray> ownKeys = {"Type",   "Name",     "Comment",   "Exec",
+                                   "Icon",   "Terminal", "NoDisplay", "X-GNOME-Autostart-enabled",
+                                   "Hidden", ownEntryKey};
 
 // The entry as Vorlotap writes it for `exec` (already quoted), without our key when `marked` is
 // false, as versions before the key wrote it.
@@ -151,8 +165,10 @@ bool LaunchAtLoginService::setEnabled(bool enabled) const {
     }
     if (enabled)
         return writeEntry(false);
-    // A system-wide entry would still start us: only a Hidden user entry overrides it.
-    if (hasSystemEntry())
+    // A system-wide entry would still start us: only a Hidden user entry overrides it. Lines the
+    // user added to our entry stay, in an entry switched off.
+    const std::optional<OwnEntry> own = ownEntry();
+    if (hasSystemEntry() || (own && DesktopEntryLines::hasLinesBesides(own->text, ownKeys)))
         return writeEntry(true);
     QFile entry(entryPath());
     if (entry.exists() && !entry.remove()) {
@@ -163,32 +179,43 @@ bool LaunchAtLoginService::setEnabled(bool enabled) const {
 }
 
 bool LaunchAtLoginService::followExecutable() const {
-    const std::optional<KeyFile> file = ownEntry();
-    if (!file)
+    const std::optional<OwnEntry> own = ownEntry();
+    if (!own)
         return true;
-    const QStringList arguments = execArguments(file->get());
+    const QStringList arguments = execArguments(own->file.get());
     if (!arguments.isEmpty() && isSameProgram(arguments.first(), executable_))
         return true;
     qCInfo(lcLoginItem, "The login item started %s; it now starts %s",
            qUtf8Printable(arguments.value(0)), qUtf8Printable(executable_));
-    return writeEntry(false);
+    // Only the program changes: the entry stays switched on or off as it was.
+    return writeText(DesktopEntryLines::withValues(
+        own->text, {{"Exec", DesktopEntryQuoting::execArgument(executable_).toUtf8()},
+                    {ownEntryKey, "true"}}));
 }
 
 bool LaunchAtLoginService::isUsersOwnEntry() const {
-    return QFileInfo::exists(entryPath()) && !ownEntry();
+    return QFileInfo(entryPath()).isSymLink() || (QFileInfo::exists(entryPath()) && !ownEntry());
 }
 
-std::optional<LaunchAtLoginService::KeyFile> LaunchAtLoginService::ownEntry() const {
+bool LaunchAtLoginService::isSwitchedOffByDesktop() const {
+    const std::optional<OwnEntry> own = ownEntry();
+    return own && isHidden(own->file.get()) == isGnomeAutostartEnabled(own->file.get());
+}
+
+std::optional<LaunchAtLoginService::OwnEntry> LaunchAtLoginService::ownEntry() const {
+    // A link in the entry's place is one the user made, to an entry kept elsewhere.
+    if (QFileInfo(entryPath()).isSymLink())
+        return std::nullopt;
     QFile entry(entryPath());
     if (!entry.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = entry.readAll();
+    QByteArray bytes = entry.readAll();
     KeyFile file(g_key_file_new());
     if (!g_key_file_load_from_data(file.get(), bytes.constData(), bytes.size(), G_KEY_FILE_NONE,
                                    nullptr) ||
         !isOwnEntry(file.get(), bytes))
         return std::nullopt;
-    return file;
+    return OwnEntry{std::move(file), std::move(bytes)};
 }
 
 bool LaunchAtLoginService::hasSystemEntry() const {
@@ -199,10 +226,18 @@ bool LaunchAtLoginService::hasSystemEntry() const {
     return false;
 }
 
+// Our entry takes every key we write and keeps the lines the user added; a new one is written
+// whole.
 bool LaunchAtLoginService::writeEntry(bool hidden) const {
+    const QByteArray text = entryText(DesktopEntryQuoting::execArgument(executable_), hidden, true);
+    const std::optional<OwnEntry> own = ownEntry();
+    return writeText(own ? DesktopEntryLines::withValues(own->text, DesktopEntryLines::values(text))
+                         : text);
+}
+
+bool LaunchAtLoginService::writeText(const QByteArray &text) const {
     QDir().mkpath(QFileInfo(entryPath()).absolutePath());
-    const std::optional<QString> failure = writeFileCompletely(
-        entryPath(), entryText(DesktopEntryQuoting::execArgument(executable_), hidden, true));
+    const std::optional<QString> failure = writeFileCompletely(entryPath(), text);
     if (!failure)
         return true;
     qCWarning(lcLoginItem).noquote() << "Login item change failed:" << *failure;

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <memory>
+
+#include <glib.h>
 
 namespace {
 
@@ -23,6 +26,74 @@ std::optional<QString> writeFile(const QString &path, const QByteArray &bytes) {
     if (const std::optional<QString> failure = writeFileCompletely(path, bytes))
         return QStringLiteral("%1: %2").arg(path, *failure);
     return std::nullopt;
+}
+
+// Written into every entry of ours, so that an entry the user wrote can be told apart.
+constexpr char ownEntryKey[] = "X-Vorlotap-Desktop-Entry";
+
+// The entry as versions before our key wrote it, with this Exec line and Icon.
+QByteArray unmarkedEntryText(const QByteArray &execLine, const QByteArray &icon) {
+    return "[Desktop Entry]\nType=Application\nName=Vorlotap\nGenericName=Link Router\n"
+           "Comment=Opens every link in the browser you choose\n" +
+           execLine + "\nIcon=" + icon +
+           "\nTerminal=false\nCategories=Network;WebBrowser;\n"
+           "MimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;"
+           "application/x-mswinurl;application/x-webloc;\nStartupNotify=false\n";
+}
+
+// Exactly what a version before our key wrote, for whatever program it ran.
+bool isUnmarkedOwnEntry(const QByteArray &bytes) {
+    for (const QByteArray &line : bytes.split('\n')) {
+        if (line.startsWith("Exec="))
+            return bytes == unmarkedEntryText(line, "web-browser") ||
+                   bytes == unmarkedEntryText(line, "vorlotap");
+    }
+    return false;
+}
+
+using KeyFile = std::unique_ptr<GKeyFile, decltype(&g_key_file_free)>;
+
+KeyFile readKeyFile(const QByteArray &bytes) {
+    KeyFile file(g_key_file_new(), &g_key_file_free);
+    if (!g_key_file_load_from_data(file.get(), bytes.constData(), bytes.size(), G_KEY_FILE_NONE,
+                                   nullptr))
+        return KeyFile(nullptr, &g_key_file_free);
+    return file;
+}
+
+QString stringValue(GKeyFile *file, const char *key) {
+    std::unique_ptr<char, decltype(&g_free)> value(
+        g_key_file_get_string(file, "Desktop Entry", key, nullptr), g_free);
+    return value ? QString::fromUtf8(value.get()) : QString();
+}
+
+bool isProgramThere(const QString &program) {
+    if (QDir::isAbsolutePath(program))
+        return QFileInfo(program).isExecutable();
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+// Why the desktop does not take the entry at `path` as an application, in a few words.
+QString whyNotUsable(const QString &path) {
+    const QFileInfo info(path);
+    if (info.isSymLink() && !info.exists())
+        return QStringLiteral("it is a link to %1, which is not there").arg(info.symLinkTarget());
+    QFile entry(path);
+    if (!entry.open(QIODevice::ReadOnly))
+        return QStringLiteral("it cannot be read");
+    const KeyFile file = readKeyFile(entry.readAll());
+    if (!file || !g_key_file_has_group(file.get(), "Desktop Entry"))
+        return QStringLiteral("it is not a desktop entry");
+    if (g_key_file_get_boolean(file.get(), "Desktop Entry", "Hidden", nullptr))
+        return QStringLiteral("it is marked Hidden=true");
+    const QString tryExec = stringValue(file.get(), "TryExec");
+    if (!tryExec.isEmpty() && !isProgramThere(tryExec))
+        return QStringLiteral("its TryExec program %1 is not there").arg(tryExec);
+    if (stringValue(file.get(), "Type") != QLatin1String("Application"))
+        return QStringLiteral("its Type is not Application");
+    if (stringValue(file.get(), "Exec").isEmpty())
+        return QStringLiteral("it has no Exec line");
+    return QStringLiteral("the desktop does not accept it");
 }
 
 } // namespace
@@ -51,7 +122,27 @@ QString OwnDesktopEntry::entryPath() const {
     return userDataHome_ + QStringLiteral("/applications/vorlotap.desktop");
 }
 
+bool OwnDesktopEntry::isUsersOwnEntry() const {
+    const QFileInfo info(entryPath());
+    if (info.isSymLink())
+        return true;
+    if (!info.exists())
+        return false;
+    QFile entry(entryPath());
+    if (!entry.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray bytes = entry.readAll();
+    const KeyFile file = readKeyFile(bytes);
+    return !(file && g_key_file_get_boolean(file.get(), "Desktop Entry", ownEntryKey, nullptr)) &&
+           !isUnmarkedOwnEntry(bytes);
+}
+
 std::optional<QString> OwnDesktopEntry::install() const {
+    if (isUsersOwnEntry())
+        return QStringLiteral("your own desktop entry %1 is not one the desktop can use: %2. "
+                              "Vorlotap leaves it as you wrote it; change it there, or remove it "
+                              "so that Vorlotap can write its own.")
+            .arg(entryPath(), whyNotUsable(entryPath()));
     registerTemplates();
     QByteArray entry = resource(QStringLiteral("vorlotap.desktop.in"));
     const QByteArray fileType = resource(QStringLiteral("vorlotap-link-files.xml"));

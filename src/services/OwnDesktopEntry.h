@@ -15,8 +15,13 @@ public:
     static OwnDesktopEntry forCurrentUser();
 
     QString entryPath() const;
-    // Writes the entry (atomically) and the file type. None on success, else why it failed.
+    // Writes the entry (atomically) and the file type. None on success, else why it failed. An
+    // entry the user wrote in its place is never touched: the install fails and says what keeps
+    // the desktop from using it.
     std::optional<QString> install() const;
+    // The entry in its place is one Vorlotap did not write (it lacks our mark and is not what
+    // older versions wrote), or a link: the user's.
+    bool isUsersOwnEntry() const;
 
 private:
     QString userDataHome_;

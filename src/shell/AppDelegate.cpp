@@ -26,6 +26,7 @@
 #include "settings/SettingsServices.h"
 #include "settings/SettingsView.h"
 #include "settings/WelcomeView.h"
+#include "shell/DesktopLoginSwitch.h"
 #include "shell/DesktopServices.h"
 #include "shell/MenuBarController.h"
 #include "shell/ShellWindow.h"
@@ -201,6 +202,8 @@ void AppDelegate::reconcileLoginItem() {
                qUtf8Printable(loginItem_->entryPath()));
         return;
     }
+    if (DesktopLoginSwitch::follow(*loginItem_, *store_))
+        return;
     const bool registered = loginItem_->state() != LaunchAtLoginService::State::disabled;
     const bool wanted = store_->config().launchAtLogin;
     if (registered != wanted)

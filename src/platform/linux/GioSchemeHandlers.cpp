@@ -16,14 +16,20 @@ QString withoutDesktopSuffix(const char *id) {
     return text;
 }
 
-QByteArray contentType(const QString &scheme) {
-    return "x-scheme-handler/" + scheme.toUtf8();
+bool isMimeType(const QString &type) {
+    return type.contains(u'/');
+}
+
+QByteArray contentType(const QString &type) {
+    return isMimeType(type) ? type.toUtf8() : "x-scheme-handler/" + type.toUtf8();
 }
 
 } // namespace
 
-std::optional<QString> GioSchemeHandlers::defaultHandler(const QString &scheme) const {
-    GAppInfo *info = g_app_info_get_default_for_uri_scheme(scheme.toUtf8().constData());
+std::optional<QString> GioSchemeHandlers::defaultHandler(const QString &type) const {
+    GAppInfo *info = isMimeType(type)
+                         ? g_app_info_get_default_for_type(type.toUtf8().constData(), false)
+                         : g_app_info_get_default_for_uri_scheme(type.toUtf8().constData());
     if (!info)
         return std::nullopt;
     std::optional<QString> id;
@@ -33,7 +39,7 @@ std::optional<QString> GioSchemeHandlers::defaultHandler(const QString &scheme) 
     return id;
 }
 
-std::optional<QString> GioSchemeHandlers::setDefaultHandler(const QString &scheme,
+std::optional<QString> GioSchemeHandlers::setDefaultHandler(const QString &type,
                                                             const QString &desktopID) {
     const QByteArray fileName = (desktopID + QStringLiteral(".desktop")).toUtf8();
     GDesktopAppInfo *info = g_desktop_app_info_new(fileName.constData());
@@ -41,8 +47,8 @@ std::optional<QString> GioSchemeHandlers::setDefaultHandler(const QString &schem
         return QStringLiteral("The desktop entry \"%1\" is not installed.")
             .arg(QString::fromUtf8(fileName));
     GError *error = nullptr;
-    const bool done = g_app_info_set_as_default_for_type(G_APP_INFO(info),
-                                                         contentType(scheme).constData(), &error);
+    const bool done =
+        g_app_info_set_as_default_for_type(G_APP_INFO(info), contentType(type).constData(), &error);
     g_object_unref(info);
     if (done)
         return std::nullopt;

@@ -5,30 +5,30 @@
 #include <QHash>
 #include <QStringList>
 
-// Scheme handlers in memory. A scheme listed in `failures` refuses changes with that error; an
-// application not listed in `installed` cannot become a handler.
+// Scheme and file type handlers in memory. A type listed in `failures` refuses changes with that
+// error; an application not listed in `installed` cannot become a handler.
 class FakeSchemeHandlers : public SchemeHandlers {
 public:
     QHash<QString, QString> handlers;
     QHash<QString, QString> failures;
-    QStringList requests; // "scheme=desktopID", in the order they were made
+    QStringList requests; // "type=desktopID", in the order they were made
     QStringList installed{QStringLiteral("vorlotap")};
 
-    std::optional<QString> defaultHandler(const QString &scheme) const override {
-        if (!handlers.contains(scheme))
+    std::optional<QString> defaultHandler(const QString &type) const override {
+        if (!handlers.contains(type))
             return std::nullopt;
-        return handlers.value(scheme);
+        return handlers.value(type);
     }
 
-    std::optional<QString> setDefaultHandler(const QString &scheme,
+    std::optional<QString> setDefaultHandler(const QString &type,
                                              const QString &desktopID) override {
-        requests.append(scheme + u'=' + desktopID);
-        if (failures.contains(scheme))
-            return failures.value(scheme);
+        requests.append(type + u'=' + desktopID);
+        if (failures.contains(type))
+            return failures.value(type);
         if (!installed.contains(desktopID))
             return QStringLiteral("The desktop entry \"%1.desktop\" is not installed.")
                 .arg(desktopID);
-        handlers.insert(scheme, desktopID);
+        handlers.insert(type, desktopID);
         return std::nullopt;
     }
 

@@ -14,6 +14,24 @@
 
 namespace {
 
+QString loginEntryPath(const VorlotapProcess &vorlotap) {
+    return vorlotap.configHome() + QStringLiteral("/autostart/vorlotap.desktop");
+}
+
+bool writeLoginEntry(const VorlotapProcess &vorlotap, const QByteArray &contents) {
+    QDir().mkpath(QFileInfo(loginEntryPath(vorlotap)).absolutePath());
+    QFile file(loginEntryPath(vorlotap));
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+// A configuration that asks to launch at login, and the first run completed.
+void launchAtLoginAsked(VorlotapProcess &vorlotap) {
+    AppConfig config = AppConfig::defaultConfig();
+    config.launchAtLogin = true;
+    vorlotap.writeConfig(*config.encodedData());
+    vorlotap.setUserDefault(UserDefaults::hasCompletedFirstRunKey, true);
+}
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -248,16 +266,9 @@ TEST_F(LifecycleTest, OurLoginItemFollowsTheProgramAndAHandWrittenOneStays) {
     };
     for (const auto &c : cases) {
         VorlotapProcess vorlotap(xvfb.display());
-        const QString entry = vorlotap.configHome() + QStringLiteral("/autostart/vorlotap.desktop");
-        QDir().mkpath(QFileInfo(entry).absolutePath());
-        QFile file(entry);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.entry);
-        file.close();
-        AppConfig config = AppConfig::defaultConfig();
-        config.launchAtLogin = true;
-        vorlotap.writeConfig(*config.encodedData());
-        vorlotap.setUserDefault(UserDefaults::hasCompletedFirstRunKey, true);
+        const QString entry = loginEntryPath(vorlotap);
+        ASSERT_TRUE(writeLoginEntry(vorlotap, c.entry));
+        launchAtLoginAsked(vorlotap);
 
         ASSERT_TRUE(vorlotap.start());
         ASSERT_TRUE(vorlotap.waitUntilReady());
@@ -300,6 +311,42 @@ TEST_F(LifecycleTest, TheUsersOwnLoginItemSurvivesEveryStart) {
         EXPECT_EQ(file.readAll(), handWritten);
         file.close();
         EXPECT_EQ(vorlotap.log().count(QStringLiteral("is the user's own entry")), 1)
+            << vorlotap.log().toStdString();
+    }
+}
+
+// Xfce's and KDE's startup settings switch Vorlotap's login item off by writing Hidden=true into
+// its entry, GNOME's by writing X-GNOME-Autostart-enabled=false. That is the user's "off": the
+// start leaves the entry as the desktop left it and launchAtLogin follows, said in the log.
+TEST_F(LifecycleTest, ALoginItemTheDesktopSwitchedOffStaysOff) {
+    const struct {
+        const char *desktop;
+        QByteArray switchedOff;
+    } cases[] = {
+        {"Xfce and KDE", "Hidden=true\n"},
+        {"GNOME", "X-GNOME-Autostart-enabled=false\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.desktop);
+        VorlotapProcess vorlotap(xvfb.display());
+        const QByteArray written = "[Desktop Entry]\nType=Application\nName=Vorlotap\n"
+                                   "# Vorlotap starts with the session\nExec=" VORLOTAP_BINARY
+                                   "\nX-Vorlotap-Autostart=true\n" +
+                                   c.switchedOff;
+        ASSERT_TRUE(writeLoginEntry(vorlotap, written));
+        launchAtLoginAsked(vorlotap);
+
+        ASSERT_TRUE(vorlotap.start());
+        ASSERT_TRUE(vorlotap.waitUntilReady());
+
+        EXPECT_TRUE(waitUntil([&] {
+            const auto saved = AppConfig::decode(vorlotap.readConfig());
+            return saved && !saved.config->launchAtLogin;
+        }));
+        QFile file(loginEntryPath(vorlotap));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), written);
+        EXPECT_EQ(vorlotap.log().count(QStringLiteral("switched the login item")), 1)
             << vorlotap.log().toStdString();
     }
 }

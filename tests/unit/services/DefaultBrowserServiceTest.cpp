@@ -67,13 +67,16 @@ TEST_F(DefaultBrowserServiceTest, IsDefaultOnlyWhenHttpsGoesToExactlyThisEntry) 
     }
 }
 
+const QStringList everyWebType = {QStringLiteral("http=vorlotap"), QStringLiteral("https=vorlotap"),
+                                  QStringLiteral("text/html=vorlotap"),
+                                  QStringLiteral("application/xhtml+xml=vorlotap")};
+
 TEST_F(DefaultBrowserServiceTest, TakesHttpThenHttpsAndRemembersThePreviousBrowser) {
     handlers.handlers = {{QStringLiteral("http"), QStringLiteral("firefox-esr")},
                          {QStringLiteral("https"), QStringLiteral("firefox-esr")}};
 
     EXPECT_EQ(requestAndCountAnnouncements(), 1);
-    EXPECT_EQ(handlers.requests,
-              QStringList({QStringLiteral("http=vorlotap"), QStringLiteral("https=vorlotap")}));
+    EXPECT_EQ(handlers.requests, everyWebType);
     EXPECT_TRUE(service.isDefaultBrowser());
     EXPECT_EQ(previousBrowser(), QStringLiteral("firefox-esr"));
     EXPECT_EQ(settingsPages.defaultApplicationsOpened, 0);
@@ -159,10 +162,10 @@ TEST_F(DefaultBrowserServiceTest, InstallsItsMissingEntryFirstAndReportsWhatStil
         bool becomesDefault;
         QString reported; // a fragment of what the asker hears; empty when nothing
     } cases[] = {
-        {"the entry is installed, then both schemes taken",
+        {"the entry is installed, then every web type taken",
          std::nullopt,
          std::nullopt,
-         {"http=vorlotap", "https=vorlotap"},
+         everyWebType,
          true,
          {}},
         {"the entry cannot be written",
@@ -223,6 +226,112 @@ TEST_F(DefaultBrowserServiceTest, AnInstalledEntryIsNotWrittenAgain) {
     QCoreApplication::processEvents();
     EXPECT_EQ(installs, 0);
     EXPECT_TRUE(withEntry.isDefaultBrowser());
+}
+
+// Each type Vorlotap takes had its own application before: each is remembered under its own key.
+// A state file of an older version holds only the browser that had https links, which stands for
+// the other types until one of them is found with another application.
+TEST_F(DefaultBrowserServiceTest, RemembersWhatHandledEachTypeBefore) {
+    using Handlers = QHash<QString, QString>;
+    using Stored = std::optional<QString>;
+    const struct {
+        const char *name;
+        Stored rememberedByAnOlderVersion;
+        Handlers before;
+        Stored http, https, html, xhtml; // the state file's keys afterwards
+    } cases[] = {
+        {"another application for each type",
+         std::nullopt,
+         {{"http", "chromium"},
+          {"https", "firefox-esr"},
+          {"text/html", "org.gnome.Epiphany"},
+          {"application/xhtml+xml", "org.gnome.Epiphany"}},
+         "chromium",
+         "firefox-esr",
+         "org.gnome.Epiphany",
+         "org.gnome.Epiphany"},
+        {"no application for HTML files",
+         std::nullopt,
+         {{"http", "firefox-esr"}, {"https", "firefox-esr"}},
+         "firefox-esr",
+         "firefox-esr",
+         std::nullopt,
+         std::nullopt},
+        {"an older version took http and https",
+         "firefox-esr",
+         {{"http", "vorlotap"}, {"https", "vorlotap"}, {"text/html", "chromium"}},
+         std::nullopt,
+         "firefox-esr",
+         "chromium",
+         std::nullopt},
+        {"an older version took them, and http went elsewhere since",
+         "firefox-esr",
+         {{"http", "chromium"}, {"https", "vorlotap"}, {"text/html", "firefox-esr"}},
+         "chromium",
+         "firefox-esr",
+         std::nullopt,
+         std::nullopt},
+    };
+    const auto stored = [](const char *key) -> Stored {
+        const QVariant value = UserDefaults::value(key);
+        return value.isValid() ? Stored(value.toString()) : std::nullopt;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(UserDefaults::filePath());
+        if (c.rememberedByAnOlderVersion) {
+            ASSERT_TRUE(UserDefaults::setValue(UserDefaults::previousDefaultBrowserKey,
+                                               *c.rememberedByAnOlderVersion));
+        }
+        handlers.handlers = c.before;
+        handlers.requests.clear();
+
+        EXPECT_EQ(requestAndCountAnnouncements(), 1);
+
+        EXPECT_EQ(handlers.requests, everyWebType);
+        EXPECT_TRUE(service.isDefaultBrowser());
+        EXPECT_EQ(stored(UserDefaults::previousHttpHandlerKey), c.http);
+        EXPECT_EQ(stored(UserDefaults::previousDefaultBrowserKey), c.https);
+        EXPECT_EQ(stored(UserDefaults::previousHtmlHandlerKey), c.html);
+        EXPECT_EQ(stored(UserDefaults::previousXhtmlHandlerKey), c.xhtml);
+    }
+}
+
+// The desktop may refuse any one type: what it refused is said, and the types after it are not
+// asked for. Only a refused http request opens the desktop's settings page.
+TEST_F(DefaultBrowserServiceTest, ARefusedTypeIsReportedAndEndsTheRequest) {
+    const struct {
+        const char *refused;
+        int requests;
+        int settingsPagesOpened;
+        bool becomesDefault;
+    } cases[] = {
+        {"http", 1, 1, false},
+        {"https", 2, 0, false},
+        {"text/html", 3, 0, true},
+        {"application/xhtml+xml", 4, 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refused);
+        FakeSchemeHandlers desktop;
+        desktop.failures.insert(QString::fromLatin1(c.refused), QStringLiteral("read-only"));
+        FakeSettingsPages pages;
+        DefaultBrowserService refused(desktop, pages, QStringLiteral("vorlotap"));
+        QStringList heard;
+        const LogCapture log;
+
+        refused.setAsDefaultBrowser([&heard](const QString &why) { heard.append(why); });
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(desktop.requests, everyWebType.mid(0, c.requests));
+        EXPECT_EQ(pages.defaultApplicationsOpened, c.settingsPagesOpened);
+        EXPECT_EQ(refused.isDefaultBrowser(), c.becomesDefault);
+        ASSERT_EQ(heard.size(), 1);
+        EXPECT_TRUE(heard.first().endsWith(QStringLiteral("read-only")));
+        EXPECT_TRUE(log.contains(QStringLiteral("login-item"),
+                                 QStringLiteral("Default browser change for %1 failed: read-only")
+                                     .arg(QString::fromLatin1(c.refused))));
+    }
 }
 
 } // namespace

@@ -135,29 +135,41 @@ TEST_F(LaunchAtLoginServiceTest, OurEntryFollowsTheExecutableAndAHandWrittenOneS
     own.close();
 
     const QByteArray head = "[Desktop Entry]\nType=Application\n";
+    const QByteArray thisExec = "Exec=" + executable.toUtf8() + "\n";
+    // Only the program changes: the user's lines stay, and so does the switch.
+    const QByteArray switchedOff =
+        QByteArray(written)
+            .replace("X-GNOME-Autostart-enabled=true", "X-GNOME-Autostart-enabled=false")
+            .replace("Hidden=false", "Hidden=true");
     const struct {
         const char *name;
         QByteArray contents;
-        bool rewritten;
+        std::optional<QByteArray> rewritten;
     } cases[] = {
         {"ours, starting another program",
          head + "Name=Vorlotap\nExec=/old/tree/vorlotap\nX-Vorlotap-Autostart=true\nX-Own=1\n",
-         true},
-        {"ours from before the marker", unmarkedEntry("/old/tree/vorlotap", false), true},
+         head + "Name=Vorlotap\n" + thisExec + "X-Vorlotap-Autostart=true\nX-Own=1\n"},
+        {"ours from before the marker", unmarkedEntry("/old/tree/vorlotap", false), written},
         {"ours from before the marker, switched off", unmarkedEntry("/old/tree/vorlotap", true),
-         true},
+         switchedOff},
+        {"ours with a comment of the user's",
+         "# mine\n" + head + "Exec=/old/tree/vorlotap\nX-Vorlotap-Autostart=true\n",
+         "# mine\n" + head + thisExec + "X-Vorlotap-Autostart=true\n"},
         {"hand-written like ours, but not what we wrote",
-         head + "Name=Vorlotap\nExec=/old/tree/vorlotap\n", false},
+         head + "Name=Vorlotap\nExec=/old/tree/vorlotap\n", std::nullopt},
         {"ours, starting this program",
          head + "Name=Vorlotap\nExec=" + executable.toUtf8() +
              "\nX-Vorlotap-Autostart=true\nX-Own=1\n",
-         false},
+         std::nullopt},
         {"ours, starting this program through a link",
-         head + "Name=Vorlotap\nExec=" + link.toUtf8() + "\nX-Vorlotap-Autostart=true\n", false},
-        {"hand-written wrapper", head + "Name=Vorlotap\nExec=/home/me/start-vorlotap.sh\n", false},
+         head + "Name=Vorlotap\nExec=" + link.toUtf8() + "\nX-Vorlotap-Autostart=true\n",
+         std::nullopt},
+        {"hand-written wrapper", head + "Name=Vorlotap\nExec=/home/me/start-vorlotap.sh\n",
+         std::nullopt},
         {"hand-written with arguments", head + "Name=Vorlotap\nExec=/old/tree/vorlotap --quiet\n",
-         false},
-        {"hand-written under another name", head + "Name=Links\nExec=/old/tree/vorlotap\n", false},
+         std::nullopt},
+        {"hand-written under another name", head + "Name=Links\nExec=/old/tree/vorlotap\n",
+         std::nullopt},
     };
     for (const auto &c : cases) {
         writeFile(service().entryPath(), c.contents);
@@ -166,7 +178,7 @@ TEST_F(LaunchAtLoginServiceTest, OurEntryFollowsTheExecutableAndAHandWrittenOneS
 
         QFile entry(service().entryPath());
         ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-        EXPECT_EQ(entry.readAll(), c.rewritten ? written : c.contents) << c.name;
+        EXPECT_EQ(entry.readAll(), c.rewritten.value_or(c.contents)) << c.name;
     }
 
     // Only the user's own entry is ever rewritten, never one of the system's.
@@ -253,6 +265,103 @@ TEST_F(LaunchAtLoginServiceTest, AWriteCutShortLeavesTheEntryAsItWas) {
         EXPECT_EQ(QDir(autostart).entryList(QDir::Files | QDir::Hidden).size(), 1);
         EXPECT_TRUE(log.contains(QStringLiteral("login-item"),
                                  QStringLiteral("Login item change failed:")));
+    }
+}
+
+// Xfce's and KDE's startup settings switch an entry off with Hidden=true, GNOME's with
+// X-GNOME-Autostart-enabled=false; Vorlotap switches its own off with both.
+TEST_F(LaunchAtLoginServiceTest, OurEntrySwitchedOffByTheDesktopIsTold) {
+    ASSERT_TRUE(service().setEnabled(true));
+    const QByteArray on = fileBytes(service().entryPath());
+    const auto edited = [&on](const char *from, const char *to) {
+        return QByteArray(on).replace(from, to);
+    };
+    const struct {
+        const char *name;
+        std::optional<QByteArray> contents;
+        bool switchedOffByDesktop;
+    } cases[] = {
+        {"ours, switched on", on, false},
+        {"switched off the Xfce and KDE way", edited("Hidden=false", "Hidden=true"), true},
+        {"switched off the GNOME way",
+         edited("X-GNOME-Autostart-enabled=true", "X-GNOME-Autostart-enabled=false"), true},
+        {"Hidden added by a desktop that writes the file anew",
+         "# written by the session settings\n" + ownEntry("Hidden=true\n"), true},
+        {"switched off by Vorlotap",
+         edited("Hidden=false", "Hidden=true")
+             .replace("X-GNOME-Autostart-enabled=true", "X-GNOME-Autostart-enabled=false"),
+         false},
+        {"the user's own, switched off", entry("Hidden=true\n"), false},
+        {"no entry", std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(service().entryPath());
+        if (c.contents)
+            writeFile(service().entryPath(), *c.contents);
+        EXPECT_EQ(service().isSwitchedOffByDesktop(), c.switchedOffByDesktop) << c.name;
+        if (c.switchedOffByDesktop) {
+            EXPECT_EQ(service().state(), State::disabled) << c.name;
+        }
+    }
+}
+
+// What the user added to our entry (a comment, keys of their own, another group) is theirs:
+// switching login start off and on again keeps every line of it.
+TEST_F(LaunchAtLoginServiceTest, TheUsersLinesInOurEntryStayWhenItIsSwitched) {
+    const QByteArray added[] = {
+        "# Started late: the panel must be up first\n",
+        "X-KDE-autostart-after=panel\n",
+        "Name[de]=Vorlotap\n",
+        "\n[Desktop Action quiet]\nName=Quiet\nExec=vorlotap\n",
+    };
+    for (const bool withSystemEntry : {false, true}) {
+        QFile::remove(systemEntry());
+        if (withSystemEntry)
+            writeFile(systemEntry(), entry(""));
+        ASSERT_TRUE(service().setEnabled(true));
+        writeFile(service().entryPath(),
+                  added[0] + fileBytes(service().entryPath()) + added[1] + added[2] + added[3]);
+        for (const bool enabled : {false, true, false, true}) {
+            SCOPED_TRACE(std::string(withSystemEntry ? "over a system entry, " : "") +
+                         (enabled ? "switched on" : "switched off"));
+
+            ASSERT_TRUE(service().setEnabled(enabled));
+
+            EXPECT_EQ(service().state(), enabled ? State::enabled : State::disabled);
+            EXPECT_FALSE(service().isSwitchedOffByDesktop());
+            const QByteArray text = fileBytes(service().entryPath());
+            for (const QByteArray &lines : added)
+                EXPECT_TRUE(text.contains(lines)) << text.toStdString();
+            EXPECT_FALSE(service().isUsersOwnEntry());
+        }
+    }
+}
+
+// A link in the entry's place, to an entry the user keeps elsewhere (their dotfiles) or to
+// nothing yet, is the user's: neither the link nor what it points to is changed.
+TEST_F(LaunchAtLoginServiceTest, ALinkInTheEntrysPlaceIsTheUsers) {
+    const QString kept = root.path() + QStringLiteral("/dotfiles/vorlotap.desktop");
+    const QByteArray ours = ownEntry("Hidden=true\n");
+    for (const bool targetThere : {true, false}) {
+        SCOPED_TRACE(targetThere ? "a link to an entry" : "a link to nothing");
+        QFile::remove(kept);
+        QFile::remove(service().entryPath());
+        if (targetThere)
+            writeFile(kept, ours);
+        QDir().mkpath(QFileInfo(service().entryPath()).absolutePath());
+        ASSERT_TRUE(QFile::link(kept, service().entryPath()));
+
+        EXPECT_TRUE(service().isUsersOwnEntry());
+        EXPECT_FALSE(service().isSwitchedOffByDesktop());
+        for (const bool enabled : {true, false})
+            EXPECT_FALSE(service().setEnabled(enabled));
+        EXPECT_TRUE(service(QStringLiteral("/elsewhere/vorlotap")).followExecutable());
+
+        EXPECT_EQ(QFileInfo(service().entryPath()).symLinkTarget(), kept);
+        EXPECT_EQ(QFileInfo::exists(kept), targetThere);
+        if (targetThere) {
+            EXPECT_EQ(fileBytes(kept), ours);
+        }
     }
 }
 
