@@ -32,17 +32,25 @@ bool isStrictURLText(const QString &text) {
     return text.count(u'#') <= 1;
 }
 
+bool startsAnEscape(const QByteArray &bytes, qsizetype at) {
+    return at + 2 < bytes.size() && isHexDigit(char16_t(bytes.at(at + 1))) &&
+           isHexDigit(char16_t(bytes.at(at + 2)));
+}
+
 // Percent-encodes everything outside the characters a URL query may hold, keeping "#", "%", "[" and
-// "]" so that escapes, a fragment and an IPv6 host pass unchanged. (QByteArray::toPercentEncoding
-// always encodes "%", which would turn an existing "%20" into "%2520".)
+// "]" so that escapes, a fragment and an IPv6 host pass unchanged. A "%" that starts no escape
+// ("50%", "%zz") is encoded as "%25": browsers open such links, and a strict reading refuses them.
+// (QByteArray::toPercentEncoding always encodes "%", which would turn "%20" into "%2520".)
 QString encodedForURL(const QString &text) {
     static const QByteArray allowed =
         QByteArrayLiteral("!$&'()*+,-./:;=?@_~#%[]abcdefghijklmnopqrstuvwxyz"
                           "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
     static const char hexDigits[] = "0123456789ABCDEF";
+    const QByteArray bytes = text.toUtf8();
     QByteArray encoded;
-    for (const char byte : text.toUtf8()) {
-        if (allowed.contains(byte)) {
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        const char byte = bytes.at(at);
+        if (allowed.contains(byte) && (byte != '%' || startsAnEscape(bytes, at))) {
             encoded.append(byte);
         } else {
             encoded.append('%');

@@ -33,7 +33,12 @@ TEST(LenientURL, ReadsLinksLenientlyButNeverWithoutAScheme) {
         // escapes already in the text are kept, not encoded a second time
         {"https://example.org/a%20b c", "https://example.org/a%20b%20c"},
         {"https://example.org/search?q=50%25 off", "https://example.org/search?q=50%25%20off"},
-        {"https://example.org/100% off", std::nullopt},
+        // a "%" that starts no escape (browsers open such links) becomes the escape "%25"
+        {"https://example.org/100% off", "https://example.org/100%25%20off"},
+        {"https://a.test/?q=50%", "https://a.test/?q=50%25"},
+        {"https://a.test/a%zz", "https://a.test/a%25zz"},
+        {"https://a.test/%4#%", "https://a.test/%254#%25"},
+        {"https://a.test/%e2%82%ac%", "https://a.test/%e2%82%ac%25"},
         {"http://[::1]:8080/x y", "http://[::1]:8080/x%20y"},
         {"mailto:someone@example.org", "mailto:someone@example.org"},
         {"file:///tmp/a%20b.webloc", "file:///tmp/a%20b.webloc"},
