@@ -31,8 +31,9 @@ Link upgradeDetectedLink(const Link &link, const QString &matchedText);
 // link, is returned unchanged.
 Link resolvingShortcutFile(const Link &link);
 
-// The link a "webloc" file holds: its property list's "URL" string, else the first http(s) link in
-// its text. None when the file cannot be read, is too large, or holds no link.
+// The link a "webloc" file holds: its property list's "URL" string, or the first http(s) link in
+// its text when it is no property list. None when the file cannot be read, is too large, or
+// holds no link.
 std::optional<Link> weblocURL(const QString &path);
 
 // The link of a "url" file: the first "URL=" line whose value is a usable link.
