@@ -61,6 +61,38 @@ QString encodedForURL(const QString &text) {
     return QString::fromLatin1(encoded);
 }
 
+bool isControlOrSpace(QChar c) {
+    return c.unicode() <= u' ';
+}
+
+bool isTabOrNewline(QChar c) {
+    return c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// The text a browser reads when given this one: trimmed (of controls too), without tabs and line
+// breaks anywhere ("https://ev<TAB>il.test/" visits evil.test), and with the backslashes before
+// the query of a web link read as slashes ("https://a.test\@b.test/" visits a.test). Handing the
+// browser this text, not an escaped form of the original, keeps it on the host rules were
+// matched against.
+QString asBrowsersReadIt(const QString &text) {
+    QString read = text.trimmed();
+    while (!read.isEmpty() && isControlOrSpace(read.back()))
+        read.chop(1);
+    qsizetype start = 0;
+    while (start < read.size() && isControlOrSpace(read.at(start)))
+        ++start;
+    read.remove(0, start);
+    read.removeIf(isTabOrNewline);
+    const std::optional<Link> link = Link::parse(read);
+    if (!link || !link->isSpecial())
+        return read;
+    for (qsizetype at = 0; at < read.size() && read.at(at) != u'?' && read.at(at) != u'#'; ++at) {
+        if (read.at(at) == u'\\')
+            read[at] = u'/';
+    }
+    return read;
+}
+
 } // namespace
 
 namespace LinkParsing {
@@ -81,12 +113,12 @@ const QSet<QString> &acceptedSchemes() {
 }
 
 std::optional<Link> lenientURL(const QString &text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    const QString read = asBrowsersReadIt(text);
+    if (read.isEmpty())
         return std::nullopt;
-    if (std::optional<Link> link = strictURL(trimmed))
+    if (std::optional<Link> link = strictURL(read))
         return link;
-    return strictURL(encodedForURL(trimmed));
+    return strictURL(encodedForURL(read));
 }
 
 std::optional<Link> firstWebLink(const QString &text) {

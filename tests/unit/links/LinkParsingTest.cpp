@@ -52,6 +52,27 @@ TEST(LenientURL, ReadsLinksLenientlyButNeverWithoutAScheme) {
             << c.input;
 }
 
+// The text a browser reads, so that the browser visits the host rules were matched against.
+TEST(LenientURL, ReadsTabsLineBreaksAndBackslashesAsBrowsersDo) {
+    const TextCase cases[] = {
+        {"https://ev\til.test/", "https://evil.test/"},
+        {"https://evil.te\nst/pa\r\nth?q=a\tb#f\tg", "https://evil.test/path?q=ab#fg"},
+        {"\x01https://a.test/x\x1f", "https://a.test/x"},
+        {"https:\\\\evil.test\\", "https://evil.test/"},
+        {"https://evil.test\\@trusted.test/", "https://evil.test/@trusted.test/"},
+        {"HTTP:\\a.test\\p\\q", "HTTP:/a.test/p/q"},
+        {"file:\\\\\\tmp\\a.html", "file:///tmp/a.html"},
+        // a query or a fragment keeps its backslashes, as do other schemes
+        {"https://a.test/p?q=a\\b#c\\d", "https://a.test/p?q=a%5Cb#c%5Cd"},
+        {"https://a.test\\p#x?y\\z", "https://a.test/p#x?y%5Cz"},
+        {"mailto:a\\b@a.test", "mailto:a%5Cb@a.test"},
+        {"\t\n", std::nullopt},
+    };
+    for (const TextCase &c : cases)
+        EXPECT_EQ(textOf(LinkParsing::lenientURL(QString::fromUtf8(c.input))), expectedText(c))
+            << c.input;
+}
+
 TEST(LenientURL, GivesTheSchemeLowerCasedButKeepsTheTextAsReceived) {
     const std::optional<Link> link =
         LinkParsing::lenientURL(QStringLiteral("HTTPS://Example.org/A"));
