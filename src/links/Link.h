@@ -21,8 +21,8 @@ struct Link {
     static Link fromLocalFile(const QString &path);
 
     bool isFile() const { return scheme == QLatin1String("file"); }
-    // Web and file links, which browsers read by stricter rules than other schemes: their
-    // authority and path also end at a backslash.
+    // Web and file links (http, https, ws, wss, ftp, file), in which browsers read a backslash
+    // before the query as a slash.
     bool isSpecial() const;
     // The host as written, percent escapes decoded ("b%C3%BCcher.test" is bücher.test).
     QString decodedHost() const;
