@@ -28,6 +28,8 @@ TEST(WebHost, ReadsAHostAsABrowserDoes) {
         {"b%C3%BCcher.test", "xn--bcher-kva.test"},
         {"bücher.test", "xn--bcher-kva.test"},
         {"a\uff0etest", "a.test"},
+        {"tru%C2%ADsted.test", "trusted.test"},
+        {"\uff54rusted.test", "trusted.test"},
         {"a.b1", "a.b1"},
         // IPv4 in every form a browser takes.
         {"127.0.0.1", "127.0.0.1"},
