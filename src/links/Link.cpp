@@ -1,5 +1,7 @@
 #include "links/Link.h"
 
+#include "model/WebHost.h"
+
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
@@ -59,16 +61,24 @@ qsizetype authoritySlashes(const QString &scheme, QStringView rest) {
     return rest.startsWith(QLatin1String("//")) ? 2 : -1;
 }
 
-// The host inside an authority: without "user@", ":port" or the brackets of an IPv6 address.
-QString hostOf(QStringView authority) {
+// The host inside an authority, without "user@" and ":port"; an IPv6 address keeps its brackets.
+QStringView writtenHost(QStringView authority) {
     const qsizetype userEnd = authority.lastIndexOf(QLatin1Char('@'));
     QStringView hostAndPort = authority.mid(userEnd + 1);
     if (hostAndPort.startsWith(QLatin1Char('['))) {
         const qsizetype closing = hostAndPort.indexOf(QLatin1Char(']'));
-        return (closing < 0 ? hostAndPort.mid(1) : hostAndPort.mid(1, closing - 1)).toString();
+        return closing < 0 ? hostAndPort : hostAndPort.first(closing + 1);
     }
     const qsizetype portStart = hostAndPort.lastIndexOf(QLatin1Char(':'));
-    return (portStart < 0 ? hostAndPort : hostAndPort.first(portStart)).toString();
+    return portStart < 0 ? hostAndPort : hostAndPort.first(portStart);
+}
+
+// The same without the brackets of an IPv6 address.
+QString hostOf(QStringView authority) {
+    QStringView host = writtenHost(authority);
+    if (host.startsWith(QLatin1Char('[')))
+        host = host.endsWith(QLatin1Char(']')) ? host.sliced(1, host.size() - 2) : host.sliced(1);
+    return host.toString();
 }
 
 } // namespace
@@ -117,6 +127,17 @@ QString Link::decodedHost() const {
     if (!host.contains(QLatin1Char('%')))
         return host;
     return QString::fromUtf8(QByteArray::fromPercentEncoding(host.toUtf8()));
+}
+
+bool Link::isSpecial() const {
+    return hasSpecialAuthority(scheme);
+}
+
+QString Link::webHost() const {
+    if (host.isEmpty() || !isSpecial())
+        return decodedHost();
+    const std::optional<QString> read = WebHost::read(writtenHost(authority));
+    return read ? *read : decodedHost();
 }
 
 QString Link::localFile() const {

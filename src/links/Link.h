@@ -21,8 +21,15 @@ struct Link {
     static Link fromLocalFile(const QString &path);
 
     bool isFile() const { return scheme == QLatin1String("file"); }
-    // The host the browser visits: percent escapes decoded ("b%C3%BCcher.test" is bücher.test).
+    // Web and file links (http, https, ws, wss, ftp, file), in which browsers read a backslash
+    // before the query as a slash.
+    bool isSpecial() const;
+    // The host as written, percent escapes decoded ("b%C3%BCcher.test" is bücher.test).
     QString decodedHost() const;
+    // The host the browser visits, in the one form rules compare (see WebHost): "0x7f.1" is
+    // 127.0.0.1, an IPv6 address keeps its brackets. The host of another scheme, or one no
+    // browser reads, is given as decodedHost().
+    QString webHost() const;
     // The local path of a file link, percent-decoded; empty for any other link.
     QString localFile() const;
 

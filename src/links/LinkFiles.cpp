@@ -63,9 +63,11 @@ std::optional<Link> weblocURL(const QString &path) {
     const std::optional<QByteArray> bytes = readSmallFile(path);
     if (!bytes)
         return std::nullopt;
+    // A property list without a "URL" string holds no link, whatever links its text shows (the
+    // address of its document type, a comment, a "url" key).
     if (const std::optional<QVariant> propertyList = PropertyList::parse(*bytes)) {
-        if (const std::optional<QString> url = urlEntry(*propertyList))
-            return lenientURL(*url);
+        const std::optional<QString> url = urlEntry(*propertyList);
+        return url ? lenientURL(*url) : std::nullopt;
     }
     const std::optional<QString> text = strictText(*bytes, QStringDecoder::Utf8);
     if (!text)

@@ -32,17 +32,25 @@ bool isStrictURLText(const QString &text) {
     return text.count(u'#') <= 1;
 }
 
+bool startsAnEscape(const QByteArray &bytes, qsizetype at) {
+    return at + 2 < bytes.size() && isHexDigit(char16_t(bytes.at(at + 1))) &&
+           isHexDigit(char16_t(bytes.at(at + 2)));
+}
+
 // Percent-encodes everything outside the characters a URL query may hold, keeping "#", "%", "[" and
-// "]" so that escapes, a fragment and an IPv6 host pass unchanged. (QByteArray::toPercentEncoding
-// always encodes "%", which would turn an existing "%20" into "%2520".)
+// "]" so that escapes, a fragment and an IPv6 host pass unchanged. A "%" that starts no escape
+// ("50%", "%zz") is encoded as "%25": browsers open such links, and a strict reading refuses them.
+// (QByteArray::toPercentEncoding always encodes "%", which would turn "%20" into "%2520".)
 QString encodedForURL(const QString &text) {
     static const QByteArray allowed =
         QByteArrayLiteral("!$&'()*+,-./:;=?@_~#%[]abcdefghijklmnopqrstuvwxyz"
                           "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
     static const char hexDigits[] = "0123456789ABCDEF";
+    const QByteArray bytes = text.toUtf8();
     QByteArray encoded;
-    for (const char byte : text.toUtf8()) {
-        if (allowed.contains(byte)) {
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        const char byte = bytes.at(at);
+        if (allowed.contains(byte) && (byte != '%' || startsAnEscape(bytes, at))) {
             encoded.append(byte);
         } else {
             encoded.append('%');
@@ -51,6 +59,38 @@ QString encodedForURL(const QString &text) {
         }
     }
     return QString::fromLatin1(encoded);
+}
+
+bool isControlOrSpace(QChar c) {
+    return c.unicode() <= u' ';
+}
+
+bool isTabOrNewline(QChar c) {
+    return c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// The text a browser reads when given this one: trimmed (of controls too), without tabs and line
+// breaks anywhere ("https://ev<TAB>il.test/" visits evil.test), and with the backslashes before
+// the query of a web link read as slashes ("https://a.test\@b.test/" visits a.test). Handing the
+// browser this text, not an escaped form of the original, keeps it on the host rules were
+// matched against.
+QString asBrowsersReadIt(const QString &text) {
+    QString read = text.trimmed();
+    while (!read.isEmpty() && isControlOrSpace(read.back()))
+        read.chop(1);
+    qsizetype start = 0;
+    while (start < read.size() && isControlOrSpace(read.at(start)))
+        ++start;
+    read.remove(0, start);
+    read.removeIf(isTabOrNewline);
+    const std::optional<Link> link = Link::parse(read);
+    if (!link || !link->isSpecial())
+        return read;
+    for (qsizetype at = 0; at < read.size() && read.at(at) != u'?' && read.at(at) != u'#'; ++at) {
+        if (read.at(at) == u'\\')
+            read[at] = u'/';
+    }
+    return read;
 }
 
 } // namespace
@@ -73,12 +113,12 @@ const QSet<QString> &acceptedSchemes() {
 }
 
 std::optional<Link> lenientURL(const QString &text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    const QString read = asBrowsersReadIt(text);
+    if (read.isEmpty())
         return std::nullopt;
-    if (std::optional<Link> link = strictURL(trimmed))
+    if (std::optional<Link> link = strictURL(read))
         return link;
-    return strictURL(encodedForURL(trimmed));
+    return strictURL(encodedForURL(read));
 }
 
 std::optional<Link> firstWebLink(const QString &text) {

@@ -17,8 +17,10 @@ const QSet<QString> &acceptedSchemes();
 // a character outside RFC 3986 (a space, say) or an incomplete escape. The host stays as written.
 std::optional<Link> strictURL(const QString &text);
 
-// A link with a scheme read leniently from text: trimmed, and characters a strict reading refuses
-// (a space, say) percent-encoded. A text without a scheme gives none.
+// A link with a scheme read leniently from text, as a browser reads it: trimmed, tabs and line
+// breaks removed, backslashes before a web link's query read as slashes, and characters a strict
+// reading refuses (a space, or a "%" that starts no escape) percent-encoded. A text without a
+// scheme gives none.
 std::optional<Link> lenientURL(const QString &text);
 
 // The first http or https link in free text; a link found without a scheme gets "https".
@@ -31,8 +33,9 @@ Link upgradeDetectedLink(const Link &link, const QString &matchedText);
 // link, is returned unchanged.
 Link resolvingShortcutFile(const Link &link);
 
-// The link a "webloc" file holds: its property list's "URL" string, else the first http(s) link in
-// its text. None when the file cannot be read, is too large, or holds no link.
+// The link a "webloc" file holds: its property list's "URL" string, or the first http(s) link in
+// its text when it is no property list. None when the file cannot be read, is too large, or
+// holds no link.
 std::optional<Link> weblocURL(const QString &path);
 
 // The link of a "url" file: the first "URL=" line whose value is a usable link.

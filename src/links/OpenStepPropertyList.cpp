@@ -1,5 +1,6 @@
 #include "links/PropertyList.h"
 #include "links/StrictText.h"
+#include "platform/HexDigit.h"
 
 #include <QVariantList>
 #include <QVariantMap>
@@ -18,16 +19,6 @@ std::optional<QString> decodedText(const QByteArray &bytes) {
 bool isBareStringCharacter(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
            c == u'_' || c == u'$' || c == u'/' || c == u':' || c == u'.' || c == u'-';
-}
-
-int hexValue(QChar c) {
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
 }
 
 class OpenStepReader {
@@ -149,7 +140,7 @@ private:
             ++position_;
             if (c == u'>')
                 return high < 0 ? std::optional<QVariant>(data) : std::nullopt;
-            const int nibble = hexValue(c);
+            const int nibble = hexDigitValue(c);
             if (nibble < 0)
                 return std::nullopt;
             if (high < 0) {
@@ -211,7 +202,7 @@ private:
 
     int readDigits(int base, int most, int value) {
         for (int i = 0; i < most && position_ < text_.size(); ++i) {
-            const int digit = hexValue(text_[position_]);
+            const int digit = hexDigitValue(text_[position_]);
             if (digit < 0 || digit >= base)
                 break;
             value = value * base + digit;

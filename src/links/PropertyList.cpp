@@ -7,7 +7,10 @@ std::optional<QVariant> parse(const QByteArray &bytes) {
         return parseBinary(bytes);
     if (std::optional<QVariant> xml = parseXml(bytes))
         return xml;
-    return parseOpenStep(bytes);
+    std::optional<QVariant> text = parseOpenStep(bytes);
+    if (text && text->typeId() == QMetaType::QVariantMap)
+        return text;
+    return std::nullopt;
 }
 
 } // namespace PropertyList

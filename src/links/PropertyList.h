@@ -9,7 +9,9 @@
 namespace PropertyList {
 
 // A binary ("bplist00"), XML ("<plist>") or old-style text ("{ key = value; }") property list;
-// none when the bytes are none of these or are malformed anywhere.
+// none when the bytes are none of these or are malformed anywhere. Any text of one word or one
+// quoted string also reads as an old-style property list, so text is taken for one only when it
+// holds a dictionary.
 std::optional<QVariant> parse(const QByteArray &bytes);
 
 std::optional<QVariant> parseXml(const QByteArray &bytes);

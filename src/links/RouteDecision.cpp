@@ -20,7 +20,7 @@ RouteDecision RouteDecision::decide(const Link &link, const AppConfig &config) {
     if (config.pickerPaused) {
         return fallback();
     }
-    if (const auto match = config.firstMatchingRule(link.decodedHost())) {
+    if (const auto match = config.firstMatchingRule(link.webHost())) {
         return open(match->target, match->rule.id);
     }
     if (config.alwaysAsk) {

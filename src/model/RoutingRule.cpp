@@ -1,6 +1,7 @@
 #include "model/RoutingRule.h"
 
 #include "model/HostSpelling.h"
+#include "model/WebHost.h"
 
 #include <QVarLengthArray>
 #include <algorithm>
@@ -70,6 +71,14 @@ bool isLowerHostCharacter(char16_t code) {
            code == u'-';
 }
 
+// A host whose last label is a number, which browsers read as an IPv4 address in any of its
+// forms. Tested before the exact reading, as most hosts end in a letter.
+bool mayBeAnAddress(QStringView host) {
+    const QStringView last = host.sliced(host.lastIndexOf(u'.') + 1);
+    return !last.isEmpty() &&
+           ((last.back() >= u'0' && last.back() <= u'9') || last.startsWith(u"0x"));
+}
+
 // The common pattern, a host typed in lower case with or without a leading "*.", needs no
 // normalising at all: it is matched as a plain host.
 std::optional<QStringView> plainLowerHost(QStringView pattern) {
@@ -82,6 +91,9 @@ std::optional<QStringView> plainLowerHost(QStringView pattern) {
     const QStringView withoutDots = withoutTrailingDots(host);
     if (leadingWildcard && withoutDots.isEmpty()) {
         return std::nullopt; // "*." stands for "*", which takes every host
+    }
+    if (mayBeAnAddress(withoutDots)) {
+        return std::nullopt; // "127.1" stands for 127.0.0.1
     }
     return withoutDots;
 }
@@ -142,10 +154,25 @@ QStringView hostSlice(QStringView text, bool &alreadyLower, bool schemeSeen = fa
         start = lastAt + 1;
     }
     alreadyLower = seen < 0x80 && !capitals;
+    // An IPv6 address without brackets has no port: "::1" is not the host ":" with port 1.
+    if (lastColon >= start && WebHost::address(text.sliced(start, end - start))) {
+        return text.sliced(start, end - start);
+    }
     if (lastColon >= start && isPortNumber(text.sliced(lastColon + 1, end - lastColon - 1))) {
         end = lastColon;
     }
     return withoutTrailingDots(text.sliced(start, end - start));
+}
+
+// An IP address in any form browsers read: "[::1]" for "::1" or "[0:0::1]:8080", "127.0.0.1" for
+// "127.1". Cheap tests first, since this runs for every rule on every link.
+std::optional<QString> addressIn(QStringView host) {
+    if (host.isEmpty() || !(host.front() == u'[' || host.contains(u':') || mayBeAnAddress(host)))
+        return std::nullopt;
+    // The port after an IPv6 address in brackets.
+    if (host.front() == u'[')
+        host = host.first(host.indexOf(u']') + 1);
+    return WebHost::address(host);
 }
 
 // Rules are matched for every link, so a pattern typed in lower case is used as it is and other
@@ -156,6 +183,11 @@ public:
     explicit LoweredHost(const QString &pattern) {
         bool alreadyLower = false;
         const QStringView host = hostSlice(trimmed(pattern), alreadyLower);
+        if (std::optional<QString> address = addressIn(host)) {
+            m_mapped = *address;
+            m_text = m_mapped;
+            return;
+        }
         if (alreadyLower) {
             m_text = host;
             return;
@@ -238,6 +270,8 @@ bool matchesNormalized(QStringView host, QStringView pattern) {
 
 QString RoutingRule::normalizedHost(const QString &host) {
     const QString trimmedHost = host.trimmed();
+    if (std::optional<QString> address = addressIn(trimmedHost))
+        return *address;
     const QString spelled = HostSpelling::isAscii(trimmedHost)
                                 ? trimmedHost.toLower()
                                 : HostSpelling::asciiCompatible(trimmedHost);

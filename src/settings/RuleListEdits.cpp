@@ -1,6 +1,7 @@
 #include "settings/RuleListEdits.h"
 
 #include "links/LinkParsing.h"
+#include "model/WebHost.h"
 
 #include <QSet>
 #include <QUuid>
@@ -22,6 +23,17 @@ QString withNonAsciiEncoded(const QString &text) {
     return encoded;
 }
 
+// The host as the browser visits it, which is what rules match: "b%C3%BCcher.test" is
+// bücher.test, and an IP address is written in the one form rules compare ("0x7f.1" is
+// 127.0.0.1, "[0:0::1]" is [::1]). A domain keeps the letters it was typed with.
+QString testedHost(const QString &testedText) {
+    const std::optional<Link> link = LinkParsing::strictURL(withNonAsciiEncoded(testedText));
+    if (!link || link->host.isEmpty())
+        return RuleListEdits::placeholderHost();
+    const QString visited = link->webHost();
+    return WebHost::isAddress(visited) ? visited : link->decodedHost();
+}
+
 } // namespace
 
 namespace RuleListEdits {
@@ -38,10 +50,7 @@ RoutingRule newRule(const AppConfig &config, const QString &testedText) {
         rule.targetID = shown.first().id;
     else if (!config.targets.isEmpty())
         rule.targetID = config.targets.first().id;
-    // The host as the browser visits it, which is what rules match: "b%C3%BCcher.test" is
-    // bücher.test.
-    const std::optional<Link> link = LinkParsing::strictURL(withNonAsciiEncoded(testedText));
-    rule.pattern = link && !link->host.isEmpty() ? link->decodedHost() : placeholderHost();
+    rule.pattern = testedHost(testedText);
     rule.isEnabled = true;
     return rule;
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <chrono>
 #include <optional>
+#include <ostream>
 
 // One run of a stand-in browser: the desktop entry that ran and the arguments it was given.
 struct StandInLaunch {
@@ -17,6 +18,12 @@ struct StandInLaunch {
 
     bool operator==(const StandInLaunch &) const = default;
 };
+
+// Readable failure messages: "firefox [--private-window https://a.test/]".
+inline void PrintTo(const StandInLaunch &launch, std::ostream *out) {
+    *out << launch.desktopID.toStdString() << " [" << launch.arguments.join(u' ').toStdString()
+         << ']';
+}
 
 // How a stand-in's desktop entry looks. Unset fields take the usual values of that browser.
 struct StandInEntry {

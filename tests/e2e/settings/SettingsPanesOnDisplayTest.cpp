@@ -75,6 +75,28 @@ TEST_F(SettingsPanesOnDisplayTest, ARuleAddedInTheRulesPaneRoutesTheNextLinkToIt
               QList<StandInLaunch>{chrome(QStringLiteral("https://added.example/page"))});
 }
 
+// The tester, Add Rule and live routing read an address as the browser does, in whatever form
+// it is written: a rule added from "0x7f.1" takes 127.0.0.1 however a later link writes it.
+TEST_F(SettingsPanesOnDisplayTest, ARuleAddedFromAnAddressTakesEveryFormOfIt) {
+    ASSERT_NO_FATAL_FAILURE(startWith(chromeAndFirefox()));
+    ASSERT_NO_FATAL_FAILURE(openSettings());
+    ASSERT_NO_FATAL_FAILURE(clickOn(rulesTab));
+    ASSERT_NO_FATAL_FAILURE(clickOn(testLinkField));
+    ASSERT_NO_FATAL_FAILURE(waitForFocusOn(testLinkField.name));
+    typeText(QStringLiteral("http://0x7f.1:8080/admin"));
+    ASSERT_NO_FATAL_FAILURE(clickOn(addRuleButton));
+    ASSERT_TRUE(waitUntil([&] { return vorlotap->readConfig().contains("127.0.0.1"); }))
+        << vorlotap->readConfig().toStdString();
+    screenshot(QStringLiteral("rules-address-rule-added"));
+
+    ASSERT_EQ(vorlotap->send({QStringLiteral("http://2130706433/x")}).exitCode, 0);
+    ASSERT_EQ(browsers.waitForLaunches(1).size(), 1);
+    ASSERT_EQ(vorlotap->send({QStringLiteral("http://127.1/y")}).exitCode, 0);
+    EXPECT_EQ(browsers.waitForLaunches(2),
+              (QList<StandInLaunch>{chrome(QStringLiteral("http://2130706433/x")),
+                                    chrome(QStringLiteral("http://127.1/y"))}));
+}
+
 TEST_F(SettingsPanesOnDisplayTest,
        AShortcutRecordedInTheGeneralPaneRoutesTheSelectionInsteadOfTheOld) {
     AppConfig config = chromeAndFirefox();

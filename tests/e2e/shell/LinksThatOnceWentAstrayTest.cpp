@@ -1,5 +1,7 @@
 #include "RunningVorlotapTest.h"
+#include "links/Link.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -15,6 +17,13 @@ protected:
         AppConfig config = twoBrowsers();
         config.alwaysAsk = false;
         return config;
+    }
+
+    static QString written(const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return path;
     }
 };
 
@@ -79,6 +88,96 @@ TEST_F(LinksThatOnceWentAstrayTest, EverySpellingOfAHostReachesItsRule) {
         ASSERT_EQ(launch.arguments.size(), 1) << link.toStdString();
         EXPECT_EQ(QUrl::fromPercentEncoding(launch.arguments.first().toUtf8()), link);
     }
+}
+
+// A "%" that starts no escape is refused by a strict reading but opened by every browser: the
+// link reaches its rule on every road, the "%" written as the escape "%25".
+TEST_F(LinksThatOnceWentAstrayTest, ALinkWithALonePercentSignOpensOnEveryRoad) {
+    startWith(withRule(pickerOff(), QStringLiteral("a.test"), firefox.id));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString shortcut = written(folder.filePath(QStringLiteral("p.url")),
+                                     "[InternetShortcut]\nURL=https://a.test/?q=50%\n");
+    const QString webloc =
+        written(folder.filePath(QStringLiteral("p.webloc")),
+                "<plist><dict><key>URL</key><string>https://a.test/a%zz</string></dict></plist>");
+
+    ASSERT_EQ(vorlotap->send({QStringLiteral("https://a.test/?q=50%")}).exitCode, 0);
+    ASSERT_EQ(launchesAfter(1).size(), 1);
+    ASSERT_EQ(vorlotap->send({QStringLiteral("https://a.test/a%zz")}).exitCode, 0);
+    ASSERT_EQ(launchesAfter(2).size(), 2);
+    ASSERT_EQ(
+        vorlotap->run(QStringLiteral("xdg-open"), {QStringLiteral("https://a.test/x%")}).exitCode,
+        0);
+    ASSERT_EQ(launchesAfter(3).size(), 3);
+    ASSERT_EQ(vorlotap
+                  ->run(QStringLiteral("gio"),
+                        {QStringLiteral("open"), QStringLiteral("https://a.test/y%")})
+                  .exitCode,
+              0);
+    ASSERT_EQ(launchesAfter(4).size(), 4);
+    ASSERT_EQ(vorlotap->send({shortcut, webloc}).exitCode, 0);
+
+    const QList<StandInLaunch> expected = {
+        {QStringLiteral("firefox"), {QStringLiteral("https://a.test/?q=50%25")}},
+        {QStringLiteral("firefox"), {QStringLiteral("https://a.test/a%25zz")}},
+        {QStringLiteral("firefox"), {QStringLiteral("https://a.test/x%25")}},
+        {QStringLiteral("firefox"), {QStringLiteral("https://a.test/y%25")}},
+        {QStringLiteral("firefox"), {QStringLiteral("https://a.test/?q=50%25")}},
+        {QStringLiteral("firefox"), {QStringLiteral("https://a.test/a%25zz")}}};
+    EXPECT_EQ(launchesAfter(6), expected) << vorlotap->log().toStdString();
+}
+
+// Rules see the host a browser visits, and the browser gets the link as it reads it: without
+// tabs or line breaks, backslashes before the query as slashes, an IPv4 address in any form.
+TEST_F(LinksThatOnceWentAstrayTest, EachLinkReachesTheRuleOfTheHostTheBrowserVisits) {
+    AppConfig config = withRule(pickerOff(), QStringLiteral("evil.test"), firefox.id);
+    config = withRule(config, QStringLiteral("127.0.0.1"), firefox.id);
+    config = withRule(config, QStringLiteral("::1"), firefox.id);
+    startWith(config);
+    const std::pair<QString, QString> links[] = {
+        {QStringLiteral("https://ev\til.test/"), QStringLiteral("https://evil.test/")},
+        {QStringLiteral("https://evil.te\nst/a"), QStringLiteral("https://evil.test/a")},
+        {QStringLiteral("https:\\\\evil.test\\"), QStringLiteral("https://evil.test/")},
+        {QStringLiteral("https://evil.test\\@trusted.test/"),
+         QStringLiteral("https://evil.test/@trusted.test/")},
+        {QStringLiteral("http://2130706433/"), QStringLiteral("http://2130706433/")},
+        {QStringLiteral("http://0x7f.1/"), QStringLiteral("http://0x7f.1/")},
+        {QStringLiteral("http://0177.0.0.1/"), QStringLiteral("http://0177.0.0.1/")},
+        {QStringLiteral("http://127.1/"), QStringLiteral("http://127.1/")},
+        {QStringLiteral("http://[::1]:8080/"), QStringLiteral("http://[::1]:8080/")},
+        {QStringLiteral("http://[0:0::1]/"), QStringLiteral("http://[0:0::1]/")},
+    };
+
+    QList<StandInLaunch> expected;
+    for (const auto &[sent, opened] : links) {
+        ASSERT_EQ(vorlotap->send({sent}).exitCode, 0) << sent.toStdString();
+        expected.append({QStringLiteral("firefox"), {opened}});
+        ASSERT_EQ(launchesAfter(int(expected.size())).size(), expected.size())
+            << sent.toStdString();
+    }
+    EXPECT_EQ(launchesAfter(int(expected.size())), expected);
+}
+
+// A saved property list without a "URL" entry holds no link: its file link goes on as itself,
+// not the address of its document type.
+TEST_F(LinksThatOnceWentAstrayTest, AWeblocWithoutALinkGoesOnAsItsFileLink) {
+    startWith(pickerOff());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path =
+        written(folder.filePath(QStringLiteral("none.webloc")),
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                "<plist version=\"1.0\"><dict><key>url</key><string>https://a.test/</string></dict>"
+                "</plist>\n");
+
+    ASSERT_EQ(vorlotap->send({path}).exitCode, 0);
+
+    const QList<StandInLaunch> expected = {
+        {QStringLiteral("google-chrome"), {Link::fromLocalFile(path).text}}};
+    EXPECT_EQ(launchesAfter(1), expected);
 }
 
 // A link file named by its path is routed as its file link even once the file is gone, as the

@@ -9,25 +9,33 @@
 
 namespace {
 
-// Without the usual document type: its own http link would be the first link in the text.
+// A property list without the usual document type.
 QByteArray xmlPlist(const QByteArray &body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body +
            "\n</plist>\n";
 }
 
-QByteArray savedWebloc(const QByteArray &url) {
+QByteArray savedPlist(const QByteArray &body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n<dict>\n\t<key>URL</key>\n\t<string>" +
-           url + "</string>\n</dict>\n</plist>\n";
+           "<plist version=\"1.0\">\n" +
+           body + "\n</plist>\n";
+}
+
+QByteArray binaryPlist(const char *key, const QString &url = QStringLiteral("https://a.test/")) {
+    BinaryPlistWriter plist;
+    const int keyObject = plist.string(QString::fromLatin1(key));
+    const int value = plist.string(url);
+    return plist.bytes(plist.dictionary({{keyObject, value}}));
 }
 
 QByteArray binaryWebloc(const QString &url) {
-    BinaryPlistWriter plist;
-    const int key = plist.string(QStringLiteral("URL"));
-    const int value = plist.string(url);
-    return plist.bytes(plist.dictionary({{key, value}}));
+    return binaryPlist("URL", url);
+}
+
+QByteArray savedWebloc(const QByteArray &url) {
+    return savedPlist("<dict>\n\t<key>URL</key>\n\t<string>" + url + "</string>\n</dict>");
 }
 
 class LinkFileTest : public ::testing::Test {
@@ -82,16 +90,39 @@ TEST_F(LinkFileTest, ResolvesTheLinkEachKindOfLinkFileHolds) {
          xmlPlist("<dict><key>URL</key><string></string>"
                   "<key>Other</key><string>https://example.org/other</string></dict>"),
          std::nullopt},
-        {"no URL entry: the text is searched", "g.webloc",
+        // A property list without a "URL" string holds no link, whatever its text shows.
+        {"no URL entry", "g.webloc",
          xmlPlist("<dict><key>Link</key><string>https://example.org/g</string></dict>"),
-         "https://example.org/g"},
-        {"URL entry that is not a string: the text is searched", "h.webloc",
+         std::nullopt},
+        {"URL entry that is not a string", "h.webloc",
          xmlPlist("<dict><key>URL</key><integer>1</integer>"
                   "<key>x</key><string>https://example.org/h</string></dict>"),
-         "https://example.org/h"},
+         std::nullopt},
         {"top level that is no dictionary", "i.webloc",
-         xmlPlist("<array><string>https://example.org/i</string></array>"),
-         "https://example.org/i"},
+         xmlPlist("<array><string>https://example.org/i</string></array>"), std::nullopt},
+        {"saved property list without a URL entry: not its document type", "g1.webloc",
+         savedPlist("<dict><key>Title</key><string>x</string></dict>"), std::nullopt},
+        {"key written in lower case", "g2.webloc",
+         savedPlist("<dict><key>url</key><string>https://example.org/g2</string></dict>"),
+         std::nullopt},
+        {"URL nested one level down", "g3.webloc",
+         savedPlist("<dict><key>Link</key><dict><key>URL</key>"
+                    "<string>https://example.org/g3</string></dict></dict>"),
+         std::nullopt},
+        {"link in a comment", "g4.webloc",
+         xmlPlist("<!-- https://example.org/g4 --><dict><key>Title</key><string>x</string></dict>"),
+         std::nullopt},
+        {"binary property list without a URL entry", "g5.webloc", binaryPlist("Link"),
+         std::nullopt},
+        {"old-style dictionary without a URL entry", "g6.webloc",
+         "{ Link = \"https://example.org/g6\"; }", std::nullopt},
+        {"text of one link is no property list", "g7.webloc", "https://example.org/g7\n",
+         "https://example.org/g7"},
+        // A "%" that starts no escape, in a link browsers open.
+        {"webloc link with a lone percent sign", "p1.webloc", savedWebloc("https://a.test/?q=50%"),
+         "https://a.test/?q=50%25"},
+        {".url link with a lone percent sign", "p2.url",
+         "[InternetShortcut]\nURL=https://a.test/a%zz\n", "https://a.test/a%25zz"},
         {"not a property list, link in quotes", "j.webloc",
          "[InternetShortcut] href=\"https://example.org/j\">", "https://example.org/j"},
         {"old-style text webloc, value with spaces", "s.webloc",

@@ -33,7 +33,12 @@ TEST(LenientURL, ReadsLinksLenientlyButNeverWithoutAScheme) {
         // escapes already in the text are kept, not encoded a second time
         {"https://example.org/a%20b c", "https://example.org/a%20b%20c"},
         {"https://example.org/search?q=50%25 off", "https://example.org/search?q=50%25%20off"},
-        {"https://example.org/100% off", std::nullopt},
+        // a "%" that starts no escape (browsers open such links) becomes the escape "%25"
+        {"https://example.org/100% off", "https://example.org/100%25%20off"},
+        {"https://a.test/?q=50%", "https://a.test/?q=50%25"},
+        {"https://a.test/a%zz", "https://a.test/a%25zz"},
+        {"https://a.test/%4#%", "https://a.test/%254#%25"},
+        {"https://a.test/%e2%82%ac%", "https://a.test/%e2%82%ac%25"},
         {"http://[::1]:8080/x y", "http://[::1]:8080/x%20y"},
         {"mailto:someone@example.org", "mailto:someone@example.org"},
         {"file:///tmp/a%20b.webloc", "file:///tmp/a%20b.webloc"},
@@ -41,6 +46,27 @@ TEST(LenientURL, ReadsLinksLenientlyButNeverWithoutAScheme) {
         {"example.org/path", std::nullopt},
         {"", std::nullopt},
         {" \n ", std::nullopt},
+    };
+    for (const TextCase &c : cases)
+        EXPECT_EQ(textOf(LinkParsing::lenientURL(QString::fromUtf8(c.input))), expectedText(c))
+            << c.input;
+}
+
+// The text a browser reads, so that the browser visits the host rules were matched against.
+TEST(LenientURL, ReadsTabsLineBreaksAndBackslashesAsBrowsersDo) {
+    const TextCase cases[] = {
+        {"https://ev\til.test/", "https://evil.test/"},
+        {"https://evil.te\nst/pa\r\nth?q=a\tb#f\tg", "https://evil.test/path?q=ab#fg"},
+        {"\x01https://a.test/x\x1f", "https://a.test/x"},
+        {"https:\\\\evil.test\\", "https://evil.test/"},
+        {"https://evil.test\\@trusted.test/", "https://evil.test/@trusted.test/"},
+        {"HTTP:\\a.test\\p\\q", "HTTP:/a.test/p/q"},
+        {"file:\\\\\\tmp\\a.html", "file:///tmp/a.html"},
+        // a query or a fragment keeps its backslashes, as do other schemes
+        {"https://a.test/p?q=a\\b#c\\d", "https://a.test/p?q=a%5Cb#c%5Cd"},
+        {"https://a.test\\p#x?y\\z", "https://a.test/p#x?y%5Cz"},
+        {"mailto:a\\b@a.test", "mailto:a%5Cb@a.test"},
+        {"\t\n", std::nullopt},
     };
     for (const TextCase &c : cases)
         EXPECT_EQ(textOf(LinkParsing::lenientURL(QString::fromUtf8(c.input))), expectedText(c))

@@ -58,6 +58,28 @@ TEST(LinkSplitting, SplitsTheTextIntoItsPartsWithoutChangingIt) {
     }
 }
 
+TEST(LinkHost, IsTheHostTheBrowserVisits) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"https://Evil.Test/x", "evil.test"},
+        {"https://%65vil.test/", "evil.test"},
+        {"https://user@b%C3%BCcher.test:8443/", "xn--bcher-kva.test"},
+        {"https://trusted.test@evil.test/", "evil.test"},
+        {"https://a.test\\@b.test/", "a.test"},
+        {"http://2130706433/", "127.0.0.1"},
+        {"http://0x7f.1:8080/", "127.0.0.1"},
+        {"http://0177.0.0.1/", "127.0.0.1"},
+        {"http://127.1/", "127.0.0.1"},
+        {"http://[::1]:8080/", "[::1]"},
+        {"http://[0:0:0:0:0:0:0:1]/", "[::1]"},
+        // A host no browser reads stays as written, escapes decoded.
+        {"https://a%20b.test/", "a b.test"},
+        {"http://1.2.3.4.5/", "1.2.3.4.5"},
+        {"file:///tmp/x", ""},
+    };
+    for (const auto &[text, host] : cases)
+        EXPECT_EQ(Link::parse(QString::fromLatin1(text))->webHost().toStdString(), host) << text;
+}
+
 TEST(LinkSplitting, TextsWithoutASchemeAreNoLinks) {
     for (const char *text : {"", "www.a.test", "/tmp/file", ":a", "1http://a.test",
                              " https://a.test", "ht tp://a.test", "a.test/x:y"}) {

@@ -90,6 +90,24 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"a.test\u3002", "a.test", true}, MatchCase{"*.a.test", "x\uff0ea.test", true},
         MatchCase{"a.test", "ba\uff0etest", false}));
 
+// An IP address in any form a browser reads, on either side: hosts arrive as browsers read them
+// ("127.0.0.1", "[::1]"), and a pattern may be typed in any form of the address.
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, HostPatternMatching,
+    testing::Values(
+        MatchCase{"127.0.0.1", "127.0.0.1", true}, MatchCase{"127.1", "127.0.0.1", true},
+        MatchCase{"0x7f.1", "127.0.0.1", true}, MatchCase{"2130706433", "127.0.0.1", true},
+        MatchCase{"http://0177.0.0.1:8080/x", "127.0.0.1", true},
+        MatchCase{"127.0.0.1", "127.1", true}, MatchCase{"127.0.0.1", "127.0.0.2", false},
+        // An address has no sub-domains.
+        MatchCase{"0.1", "127.0.0.1", false}, MatchCase{"0.0.1", "127.0.0.1", false},
+        MatchCase{"[::1]", "[::1]", true}, MatchCase{"::1", "[::1]", true},
+        MatchCase{"[0:0::1]", "[::1]", true}, MatchCase{"0:0:0:0:0:0:0:1", "[::1]", true},
+        MatchCase{"[::1]:8080", "[::1]", true}, MatchCase{"http://[::1]:8080/", "[::1]", true},
+        MatchCase{"[::1]", "::1", true}, MatchCase{"[::1]", "[::2]", false},
+        MatchCase{"[2001:db8::1]", "[2001:DB8:0:0:0:0:0:1]", true},
+        MatchCase{"::1", "127.0.0.1", false}));
+
 TEST(HostPatternNormalisation, ReducesAPatternToTheHostItStandsFor) {
     const struct {
         const char *pattern;
@@ -113,6 +131,17 @@ TEST(HostPatternNormalisation, ReducesAPatternToTheHostItStandsFor) {
         {"XN--BCHER-KVA.test", "xn--bcher-kva.test"},
         {"*.b\u00fccher.test", "*.xn--bcher-kva.test"},
         {"\uff41\uff0etest\u3002\u3002", "a.test"},
+        // An IP address in its one form.
+        {"::1", "[::1]"},
+        {"[0:0::1]:8080", "[::1]"},
+        {"[::1]:", "[::1]"},
+        {"http://user@[::1]:8080/x", "[::1]"},
+        {"0X7F.1", "127.0.0.1"},
+        {"2130706433:80", "127.0.0.1"},
+        {"1.2.3.4.5", "1.2.3.4.5"},
+        {"*.0.0.1", "*.0.0.1"},
+        {"[not-an-address]", "[not-an-address]"},
+        {"a:b:80", "a:b"},
         {"  \n", ""},
     };
     for (const auto &test : cases) {

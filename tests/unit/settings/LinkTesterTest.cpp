@@ -117,4 +117,33 @@ TEST(LinkTester, GivesTheVerdictOfTheLiveRoutingDecision) {
         EXPECT_EQ(LinkTester::verdict(c.typed, c.config, safeFallback), c.verdict) << c.what;
 }
 
+// The tester reads a link's host as live routing does, which is as the browser reads it.
+TEST(LinkTester, JudgesTheHostTheBrowserWouldVisit) {
+    const AppConfig config = with([](AppConfig &c) {
+        c.rules = {
+            rule(QStringLiteral("T"), QStringLiteral("trusted.test"), QStringLiteral("PRIVATE")),
+            rule(QStringLiteral("E"), QStringLiteral("evil.test"), QStringLiteral("FIREFOX")),
+            rule(QStringLiteral("L"), QStringLiteral("127.0.0.1"), QStringLiteral("FIREFOX")),
+            rule(QStringLiteral("S"), QStringLiteral("::1"), QStringLiteral("PRIVATE"))};
+    });
+    const RuleVerdict evil = ruleMatch("evil.test", "Firefox");
+    const RuleVerdict loopback = ruleMatch("127.0.0.1", "Firefox");
+    const RuleVerdict loopback6 = ruleMatch("::1", "Chrome Private");
+    const std::pair<QString, RuleVerdict> cases[] = {
+        {QStringLiteral("https://ev\til.test/"), evil},
+        {QStringLiteral("https://evil.te\r\nst/"), evil},
+        {QStringLiteral("https:\\\\evil.test\\"), evil},
+        {QStringLiteral("https://evil.test\\@trusted.test/"), evil},
+        {QStringLiteral("https://trusted.test@evil.test/"), evil},
+        {QStringLiteral("http://2130706433/"), loopback},
+        {QStringLiteral("http://0x7f.1/"), loopback},
+        {QStringLiteral("http://0177.0.0.1/"), loopback},
+        {QStringLiteral("127.1"), loopback},
+        {QStringLiteral("http://[::1]:8080/"), loopback6},
+        {QStringLiteral("[0:0::1]"), loopback6},
+    };
+    for (const auto &[typed, verdict] : cases)
+        EXPECT_EQ(LinkTester::verdict(typed, config, safeFallback), verdict) << typed.toStdString();
+}
+
 } // namespace

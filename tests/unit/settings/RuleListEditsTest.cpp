@@ -52,6 +52,10 @@ TEST(RuleListEdits, ANewRuleTakesTheTestedLinksHostAsTypedOrThePlaceholder) {
         {QStringLiteral("https:///a.test/x"), QStringLiteral("a.test")},
         {QStringLiteral("https://\uff41\uff0etest\u3002/"),
          QStringLiteral("\uff41\uff0etest\u3002")},
+        // An IP address in the one form rules compare.
+        {QStringLiteral("http://0x7f.1/"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("http://2130706433:8080/x"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("http://[0:0::1]:8080/"), QStringLiteral("[::1]")},
     };
     for (const auto &c : cases) {
         const RoutingRule rule = RuleListEdits::newRule(routed(), c.tested);

@@ -30,6 +30,13 @@ TEST(RuleTexts, TheCaptionShowsTheHostOnlyWhenThePatternSaysMore) {
         {QStringLiteral("https://xn--bcher-kva.test/x"), QStringLiteral("bücher.test")},
         {QStringLiteral("\uff41\uff0etest"), QStringLiteral("a.test")},
         {QStringLiteral("a.test\u3002"), QStringLiteral("a.test")},
+        // An IP address reads in its one form.
+        {QStringLiteral("127.0.0.1"), std::nullopt},
+        {QStringLiteral("[::1]"), std::nullopt},
+        {QStringLiteral("127.1"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("0x7f.1"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("::1"), QStringLiteral("[::1]")},
+        {QStringLiteral("http://[0:0::1]:8080/"), QStringLiteral("[::1]")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(RuleTexts::hostCaption(c.pattern), c.caption) << c.pattern.toStdString();
