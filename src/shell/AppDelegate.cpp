@@ -137,12 +137,13 @@ void AppDelegate::createPicker() {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
+    // A quit that came first has routed the links already.
+    if (terminating_)
+        return;
     // 1. Vorlotap lives in the tray: closing its last window never quits it.
     QApplication::setQuitOnLastWindowClosed(false);
     // 2. The store loads or creates "config.json" and watches its folder.
-    store_ = std::make_unique<ConfigStore>(ConfigStore::defaultFolder(),
-                                           ConfigStore::Catalog::from(*catalog_));
-    liveConfig_->attach(*store_);
+    loadConfiguration();
     // 3. The login item follows the configuration.
     loginItem_ = std::make_unique<LaunchAtLoginService>(LaunchAtLoginService::forCurrentUser());
     reconcileLoginItem();
@@ -186,6 +187,12 @@ void AppDelegate::applicationDidFinishLaunching() {
         });
     else
         showWelcomeUntilFirstRunCompleted();
+}
+
+void AppDelegate::loadConfiguration() {
+    store_ = std::make_unique<ConfigStore>(ConfigStore::defaultFolder(),
+                                           ConfigStore::Catalog::from(*catalog_));
+    liveConfig_->attach(*store_);
 }
 
 void AppDelegate::showWelcomeUntilFirstRunCompleted() {
@@ -237,11 +244,20 @@ void AppDelegate::terminate(const QString &reason) {
     terminating_ = true;
     qCInfo(lcLifecycle).noquote() << "Quitting:" << reason;
     Q_EMIT terminationStarted();
-    if (urlEventHandler_) {
-        urlEventHandler_->routeAllWithoutPicker();
-        picker_->endUnanswered();
-    }
+    routeAllWithoutPicker();
     QCoreApplication::exit(0);
+}
+
+void AppDelegate::routeAllWithoutPicker() {
+    if (!urlEventHandler_)
+        return;
+    // A quit before launching has finished (a signal as Vorlotap starts): the links it was
+    // started with are routed all the same, on the configuration the user saved.
+    if (!store_)
+        loadConfiguration();
+    urlEventHandler_->setReady();
+    urlEventHandler_->routeAllWithoutPicker();
+    picker_->endUnanswered();
 }
 
 void AppDelegate::commitData() {

@@ -73,6 +73,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Loads or creates "config.json" and watches its folder; link routing reads it from now on.
+    void loadConfiguration();
     void reconcileLoginItem();
     void showWelcomeUntilFirstRunCompleted();
     void createServices();
@@ -83,6 +85,8 @@ private:
     // Ctrl+, Ctrl+P and Ctrl+Q, as the tray menu shows them.
     void installWindowShortcuts(ShellWindow &window);
     void markFirstRunCompleted();
+    // Every link waiting, and the picker's, goes where the fallback sends it.
+    void routeAllWithoutPicker();
 
     // Outlives the desktop's click monitor and the picker's panel, which both ask it.
     std::unique_ptr<X11PanelMarginInput> pickerMargin_;

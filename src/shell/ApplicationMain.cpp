@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -41,16 +40,12 @@ void logPlatformChoice(const SessionPlatform &platform) {
 
 void ignorePipeSignal(int) {}
 
-QString signalName(int signalNumber) {
-    const char *abbreviation = sigabbrev_np(signalNumber);
-    return abbreviation ? QStringLiteral("SIG") + QString::fromLatin1(abbreviation)
-                        : QStringLiteral("signal %1").arg(signalNumber);
-}
-
 } // namespace
 
 int runApplication(int argc, char **argv, const SingleInstance::Startup &startup,
                    const InstanceMessage &message) {
+    // Caught before anything else starts, so that no thread or program begins with them held.
+    TerminationSignals::catchFromNowOn();
     if (const QString missing = missingDisplay(); !missing.isEmpty()) {
         std::fprintf(stderr, "vorlotap: %s\n", qPrintable(missing));
         return 1;
@@ -88,7 +83,8 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,
                      [&delegate](int signalNumber) {
-                         delegate.terminate(signalName(signalNumber) + QStringLiteral(" received"));
+                         delegate.terminate(TerminationSignals::name(signalNumber) +
+                                            QStringLiteral(" received"));
                      });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
                      [&delegate](QSessionManager &) { delegate.commitData(); });

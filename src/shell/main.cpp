@@ -1,5 +1,6 @@
 #include "platform/InstanceMessage.h"
 #include "platform/linux/SingleInstance.h"
+#include "shell/AnsweredSignals.h"
 #include "shell/ApplicationLibrary.h"
 
 #include <QDir>
@@ -85,6 +86,8 @@ int runApplicationLibrary(int argc, char **argv, const SingleInstance::Startup &
 } // namespace
 
 int main(int argc, char **argv) {
+    // A signal that comes before the application can answer it waits for its answer.
+    AnsweredSignals::hold();
     // A running Vorlotap takes this launch's links (or text, or the wish to see its settings)
     // and this process ends before it has shown or loaded anything.
     QStringList arguments;

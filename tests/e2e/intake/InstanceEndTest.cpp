@@ -1,0 +1,138 @@
+#include "IntakeFixture.h"
+
+#include "platform/InstanceMessage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+const QString pickedLink = QStringLiteral("https://picked.example/");
+const QString ruleLink = QStringLiteral("https://rule.example/behind");
+
+StandInLaunch chrome(const QString &link) {
+    return {QStringLiteral("google-chrome"), {link}};
+}
+
+// Plays the running instance in a runtime folder of its own: holds the claim there and listens on
+// the socket, and answers each launch as the test says.
+class StandInInstance {
+public:
+    ~StandInInstance() { leave(); }
+
+    // Makes `folder` (private) and claims the instance and listens there.
+    bool settleIn(const QString &folder) {
+        folder_ = folder;
+        if (mkdir(QFile::encodeName(folder).constData(), 0700) != 0)
+            return false;
+        lock_ = open(QFile::encodeName(folder + QStringLiteral("/instance.lock")).constData(),
+                     O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lock_ < 0 || flock(lock_, LOCK_EX | LOCK_NB) != 0)
+            return false;
+        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/instance"));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        return listener_ >= 0 &&
+               bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+               ::listen(listener_, 8) == 0;
+    }
+
+    // Takes the next launch's connection and hangs up at once, as an instance that is quitting
+    // does. False when none comes.
+    bool hangUpOnNext() {
+        const int peer = nextPeer();
+        if (peer < 0)
+            return false;
+        close(peer);
+        return true;
+    }
+
+    // Reads the next launch's whole message and confirms it.
+    std::optional<InstanceMessage> takeNextMessage() {
+        const int peer = nextPeer();
+        if (peer < 0)
+            return std::nullopt;
+        QByteArray buffer;
+        std::optional<InstanceMessage> message;
+        while (!message && waitForInput(peer)) {
+            char chunk[4096];
+            const ssize_t n = recv(peer, chunk, sizeof chunk, 0);
+            if (n <= 0)
+                break;
+            buffer.append(chunk, n);
+            const InstanceMessage::Read read = InstanceMessage::read(buffer);
+            if (read.state == InstanceMessage::Read::State::invalid)
+                break;
+            message = read.message;
+        }
+        if (message)
+            send(peer, "K", 1, MSG_NOSIGNAL);
+        close(peer);
+        return message;
+    }
+
+    // Stops listening, removes the socket and lets the claim go.
+    void leave() {
+        if (listener_ >= 0) {
+            close(listener_);
+            unlink(QFile::encodeName(folder_ + QStringLiteral("/instance")).constData());
+        }
+        if (lock_ >= 0)
+            close(lock_);
+        listener_ = lock_ = -1;
+    }
+
+private:
+    static bool waitForInput(int descriptor) {
+        pollfd readable{descriptor, POLLIN, 0};
+        return poll(&readable, 1, patientTimeoutMs) == 1;
+    }
+
+    int nextPeer() {
+        return waitForInput(listener_) ? accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+    }
+
+    QString folder_;
+    int lock_ = -1;
+    int listener_ = -1;
+};
+
+} // namespace
+
+// A quit signal as Vorlotap starts, still in the hand-off: it is answered once Vorlotap can act,
+// and the link it was started with goes where the fallback sends it (it would have shown the
+// picker).
+TEST_F(IntakeTest, ASignalAsItStartsIsLoggedAndItsLinkStillOpens) {
+    // A running instance that hangs up on every launch keeps the launch in its hand-off.
+    StandInInstance running;
+    ASSERT_TRUE(running.settleIn(vorlotap->runtimeDir() + QStringLiteral("/vorlotap")));
+    ASSERT_TRUE(vorlotap->start({pickedLink}));
+    ASSERT_TRUE(running.hangUpOnNext()) << "the launch never tried to hand over";
+
+    ASSERT_GT(vorlotap->pid(), 0);
+    ASSERT_EQ(::kill(pid_t(vorlotap->pid()), SIGTERM), 0);
+    ASSERT_TRUE(running.hangUpOnNext()) << "the signal ended the launch\n"
+                                        << vorlotap->log().toStdString();
+    running.leave();
+
+    ASSERT_TRUE(waitUntil([&] { return !vorlotap->isRunning(); }));
+    EXPECT_EQ(vorlotap->stop(), 0);
+    EXPECT_TRUE(
+        vorlotap->log().contains(QStringLiteral("info lifecycle: Quitting: SIGTERM received")))
+        << vorlotap->log().toStdString();
+    EXPECT_EQ(browsers.waitForLaunches(1), QList<StandInLaunch>{chrome(pickedLink)});
+}
