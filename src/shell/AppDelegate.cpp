@@ -260,6 +260,21 @@ void AppDelegate::routeAllWithoutPicker() {
     picker_->endUnanswered();
 }
 
+UnopenedLinks AppDelegate::unopenedLinks() const {
+    UnopenedLinks links;
+    if (picker_ && picker_->session() && !picker_->session()->isPreview)
+        links.onPicker = picker_->session()->link;
+    if (urlEventHandler_)
+        links.waiting = urlEventHandler_->pendingURLs();
+    return links;
+}
+
+void AppDelegate::logLinksLostWithTheDisplay() const {
+    for (const QString &place : unopenedLinks().places())
+        qCCritical(lcLinks, "Lost with the X display: %s (%s)", qUtf8Printable(place),
+                   privateText());
+}
+
 void AppDelegate::commitData() {
     sessionEnding_ = true;
     if (store_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "links/UnopenedLinks.h"
 #include "platform/InstanceMessage.h"
 
 #include <QObject>
@@ -54,6 +55,11 @@ public:
     // QCoreApplication::quit), the session's end and the termination signals all come here; the
     // log says which, in `reason`.
     void terminate(const QString &reason);
+    // The links this instance holds that have not opened yet.
+    UnopenedLinks unopenedLinks() const;
+    // The X display went away, and the process with it: each link that could not open is named
+    // in the log.
+    void logLinksLostWithTheDisplay() const;
     // The desktop session asks for everything to be saved: it is ending.
     void commitData();
     // Writes a pending save and lets the hotkey go.

@@ -11,6 +11,7 @@
 #include "shell/TerminationSignals.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSessionManager>
 #include <QTimer>
 #include <csignal>
@@ -71,6 +72,8 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
     if (!startup.notice.isEmpty())
         qCWarning(lcLinks).noquote() << startup.notice;
     AppDelegate delegate;
+    nameWhatIsLostWithTheX11Display([&delegate] { delegate.logLinksLostWithTheDisplay(); });
+    const auto forgetTheLinks = qScopeGuard([] { nameWhatIsLostWithTheX11Display({}); });
     LocalInstanceServer instanceServer;
     QString listenError;
     if (!instanceServer.listen(startup.socketPath, &listenError))

@@ -136,3 +136,23 @@ TEST_F(IntakeTest, ASignalAsItStartsIsLoggedAndItsLinkStillOpens) {
         << vorlotap->log().toStdString();
     EXPECT_EQ(browsers.waitForLaunches(1), QList<StandInLaunch>{chrome(pickedLink)});
 }
+
+// The picker's link and the link waiting behind it are named in the log as the process ends.
+TEST_F(IntakeTest, LinksLostWithTheDisplayAreNamed) {
+    start();
+    ASSERT_EQ(vorlotap->send({pickedLink}).exitCode, 0);
+    ASSERT_TRUE(waitUntil([&] { return windowShown(); }));
+    ASSERT_EQ(vorlotap->send({ruleLink}).exitCode, 0);
+
+    xvfb.stop();
+
+    ASSERT_TRUE(waitUntil([&] { return !vorlotap->isRunning(); }));
+    const QString log = vorlotap->log();
+    for (const QString &place :
+         {QStringLiteral("the link on the picker"), QStringLiteral("waiting link 1 of 1")})
+        EXPECT_EQ(log.count(QStringLiteral("critical links: Lost with the X display: ") + place +
+                            QStringLiteral(" (<private>)")),
+                  1)
+            << place.toStdString() << "\n"
+            << log.toStdString();
+}
