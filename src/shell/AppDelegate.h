@@ -60,6 +60,10 @@ public:
     // The X display went away, and the process with it: each link that could not open is named
     // in the log.
     void logLinksLostWithTheDisplay() const;
+    // Another Vorlotap took over (this one's lock file was gone meanwhile) and listens at
+    // `socketPath`: the hotkey is let go, the links this one still holds are handed to it (or go
+    // where the fallback sends them when it cannot take them), and this one quits.
+    void yieldToTakeover(const QString &socketPath);
     // The desktop session asks for everything to be saved: it is ending.
     void commitData();
     // Writes a pending save and lets the hotkey go.
@@ -91,6 +95,7 @@ private:
     // Ctrl+, Ctrl+P and Ctrl+Q, as the tray menu shows them.
     void installWindowShortcuts(ShellWindow &window);
     void markFirstRunCompleted();
+    void handOver(const UnopenedLinks &links, const QString &socketPath);
     // Every link waiting, and the picker's, goes where the fallback sends it.
     void routeAllWithoutPicker();
 

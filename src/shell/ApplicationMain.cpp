@@ -96,10 +96,8 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
     QObject::connect(&delegate, &AppDelegate::terminationStarted, &instanceServer,
                      &LocalInstanceServer::close);
     // One Vorlotap per user: the one that claimed the instance last takes the links.
-    QObject::connect(&socketWatch, &InstanceSocketWatch::claimLost, &app, [] {
-        qCWarning(lcLifecycle, "Quitting: another Vorlotap took over");
-        QCoreApplication::exit(0);
-    });
+    QObject::connect(&socketWatch, &InstanceSocketWatch::claimLost, &delegate,
+                     [&delegate, &startup] { delegate.yieldToTakeover(startup.socketPath); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      &AppDelegate::applicationWillTerminate);
 

@@ -111,6 +111,15 @@ private:
     int listener_ = -1;
 };
 
+// The instance's runtime folder is swapped for `replacement` in one step, and the old one,
+// now at `replacement`'s path, is deleted, as a temporary-file cleaner might while another
+// launch started.
+bool swapFolders(const QString &folder, const QString &replacement) {
+    return renameat2(AT_FDCWD, QFile::encodeName(folder).constData(), AT_FDCWD,
+                     QFile::encodeName(replacement).constData(), RENAME_EXCHANGE) == 0 &&
+           QDir(replacement).removeRecursively();
+}
+
 } // namespace
 
 // A quit signal as Vorlotap starts, still in the hand-off: it is answered once Vorlotap can act,
@@ -155,4 +164,81 @@ TEST_F(IntakeTest, LinksLostWithTheDisplayAreNamed) {
                   1)
             << place.toStdString() << "\n"
             << log.toStdString();
+}
+
+// Another launch claimed the instance while this one's folder was gone: the links this one holds
+// go to it, in order, before this one quits.
+TEST_F(IntakeTest, LinksHeldWhenAnotherVorlotapTakesOverAreHandedToIt) {
+    start();
+    ASSERT_EQ(vorlotap->send({pickedLink}).exitCode, 0);
+    ASSERT_TRUE(waitUntil([&] { return windowShown(); }));
+    ASSERT_EQ(vorlotap->send({ruleLink}).exitCode, 0);
+
+    const QString folder = vorlotap->runtimeDir() + QStringLiteral("/vorlotap");
+    const QString next = folder + QStringLiteral(".next");
+    StandInInstance other;
+    ASSERT_TRUE(other.settleIn(next));
+    ASSERT_TRUE(swapFolders(folder, next));
+
+    const std::optional<InstanceMessage> handedOver = other.takeNextMessage();
+    ASSERT_TRUE(handedOver) << vorlotap->log().toStdString();
+    EXPECT_EQ(handedOver->kind, InstanceMessage::Kind::links);
+    EXPECT_EQ(handedOver->arguments, (QStringList{pickedLink, ruleLink}));
+    ASSERT_TRUE(waitUntil([&] { return !vorlotap->isRunning(); }));
+    EXPECT_EQ(vorlotap->stop(), 0);
+    const QString log = vorlotap->log();
+    for (const QString &place :
+         {QStringLiteral("the link on the picker"), QStringLiteral("waiting link 1 of 1")})
+        EXPECT_TRUE(log.contains(QStringLiteral("Handed over to the Vorlotap that took over: ") +
+                                 place + QStringLiteral(" (<private>)")))
+            << place.toStdString() << "\n"
+            << log.toStdString();
+    EXPECT_TRUE(browsers.launches().isEmpty()) << "nothing opens twice";
+}
+
+// The Vorlotap that took over starts while the old one still holds the hotkey (here: frozen until
+// it is started). Once the old one has handed over its links and gone, the new one has the key.
+TEST_F(IntakeTest, TheVorlotapThatTookOverHasTheLinksAndTheHotkeyOnceTheOldOneIsGone) {
+    start();
+    const QString active = QStringLiteral("Plain-text hotkey Ctrl+Alt+Space is active");
+    ASSERT_TRUE(vorlotap->waitForLog(active));
+    ASSERT_EQ(vorlotap->send({pickedLink}).exitCode, 0);
+    ASSERT_TRUE(waitUntil([&] { return windowShown(); }));
+    ASSERT_EQ(vorlotap->send({ruleLink}).exitCode, 0);
+
+    const pid_t old = pid_t(vorlotap->pid());
+    ASSERT_GT(old, 0);
+    ASSERT_EQ(::kill(old, SIGSTOP), 0);
+    const QString folder = vorlotap->runtimeDir() + QStringLiteral("/vorlotap");
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QProcess next;
+    next.setProcessEnvironment(vorlotap->environment());
+    next.setProcessChannelMode(QProcess::MergedChannels);
+    next.start(QStringLiteral(VORLOTAP_BINARY));
+    QByteArray output;
+    const auto nextLogged = [&](const QString &text) {
+        return waitUntil([&] {
+                   output += next.readAll();
+                   return output.contains(text.toUtf8()) || next.state() == QProcess::NotRunning;
+               }) &&
+               output.contains(text.toUtf8());
+    };
+    ASSERT_TRUE(nextLogged(QString::fromLatin1(VorlotapProcess::readyLogLine)))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("Couldn't register plain-text hotkey Ctrl+Alt+Space"))
+        << output.toStdString();
+
+    ASSERT_EQ(::kill(old, SIGCONT), 0);
+    ASSERT_TRUE(waitUntil([&] { return !vorlotap->isRunning(); }));
+    EXPECT_EQ(vorlotap->stop(), 0);
+    EXPECT_TRUE(nextLogged(active)) << output.toStdString();
+
+    // The new one shows the picker for the first link; the second waits behind it.
+    ASSERT_TRUE(waitUntil([&] { return windowShown(); }));
+    EXPECT_TRUE(browsers.launches().isEmpty());
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_EQ(browsers.waitForLaunches(1), QList<StandInLaunch>{firefox(ruleLink)});
+
+    next.terminate();
+    EXPECT_TRUE(next.waitForFinished(patientTimeoutMs));
 }
