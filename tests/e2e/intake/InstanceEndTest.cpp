@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <poll.h>
 #include <sys/file.h>
@@ -61,8 +62,9 @@ public:
         return true;
     }
 
-    // Reads the next launch's whole message and confirms it.
-    std::optional<InstanceMessage> takeNextMessage() {
+    // Reads the next launch's whole message and confirms it, once `beforeConfirming` has run.
+    std::optional<InstanceMessage>
+    takeNextMessage(const std::function<void()> &beforeConfirming = {}) {
         const int peer = nextPeer();
         if (peer < 0)
             return std::nullopt;
@@ -79,6 +81,8 @@ public:
                 break;
             message = read.message;
         }
+        if (message && beforeConfirming)
+            beforeConfirming();
         if (message)
             send(peer, "K", 1, MSG_NOSIGNAL);
         close(peer);
@@ -144,6 +148,30 @@ TEST_F(IntakeTest, ASignalAsItStartsIsLoggedAndItsLinkStillOpens) {
         vorlotap->log().contains(QStringLiteral("info lifecycle: Quitting: SIGTERM received")))
         << vorlotap->log().toStdString();
     EXPECT_EQ(browsers.waitForLaunches(1), QList<StandInLaunch>{chrome(pickedLink)});
+}
+
+// A quit signal while a launch hands its link over: the hand-off ends first (the running instance
+// has the link), and the launch says why it ends.
+TEST_F(IntakeTest, ASignalDuringAHandOffLetsItEndAndIsSaid) {
+    StandInInstance running;
+    ASSERT_TRUE(running.settleIn(vorlotap->runtimeDir() + QStringLiteral("/vorlotap")));
+    QProcess launch;
+    launch.setProcessEnvironment(vorlotap->environment());
+    launch.setProcessChannelMode(QProcess::MergedChannels);
+    launch.start(QStringLiteral(VORLOTAP_BINARY), {pickedLink});
+    ASSERT_TRUE(launch.waitForStarted(patientTimeoutMs));
+
+    const std::optional<InstanceMessage> handedOver = running.takeNextMessage([&] {
+        ASSERT_GT(launch.processId(), 0);
+        ASSERT_EQ(::kill(pid_t(launch.processId()), SIGTERM), 0);
+    });
+    ASSERT_TRUE(handedOver);
+    EXPECT_EQ(handedOver->arguments, QStringList{pickedLink});
+    ASSERT_TRUE(launch.waitForFinished(patientTimeoutMs));
+    EXPECT_EQ(launch.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(launch.exitCode(), 0);
+    EXPECT_EQ(launch.readAll(), QByteArray("vorlotap: SIGTERM received while handing over to the "
+                                           "running Vorlotap; this launch ends\n"));
 }
 
 // The picker's link and the link waiting behind it are named in the log as the process ends.
