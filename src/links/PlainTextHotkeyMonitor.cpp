@@ -17,6 +17,9 @@ PlainTextHotkeyMonitor::PlainTextHotkeyMonitor(GlobalHotKey &carbon, LiveConfig 
                                                URLEventHandler &handler, QObject *parent)
     : QObject(parent), carbon_(carbon), config_(config), picker_(picker), reader_(reader),
       handler_(handler) {
+    heldKeyRetry_.setSingleShot(true);
+    heldKeyRetry_.setInterval(heldKeyRetryMs);
+    connect(&heldKeyRetry_, &QTimer::timeout, this, &PlainTextHotkeyMonitor::retryHeldKey);
     const QPointer<PlainTextHotkeyMonitor> self(this);
     carbon_.setOnBindingChanged([self] {
         if (!self)
@@ -44,6 +47,7 @@ void PlainTextHotkeyMonitor::start() {
 }
 
 void PlainTextHotkeyMonitor::stop() {
+    heldKeyRetry_.stop();
     carbon_.unregister();
     registered_ = false;
     if (observer_) {
@@ -55,6 +59,7 @@ void PlainTextHotkeyMonitor::stop() {
 
 void PlainTextHotkeyMonitor::refresh() {
     const QScopedValueRollback<bool> refreshing(refreshing_, true);
+    heldKeyRetry_.stop();
     carbon_.unregister();
     registered_ = false;
     if (suspended_) {
@@ -84,17 +89,27 @@ void PlainTextHotkeyMonitor::refresh() {
         if (self)
             self->hotkeyPressed();
     });
-    if (!registered_)
+    if (!registered_ && !retryingHeldKey_)
         qCWarning(lcHotkey, "Couldn't register plain-text hotkey %s",
                   qUtf8Printable(shortcut.displayString()));
     const Status before = status_;
     setStatus(statusOfRegistration());
+    if (status_ == Status::heldByAnotherProgram)
+        heldKeyRetry_.start();
     if (status_ == Status::active && before != Status::active)
         qCInfo(lcHotkey, "Plain-text hotkey %s is active",
                qUtf8Printable(shortcut.displayString()));
 }
 
+void PlainTextHotkeyMonitor::retryHeldKey() {
+    if (status_ != Status::heldByAnotherProgram)
+        return;
+    const QScopedValueRollback<bool> quietly(retryingHeldKey_, true);
+    refresh();
+}
+
 void PlainTextHotkeyMonitor::suspend() {
+    heldKeyRetry_.stop();
     suspended_ = true;
     carbon_.unregister();
     registered_ = false;

@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QTimer>
 
 class LiveConfig;
 class PickerPresenter;
@@ -26,6 +27,10 @@ public:
         heldByAnotherProgram, // another program grabbed the combination first
         notBound,             // the key could not be had for another reason; the log says which
     };
+
+    // While another program holds the shortcut (an earlier Vorlotap that has not quite gone, say),
+    // it is tried again this often, quietly, until it is free.
+    static constexpr int heldKeyRetryMs = 2000;
 
     PlainTextHotkeyMonitor(GlobalHotKey &carbon, LiveConfig &config, PickerPresenter &picker,
                            SelectionReader &reader, URLEventHandler &handler,
@@ -58,6 +63,7 @@ Q_SIGNALS:
 
 private:
     void hotkeyPressed();
+    void retryHeldKey();
     void setStatus(Status status);
     Status statusOfRegistration() const;
 
@@ -71,5 +77,7 @@ private:
     bool registered_ = false;
     Status status_ = Status::off;
     bool refreshing_ = false;
+    QTimer heldKeyRetry_;
+    bool retryingHeldKey_ = false;
     bool reading_ = false; // a press's text is still being read
 };

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 struct AppConfig;
 class HudPresenter;
@@ -48,6 +49,9 @@ public:
     // (behind a picker on screen, once it ends), those that would need the picker going where
     // the fallback sends them; so are any that arrive until the process ends.
     void routeAllWithoutPicker();
+
+    // Empties the queue: its links go elsewhere (to another Vorlotap that took over).
+    QList<Link> takePending() { return std::exchange(pending_, {}); }
 
     // Set once when launching has finished; the caller then drains the links that waited.
     void setReady() { ready_ = true; }

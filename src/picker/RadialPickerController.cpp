@@ -146,6 +146,11 @@ void RadialPickerController::endUnanswered() {
     finish();
 }
 
+void RadialPickerController::endHandedOver() {
+    if (session_)
+        endSession();
+}
+
 void RadialPickerController::centerAction() {
     if (!session_)
         return;

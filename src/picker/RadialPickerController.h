@@ -69,6 +69,9 @@ public:
     // the fallback sends it, whatever the session's configuration says about a cancel (a
     // preview opens nothing); then the finished callback, as after a cancel.
     void endUnanswered();
+    // Another Vorlotap took the link over: the session ends and nothing opens here, with no
+    // finished callback (the links waiting behind it went over too).
+    void endHandedOver();
     void centerAction();
     void copyLink();
     void handleKey(const VirtualKeyEvent &key);

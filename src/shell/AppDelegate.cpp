@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "platform/linux/SessionPlatform.h"
+#include "platform/linux/SingleInstance.h"
 #include "platform/linux/X11Compositor.h"
 #include "platform/linux/X11PanelMarginInput.h"
 #include "platform/linux/XWaylandKeyboardGrab.h"
@@ -36,13 +37,33 @@
 #include "theme/CorvelHud.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 
 const QString ownDesktopID = QStringLiteral("vorlotap");
+
+// How long a Vorlotap that took over may take to listen, as long as a launch waits for one.
+constexpr int handOverLimitMs = 5000;
+
+// The Vorlotap that took over may still be starting: its socket comes within moments.
+SingleInstance::Delivery handOverOnceListening(const QString &socketPath,
+                                               const InstanceMessage &message) {
+    const QDeadlineTimer deadline(handOverLimitMs);
+    for (;;) {
+        const SingleInstance::Delivery delivery = SingleInstance::deliver(
+            socketPath, message, int(std::max<qint64>(deadline.remainingTime(), 1)));
+        if (delivery != SingleInstance::Delivery::unreachable || deadline.hasExpired())
+            return delivery;
+        QThread::msleep(10);
+    }
+}
 
 QString previousDefaultBrowser() {
     return UserDefaults::value(UserDefaults::previousDefaultBrowserKey).toString();
@@ -138,12 +159,13 @@ void AppDelegate::createPicker() {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
+    // A quit that came first has routed the links already.
+    if (terminating_)
+        return;
     // 1. Vorlotap lives in the tray: closing its last window never quits it.
     QApplication::setQuitOnLastWindowClosed(false);
     // 2. The store loads or creates "config.json" and watches its folder.
-    store_ = std::make_unique<ConfigStore>(ConfigStore::defaultFolder(),
-                                           ConfigStore::Catalog::from(*catalog_));
-    liveConfig_->attach(*store_);
+    loadConfiguration();
     // 3. The login item follows the configuration.
     loginItem_ = std::make_unique<LaunchAtLoginService>(LaunchAtLoginService::forCurrentUser());
     reconcileLoginItem();
@@ -187,6 +209,12 @@ void AppDelegate::applicationDidFinishLaunching() {
         });
     else
         showWelcomeUntilFirstRunCompleted();
+}
+
+void AppDelegate::loadConfiguration() {
+    store_ = std::make_unique<ConfigStore>(ConfigStore::defaultFolder(),
+                                           ConfigStore::Catalog::from(*catalog_));
+    liveConfig_->attach(*store_);
 }
 
 void AppDelegate::showWelcomeUntilFirstRunCompleted() {
@@ -240,11 +268,84 @@ void AppDelegate::terminate(const QString &reason) {
     terminating_ = true;
     qCInfo(lcLifecycle).noquote() << "Quitting:" << reason;
     Q_EMIT terminationStarted();
-    if (urlEventHandler_) {
-        urlEventHandler_->routeAllWithoutPicker();
-        picker_->endUnanswered();
-    }
+    routeAllWithoutPicker();
     QCoreApplication::exit(0);
+}
+
+void AppDelegate::routeAllWithoutPicker() {
+    if (!urlEventHandler_)
+        return;
+    // A quit before launching has finished (a signal as Vorlotap starts): the links it was
+    // started with are routed all the same, on the configuration the user saved.
+    if (!store_)
+        loadConfiguration();
+    urlEventHandler_->setReady();
+    urlEventHandler_->routeAllWithoutPicker();
+    picker_->endUnanswered();
+}
+
+void AppDelegate::yieldToTakeover(const QString &socketPath) {
+    if (terminating_)
+        return;
+    terminating_ = true;
+    qCWarning(lcLifecycle, "Quitting: another Vorlotap took over");
+    Q_EMIT terminationStarted();
+    // Let go of the key first: the Vorlotap that took over can have it.
+    if (hotkeyMonitor_)
+        hotkeyMonitor_->stop();
+    if (const UnopenedLinks links = unopenedLinks(); !links.isEmpty())
+        handOver(links, socketPath);
+    QCoreApplication::exit(0);
+}
+
+void AppDelegate::handOver(const UnopenedLinks &links, const QString &socketPath) {
+    InstanceMessage message;
+    message.kind = InstanceMessage::Kind::links;
+    for (const Link &link : links.all())
+        message.arguments.append(link.text);
+    message.workingDirectory = QDir::currentPath();
+    const QStringList places = links.places();
+    switch (handOverOnceListening(socketPath, message)) {
+    case SingleInstance::Delivery::delivered:
+        for (const QString &place : places)
+            qCInfo(lcLinks, "Handed over to the Vorlotap that took over: %s (%s)",
+                   qUtf8Printable(place), privateText());
+        break;
+    case SingleInstance::Delivery::unanswered:
+        // Sending again, or opening here, could open a link twice.
+        for (const QString &place : places)
+            qCWarning(lcLinks,
+                      "Handed over to the Vorlotap that took over, which did not confirm it in "
+                      "time; it may still open: %s (%s)",
+                      qUtf8Printable(place), privateText());
+        break;
+    case SingleInstance::Delivery::unreachable:
+    case SingleInstance::Delivery::refused:
+        for (const QString &place : places)
+            qCWarning(lcLinks,
+                      "The Vorlotap that took over could not take it; it goes to the fallback: "
+                      "%s (%s)",
+                      qUtf8Printable(place), privateText());
+        routeAllWithoutPicker();
+        return;
+    }
+    urlEventHandler_->takePending();
+    picker_->endHandedOver();
+}
+
+UnopenedLinks AppDelegate::unopenedLinks() const {
+    UnopenedLinks links;
+    if (picker_ && picker_->session() && !picker_->session()->isPreview)
+        links.onPicker = picker_->session()->link;
+    if (urlEventHandler_)
+        links.waiting = urlEventHandler_->pendingURLs();
+    return links;
+}
+
+void AppDelegate::logLinksLostWithTheDisplay() const {
+    for (const QString &place : unopenedLinks().places())
+        qCCritical(lcLinks, "Lost with the X display: %s (%s)", qUtf8Printable(place),
+                   privateText());
 }
 
 void AppDelegate::commitData() {

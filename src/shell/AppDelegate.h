@@ -1,5 +1,6 @@
 #pragma once
 
+#include "links/UnopenedLinks.h"
 #include "platform/InstanceMessage.h"
 
 #include <QObject>
@@ -54,6 +55,15 @@ public:
     // QCoreApplication::quit), the session's end and the termination signals all come here; the
     // log says which, in `reason`.
     void terminate(const QString &reason);
+    // The links this instance holds that have not opened yet.
+    UnopenedLinks unopenedLinks() const;
+    // The X display went away, and the process with it: each link that could not open is named
+    // in the log.
+    void logLinksLostWithTheDisplay() const;
+    // Another Vorlotap took over (this one's lock file was gone meanwhile) and listens at
+    // `socketPath`: the hotkey is let go, the links this one still holds are handed to it (or go
+    // where the fallback sends them when it cannot take them), and this one quits.
+    void yieldToTakeover(const QString &socketPath);
     // The desktop session asks for everything to be saved: it is ending.
     void commitData();
     // Writes a pending save and lets the hotkey go.
@@ -73,6 +83,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Loads or creates "config.json" and watches its folder; link routing reads it from now on.
+    void loadConfiguration();
     void reconcileLoginItem();
     void showWelcomeUntilFirstRunCompleted();
     void createServices();
@@ -83,6 +95,9 @@ private:
     // Ctrl+, Ctrl+P and Ctrl+Q, as the tray menu shows them.
     void installWindowShortcuts(ShellWindow &window);
     void markFirstRunCompleted();
+    void handOver(const UnopenedLinks &links, const QString &socketPath);
+    // Every link waiting, and the picker's, goes where the fallback sends it.
+    void routeAllWithoutPicker();
 
     // Outlives the desktop's click monitor and the picker's panel, which both ask it.
     std::unique_ptr<X11PanelMarginInput> pickerMargin_;

@@ -11,11 +11,11 @@
 #include "shell/TerminationSignals.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSessionManager>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -41,16 +41,12 @@ void logPlatformChoice(const SessionPlatform &platform) {
 
 void ignorePipeSignal(int) {}
 
-QString signalName(int signalNumber) {
-    const char *abbreviation = sigabbrev_np(signalNumber);
-    return abbreviation ? QStringLiteral("SIG") + QString::fromLatin1(abbreviation)
-                        : QStringLiteral("signal %1").arg(signalNumber);
-}
-
 } // namespace
 
 int runApplication(int argc, char **argv, const SingleInstance::Startup &startup,
                    const InstanceMessage &message) {
+    // Caught before anything else starts, so that no thread or program begins with them held.
+    TerminationSignals::catchFromNowOn();
     if (const QString missing = missingDisplay(); !missing.isEmpty()) {
         std::fprintf(stderr, "vorlotap: %s\n", qPrintable(missing));
         return 1;
@@ -76,6 +72,8 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
     if (!startup.notice.isEmpty())
         qCWarning(lcLinks).noquote() << startup.notice;
     AppDelegate delegate;
+    nameWhatIsLostWithTheX11Display([&delegate] { delegate.logLinksLostWithTheDisplay(); });
+    const auto forgetTheLinks = qScopeGuard([] { nameWhatIsLostWithTheX11Display({}); });
     LocalInstanceServer instanceServer;
     QString listenError;
     if (!instanceServer.listen(startup.socketPath, &listenError))
@@ -88,7 +86,8 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,
                      [&delegate](int signalNumber) {
-                         delegate.terminate(signalName(signalNumber) + QStringLiteral(" received"));
+                         delegate.terminate(TerminationSignals::name(signalNumber) +
+                                            QStringLiteral(" received"));
                      });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
                      [&delegate](QSessionManager &) { delegate.commitData(); });
@@ -97,10 +96,8 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
     QObject::connect(&delegate, &AppDelegate::terminationStarted, &instanceServer,
                      &LocalInstanceServer::close);
     // One Vorlotap per user: the one that claimed the instance last takes the links.
-    QObject::connect(&socketWatch, &InstanceSocketWatch::claimLost, &app, [] {
-        qCWarning(lcLifecycle, "Quitting: another Vorlotap took over");
-        QCoreApplication::exit(0);
-    });
+    QObject::connect(&socketWatch, &InstanceSocketWatch::claimLost, &delegate,
+                     [&delegate, &startup] { delegate.yieldToTakeover(startup.socketPath); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      &AppDelegate::applicationWillTerminate);
 

@@ -1,10 +1,13 @@
 #include "platform/InstanceMessage.h"
 #include "platform/linux/SingleInstance.h"
+#include "shell/AnsweredSignals.h"
 #include "shell/ApplicationLibrary.h"
 
 #include <QDir>
 #include <QStringList>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 #include <limits.h>
 #include <string>
@@ -82,9 +85,26 @@ int runApplicationLibrary(int argc, char **argv, const SingleInstance::Startup &
     return entryPoint(argc, argv, startup, message);
 }
 
+// A quit signal that came while this launch handed its links over waited for the hand-off to end:
+// say so as the launch ends, whatever became of them.
+void reportHeldQuitSignal() {
+    sigset_t pending;
+    if (sigpending(&pending) != 0)
+        return;
+    for (int signalNumber : AnsweredSignals::quitting) {
+        if (sigismember(&pending, signalNumber) == 1)
+            std::fprintf(stderr,
+                         "vorlotap: SIG%s received while handing over to the running "
+                         "Vorlotap; this launch ends\n",
+                         sigabbrev_np(signalNumber));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+    // A signal that comes before the application can answer it waits for its answer.
+    AnsweredSignals::hold();
     // A running Vorlotap takes this launch's links (or text, or the wish to see its settings)
     // and this process ends before it has shown or loaded anything.
     QStringList arguments;
@@ -97,6 +117,8 @@ int main(int argc, char **argv) {
     const InstanceMessage message = InstanceMessage::fromArguments(
         arguments, QDir::currentPath(), &SingleInstance::readStandardInput);
     const SingleInstance::Startup startup = SingleInstance::start(message);
+    if (startup.role != SingleInstance::Startup::Role::primary)
+        reportHeldQuitSignal();
     if (startup.role == SingleInstance::Startup::Role::handedOff)
         return 0;
     if (startup.role == SingleInstance::Startup::Role::failed) {

@@ -129,11 +129,15 @@ bool CorvelCarbonHotKey::grab(unsigned int keycode, unsigned int modifiers) {
     XSetErrorHandler(previous);
     grabbedKeycode_ = keycode;
     grabbedModifiers_ = modifiers;
+    // Said once: the shortcut is tried again while it stays taken.
+    const std::pair refusedNow{keycode, modifiers};
     if (grabRefused) {
-        qCWarning(lcHotkey, "Another program holds the shortcut");
+        if (std::exchange(refusedGrab_, refusedNow) != refusedNow)
+            qCWarning(lcHotkey, "Another program holds the shortcut");
         ungrab();
         return false;
     }
+    refusedGrab_.reset();
     readEvents();
     return true;
 }

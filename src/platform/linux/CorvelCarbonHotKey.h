@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 struct _XDisplay;
 union _XEvent;
@@ -66,4 +67,6 @@ private:
     unsigned int grabbedKeycode_ = 0;
     unsigned int grabbedModifiers_ = 0;
     bool keyDown_ = false;
+    // The last combination another program was found holding, until a grab succeeds.
+    std::optional<std::pair<unsigned int, unsigned int>> refusedGrab_;
 };

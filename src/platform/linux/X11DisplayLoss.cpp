@@ -4,15 +4,25 @@
 #include "platform/linux/X11Display.h"
 
 #include <QGuiApplication>
+#include <QThread>
 #include <X11/Xlib.h>
 #include <cstdlib>
 #include <unistd.h>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace {
 
+// Made as the library loads, so it outlives the exit handler below that may call it.
+std::function<void()> whatIsLost;
+
 void logLostDisplay(const QByteArray &name) {
     qCCritical(lcLifecycle, "Quitting: the X display %s went away", name.constData());
+    // Only the main thread may look at what it holds; it is the one that finds out, as Qt and
+    // Vorlotap's own connections are read there.
+    const bool onMainThread = qGuiApp && QThread::currentThread() == qGuiApp->thread();
+    if (onMainThread && whatIsLost)
+        whatIsLost();
 }
 
 // Xlib would exit once this returns; nothing can be sent to the display any more.
@@ -34,4 +44,8 @@ void onExit() {
 void logWhenTheX11DisplayIsLost() {
     XSetIOErrorHandler(onConnectionBroken);
     std::atexit(onExit);
+}
+
+void nameWhatIsLostWithTheX11Display(std::function<void()> nameLost) {
+    whatIsLost = std::move(nameLost);
 }

@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(LifecycleTest, QuitsCleanlyOnTerminationSignals) {
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         VorlotapProcess vorlotap(xvfb.display());
         ASSERT_TRUE(vorlotap.start());
         ASSERT_TRUE(vorlotap.waitUntilReady()) << vorlotap.log().toStdString();
@@ -84,6 +84,8 @@ TEST_F(LifecycleTest, EveryEndLeavesItsReasonInTheLog) {
          QStringLiteral("info lifecycle: Quitting: SIGTERM received")},
         {"SIGHUP", sendSignal(SIGHUP), QStringLiteral("info lifecycle: Quitting: SIGHUP received")},
         {"SIGINT", sendSignal(SIGINT), QStringLiteral("info lifecycle: Quitting: SIGINT received")},
+        {"SIGQUIT", sendSignal(SIGQUIT),
+         QStringLiteral("info lifecycle: Quitting: SIGQUIT received")},
         {"Quit", quitFromTheSettings, QStringLiteral("info lifecycle: Quitting: Quit was chosen")},
         {"SIGSEGV", sendSignal(SIGSEGV),
          QStringLiteral("lifecycle: Vorlotap crashed: SIGSEGV (invalid memory access)")},
@@ -101,6 +103,76 @@ TEST_F(LifecycleTest, EveryEndLeavesItsReasonInTheLog) {
         EXPECT_TRUE(log.contains(c.line)) << c.what << "\n" << log.toStdString();
         EXPECT_EQ(log.count(QStringLiteral("lifecycle: ")), 1) << c.what << "\n"
                                                                << log.toStdString();
+    }
+}
+
+// Vorlotap uses none of them: each is logged, and Vorlotap runs on until it is told to quit.
+TEST_F(LifecycleTest, SignalsItDoesNotUseAreLoggedAndIgnored) {
+    VorlotapProcess vorlotap(xvfb.display());
+    vorlotap.setUserDefault(UserDefaults::hasCompletedFirstRunKey, true);
+    ASSERT_TRUE(vorlotap.start());
+    ASSERT_TRUE(vorlotap.waitUntilReady());
+    const struct {
+        int signal;
+        QString line;
+    } cases[] = {
+        {SIGUSR1, QStringLiteral("info lifecycle: Ignoring SIGUSR1: Vorlotap does not use it")},
+        {SIGUSR2, QStringLiteral("info lifecycle: Ignoring SIGUSR2: Vorlotap does not use it")},
+        {SIGALRM, QStringLiteral("info lifecycle: Ignoring SIGALRM: Vorlotap does not use it")},
+    };
+    for (const auto &c : cases) {
+        // A process that is gone has no id: kill(0) would hit the test itself.
+        ASSERT_TRUE(vorlotap.isRunning()) << c.line.toStdString();
+        ASSERT_EQ(::kill(pid_t(vorlotap.pid()), c.signal), 0);
+        EXPECT_TRUE(vorlotap.waitForLog(c.line)) << c.line.toStdString() << "\n"
+                                                 << vorlotap.log().toStdString();
+    }
+    EXPECT_EQ(vorlotap.stop(), 0);
+    EXPECT_TRUE(vorlotap.log().contains(QStringLiteral("Quitting: SIGTERM received")))
+        << vorlotap.log().toStdString();
+}
+
+// What whoever started Vorlotap set aside stays set aside: `nohup`, a script's background job.
+// The signal that is not ignored still ends it in order.
+TEST_F(LifecycleTest, ASignalIgnoredWhenItStartedStaysIgnored) {
+    const QString binary = QStringLiteral(VORLOTAP_BINARY);
+    const struct {
+        const char *how;
+        QString program;
+        QStringList arguments;
+        int ignored;
+        QString ignoredName;
+    } cases[] = {
+        {"nohup vorlotap", QStringLiteral("nohup"), {binary}, SIGHUP, QStringLiteral("SIGHUP")},
+        {"trap '' INT in a script",
+         QStringLiteral("sh"),
+         {QStringLiteral("-c"), QStringLiteral("trap '' INT; exec \"$0\""), binary},
+         SIGINT,
+         QStringLiteral("SIGINT")},
+    };
+    for (const auto &c : cases) {
+        VorlotapProcess vorlotap(xvfb.display(), {}, c.program);
+        vorlotap.setUserDefault(UserDefaults::hasCompletedFirstRunKey, true);
+        ASSERT_TRUE(vorlotap.start(c.arguments)) << c.how;
+        ASSERT_TRUE(vorlotap.waitUntilReady()) << c.how;
+        const pid_t pid = pid_t(vorlotap.pid());
+        ASSERT_GT(pid, 0) << c.how;
+        ASSERT_EQ(::kill(pid, c.ignored), 0);
+        ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        EXPECT_TRUE(waitUntil([&] { return !vorlotap.isRunning(); })) << c.how;
+        EXPECT_EQ(vorlotap.stop(), 0) << c.how;
+        const QString log = vorlotap.log();
+        EXPECT_TRUE(log.contains(QStringLiteral("info lifecycle: Quitting: SIGTERM received")))
+            << c.how << "\n"
+            << log.toStdString();
+        EXPECT_FALSE(log.contains(c.ignoredName + QStringLiteral(" received")))
+            << c.how << "\n"
+            << log.toStdString();
+        EXPECT_TRUE(log.contains(c.ignoredName +
+                                 QStringLiteral(" was ignored when Vorlotap started, and stays "
+                                                "ignored")))
+            << c.how << "\n"
+            << log.toStdString();
     }
 }
 

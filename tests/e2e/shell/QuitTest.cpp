@@ -40,6 +40,9 @@ TEST_F(QuitTest, EndsThePickerFirstAndRoutesTheWaitingLinksWhateverWindowsAreUp)
     const auto sigterm = [this](const QString &) {
         ASSERT_EQ(::kill(pid_t(vorlotap->pid()), SIGTERM), 0);
     };
+    const auto sigquit = [this](const QString &) {
+        ASSERT_EQ(::kill(pid_t(vorlotap->pid()), SIGQUIT), 0);
+    };
     const struct {
         const char *how;
         bool fallbackOnCancel;
@@ -49,6 +52,7 @@ TEST_F(QuitTest, EndsThePickerFirstAndRoutesTheWaitingLinksWhateverWindowsAreUp)
         {"SIGTERM, fallback on cancel", true, sigterm},
         {"the tray's Quit, no fallback on cancel", false, traysQuit},
         {"SIGTERM, no fallback on cancel", false, sigterm},
+        {"SIGQUIT, no fallback on cancel", false, sigquit},
     };
     for (const auto &way : ways) {
         browsers.clearLaunches();

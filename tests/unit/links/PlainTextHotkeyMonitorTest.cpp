@@ -108,6 +108,34 @@ TEST_F(PlainTextHotkeyMonitorTest, ReportsAShortcutAnotherProgramHolds) {
                              QStringLiteral("Couldn't register plain-text hotkey Ctrl+Alt+Space")));
 }
 
+// An earlier Vorlotap that has not quite gone, or another program, lets go of the key later: it is
+// tried again, quietly, until it is had.
+TEST_F(PlainTextHotkeyMonitorTest, AShortcutAnotherProgramHoldsIsTakenOnceItIsFree) {
+    carbon.heldByAnotherProgram = true;
+    LogCapture log;
+    monitor.start();
+    ASSERT_EQ(monitor.status(), PlainTextHotkeyMonitor::Status::heldByAnotherProgram);
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return carbon.attempts.size() >= 2;
+    })) << "tried again";
+    EXPECT_FALSE(monitor.isRegistered());
+
+    carbon.heldByAnotherProgram = false;
+    EXPECT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return monitor.isRegistered();
+    }));
+    EXPECT_EQ(monitor.status(), PlainTextHotkeyMonitor::Status::active);
+    EXPECT_EQ(carbon.registered, (Registration{49, 0x1800}));
+    qsizetype refusals = 0;
+    for (const LogCapture::Message &message : log.all())
+        refusals += message.text.contains(QStringLiteral("Couldn't register plain-text hotkey"));
+    EXPECT_EQ(refusals, 1) << "said once";
+    EXPECT_TRUE(log.contains(QStringLiteral("hotkey"),
+                             QStringLiteral("Plain-text hotkey Ctrl+Alt+Space is active")));
+}
+
 TEST_F(PlainTextHotkeyMonitorTest, TheStatusFollowsEveryChangeAndIsAnnouncedOncePerChange) {
     using Status = PlainTextHotkeyMonitor::Status;
     QList<Status> announced;
