@@ -76,10 +76,9 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
     if (!startup.notice.isEmpty())
         qCWarning(lcLinks).noquote() << startup.notice;
     AppDelegate delegate;
+    for (const QString &refusal : startup.refusals)
+        qCWarning(lcLinks).noquote() << refusal;
     LocalInstanceServer instanceServer;
-    QString listenError;
-    if (!instanceServer.listen(startup.socketPath, &listenError))
-        qCWarning(lcLinks).noquote() << "Later launches cannot reach this one:" << listenError;
     InstanceSocketWatch socketWatch(instanceServer, startup.socketPath, startup.claimDescriptor);
     instanceServer.setMessageHandler([&delegate](const InstanceMessage &handedOver) {
         delegate.handleInstanceMessage(handedOver);
