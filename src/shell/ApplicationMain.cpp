@@ -74,10 +74,9 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
     AppDelegate delegate;
     nameWhatIsLostWithTheX11Display([&delegate] { delegate.logLinksLostWithTheDisplay(); });
     const auto forgetTheLinks = qScopeGuard([] { nameWhatIsLostWithTheX11Display({}); });
+    for (const QString &refusal : startup.refusals)
+        qCWarning(lcLinks).noquote() << refusal;
     LocalInstanceServer instanceServer;
-    QString listenError;
-    if (!instanceServer.listen(startup.socketPath, &listenError))
-        qCWarning(lcLinks).noquote() << "Later launches cannot reach this one:" << listenError;
     InstanceSocketWatch socketWatch(instanceServer, startup.socketPath, startup.claimDescriptor);
     instanceServer.setMessageHandler([&delegate](const InstanceMessage &handedOver) {
         delegate.handleInstanceMessage(handedOver);

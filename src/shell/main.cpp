@@ -117,8 +117,12 @@ int main(int argc, char **argv) {
     const InstanceMessage message = InstanceMessage::fromArguments(
         arguments, QDir::currentPath(), &SingleInstance::readStandardInput);
     const SingleInstance::Startup startup = SingleInstance::start(message);
-    if (startup.role != SingleInstance::Startup::Role::primary)
+    // The instance logs them; a launch that ends here says them itself.
+    if (startup.role != SingleInstance::Startup::Role::primary) {
         reportHeldQuitSignal();
+        for (const QString &refusal : startup.refusals)
+            std::fprintf(stderr, "vorlotap: %s\n", qPrintable(refusal));
+    }
     if (startup.role == SingleInstance::Startup::Role::handedOff)
         return 0;
     if (startup.role == SingleInstance::Startup::Role::failed) {

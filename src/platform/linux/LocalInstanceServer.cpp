@@ -1,8 +1,10 @@
 #include "platform/linux/LocalInstanceServer.h"
 
 #include "platform/Log.h"
+#include "platform/linux/SingleInstance.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -11,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -29,37 +32,29 @@ bool isSameUser(const QLocalSocket &peer) {
            credentials.uid == getuid();
 }
 
-// What a file that is not a socket is, in the words of a file manager.
-QString kindOfFile(mode_t mode) {
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    if (S_ISLNK(mode))
-        return QStringLiteral("a symbolic link");
-    if (S_ISREG(mode))
-        return QStringLiteral("a file");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe");
-    return QStringLiteral("a device");
-}
-
-// Why nothing can listen at `path` while the file there is kept: something other than a socket,
-// which is never the instance's own to remove. Empty when the path is free or holds a socket.
-QString whatIsInTheWay(const QString &path) {
+// Why nothing can listen at `name` in `folder` while the file there is kept: something other than
+// a socket, which is never the instance's own to remove. Empty when the path is free or holds a
+// socket.
+QString whatIsInTheWay(const SingleInstance::PrivateFolder &folder, const QString &path,
+                       const char *name) {
     struct stat info {};
-    if (lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISSOCK(info.st_mode))
+    if (fstatat(folder.descriptor(), name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISSOCK(info.st_mode))
         return {};
-    return QStringLiteral("%1 is %2, not a socket").arg(path, kindOfFile(info.st_mode));
+    return QStringLiteral("%1 is %2, not a socket")
+        .arg(path, SingleInstance::kindOfFile(info.st_mode));
 }
 
 QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// A listening socket at `path`, only for this user; -1 and the reason on failure.
-int listenAt(const QString &path, QString *error) {
+// A listening socket at `name` in `folder`, only for this user; -1 and the reason on failure.
+int listenAt(const SingleInstance::PrivateFolder &folder, const QString &path, const char *name,
+             QString *error) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = folder.entry(name);
     if (encoded.size() >= qsizetype(sizeof address.sun_path)) {
         *error = QStringLiteral("%1 is too long a path for a socket").arg(path);
         return -1;
@@ -71,7 +66,8 @@ int listenAt(const QString &path, QString *error) {
         return -1;
     }
     if (::bind(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
-        ::chmod(encoded.constData(), 0600) != 0 || ::listen(descriptor, SOMAXCONN) != 0) {
+        ::fchmodat(folder.descriptor(), name, 0600, 0) != 0 ||
+        ::listen(descriptor, SOMAXCONN) != 0) {
         *error = QStringLiteral("%1: %2").arg(path, systemError());
         ::close(descriptor);
         return -1;
@@ -94,15 +90,24 @@ bool LocalInstanceServer::listen(const QString &socketPath, QString *error) {
         return false;
     }
     stopListening();
-    if (const QString inTheWay = whatIsInTheWay(socketPath); !inTheWay.isEmpty()) {
+    // The folder is checked through the descriptor the socket is then made in: what is renamed
+    // into its place meanwhile is never used.
+    QString why;
+    const QFileInfo socketFile(socketPath);
+    const SingleInstance::PrivateFolder folder =
+        SingleInstance::PrivateFolder::open(socketFile.path(), false, &why);
+    const QByteArray name = QFile::encodeName(socketFile.fileName());
+    if (folder.isValid())
+        why = whatIsInTheWay(folder, socketPath, name.constData());
+    if (!why.isEmpty()) {
         if (error)
-            *error = inTheWay;
+            *error = why;
         return false;
     }
-    // A socket left behind by an instance that crashed.
-    ::unlink(QFile::encodeName(socketPath).constData());
-    QString why;
-    listener_ = listenAt(socketPath, &why);
+    // A socket left behind by an instance that crashed, or put there by anyone while the folder
+    // was open to others.
+    ::unlinkat(folder.descriptor(), name.constData(), 0);
+    listener_ = listenAt(folder, socketPath, name.constData(), &why);
     if (listener_ < 0) {
         if (error)
             *error = why;

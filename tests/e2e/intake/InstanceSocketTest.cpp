@@ -1,8 +1,10 @@
 #include "IntakeFixture.h"
+#include "support/AnotherUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -58,6 +60,8 @@ TEST_F(IntakeTest, ALostSocketIsMadeAgainSoLaterLinksStillOpen) {
              return QDir().rename(folder, gone) && QDir(gone).removeRecursively();
          },
          true},
+        {"its whole folder is moved elsewhere",
+         [&] { return QDir().rename(folder, folder + QStringLiteral(".moved")); }, true},
         {"the new folder is deleted too",
          [&] {
              const QString gone = folder + QStringLiteral(".gone-again");
@@ -170,4 +174,59 @@ TEST_F(IntakeTest, AFrozenInstanceIsGivenUpOnWithAMessageThatTheLinkMayStillOpen
         << handOff.output.toStdString();
     // Once the instance runs again, it takes the link that was handed over.
     EXPECT_EQ(browsers.waitForLaunches(1), QList<StandInLaunch>{firefox(link)});
+}
+
+TEST_F(IntakeTest, WhyLaterLaunchesCannotReachTheInstanceIsSaidOnce) {
+    const QString folder = vorlotap->runtimeDir() + QStringLiteral("/vorlotap");
+    const QString socket = folder + QStringLiteral("/instance");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile inTheWay(socket);
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+    start();
+    const QString line = QStringLiteral("Later launches cannot reach this one: ") + socket +
+                         QStringLiteral(" is a file, not a socket");
+    ASSERT_TRUE(vorlotap->waitForLog(line));
+
+    // The instance checks its folder again on every change to it, and closes it to others.
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    ASSERT_TRUE(waitUntil([&] {
+        struct stat info {};
+        return stat(QFile::encodeName(folder).constData(), &info) == 0 &&
+               (info.st_mode & 0777) == 0700;
+    }));
+    EXPECT_EQ(vorlotap->logSinceStart().count(line), 1) << vorlotap->logSinceStart().toStdString();
+}
+
+// The user's own instance folder in the temporary folder, where a launch also looks, left open to
+// all; another user listens on a socket planted in it. The launch hands that user nothing, says
+// so, and becomes the instance.
+TEST_F(IntakeTest, ALaunchHandsNoLinkToAnotherUsersSocket) {
+    if (!AnotherUser::possible())
+        GTEST_SKIP() << "only root can act as another user";
+    QTemporaryDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    vorlotap->setEnvironmentValue(QStringLiteral("TMPDIR"), shared.path());
+    const QString folder = shared.filePath(QStringLiteral("vorlotap-%1").arg(::getuid()));
+    const QString socket = folder + QStringLiteral("/instance");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+    AnotherUser::Listener planted(socket);
+    ASSERT_TRUE(planted.listening());
+
+    const QString link = QStringLiteral("https://rule.example/secret");
+    ASSERT_TRUE(vorlotap->start({link}));
+    EXPECT_EQ(browsers.waitForLaunches(1), QList<StandInLaunch>{firefox(link)});
+    EXPECT_TRUE(vorlotap->waitForLog(
+        QStringLiteral("Did not hand over to %1: a program of another user listens there")
+            .arg(socket)))
+        << vorlotap->logSinceStart().toStdString();
+    EXPECT_EQ(planted.received(), QByteArray());
+    // Later launches reach the instance, which took the socket's place.
+    const QString later = QStringLiteral("https://rule.example/later");
+    const auto handOff = vorlotap->send({later});
+    EXPECT_EQ(handOff.exitCode, 0) << handOff.output.toStdString();
+    EXPECT_EQ(browsers.waitForLaunches(2).value(1), firefox(later));
 }

@@ -9,7 +9,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
 #include <future>
+#include <memory>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -22,16 +26,24 @@ InstanceMessage linksMessage(const QStringList &arguments) {
     return InstanceMessage::fromArguments(arguments, QStringLiteral("/home/someone"), {});
 }
 
-// A private XDG_RUNTIME_DIR for each test; the instance folder is created inside it.
+// A private XDG_RUNTIME_DIR for each test; the instance folder is created inside it. The folders
+// a launch falls back to are private to the test too.
 class SingleInstanceTest : public ::testing::Test {
 protected:
-    SingleInstanceTest() : previous_(qgetenv("XDG_RUNTIME_DIR")) {
+    static constexpr const char *variables[] = {"XDG_RUNTIME_DIR", "TMPDIR", "XDG_CACHE_HOME"};
+
+    SingleInstanceTest() {
+        for (const char *name : variables)
+            previous_.append({name, qgetenv(name)});
         qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
+        qputenv("TMPDIR", temporary_.path().toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", cache_.path().toLocal8Bit());
     }
     ~SingleInstanceTest() override {
         for (int descriptor : claims_)
             close(descriptor);
-        qputenv("XDG_RUNTIME_DIR", previous_);
+        for (const auto &[name, value] : previous_)
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
     }
 
     SingleInstance::Startup start(const InstanceMessage &message, int waitMs = 5000) {
@@ -48,11 +60,28 @@ protected:
             [&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
         return later.get();
     }
+    // The running instance: listening, its socket and claim watched.
+    void startWatchedInstance() {
+        const SingleInstance::Startup first = start(InstanceMessage{});
+        ASSERT_EQ(first.role, SingleInstance::Startup::Role::primary);
+        server_ = std::make_unique<LocalInstanceServer>();
+        ASSERT_TRUE(server_->listen(first.socketPath));
+        watch_ = std::make_unique<InstanceSocketWatch>(*server_, first.socketPath,
+                                                       first.claimDescriptor);
+        claims_.removeOne(first.claimDescriptor); // the watch owns it now
+    }
     QString instanceFolder() const { return runtime_.filePath(QStringLiteral("vorlotap")); }
+    QString temporaryFolder() const {
+        return temporary_.filePath(QStringLiteral("vorlotap-%1").arg(getuid()));
+    }
 
     QTemporaryDir runtime_;
-    QByteArray previous_;
+    QTemporaryDir temporary_;
+    QTemporaryDir cache_;
+    QList<std::pair<const char *, QByteArray>> previous_;
     QList<int> claims_;
+    std::unique_ptr<LocalInstanceServer> server_;
+    std::unique_ptr<InstanceSocketWatch> watch_;
 };
 
 } // namespace
@@ -263,12 +292,8 @@ TEST_F(SingleInstanceTest, ALaunchThatAQuittingInstanceHangsUpOnBecomesTheNextIn
 }
 
 TEST_F(SingleInstanceTest, AnInstanceWhoseLockFileWasReplacedAndClaimedGivesWay) {
-    const SingleInstance::Startup first = start(InstanceMessage{});
-    ASSERT_EQ(first.role, SingleInstance::Startup::Role::primary);
-    LocalInstanceServer server;
-    ASSERT_TRUE(server.listen(first.socketPath));
-    InstanceSocketWatch watch(server, first.socketPath, first.claimDescriptor);
-    claims_.removeOne(first.claimDescriptor); // the watch owns it now
+    ASSERT_NO_FATAL_FAILURE(startWatchedInstance());
+    InstanceSocketWatch &watch = *watch_;
     bool lost = false;
     QObject::connect(&watch, &InstanceSocketWatch::claimLost, [&] { lost = true; });
 
@@ -320,10 +345,92 @@ TEST_F(SingleInstanceTest, KeepsTheSocketFolderPrivate) {
     ASSERT_EQ(rmdir(folder.constData()), 0);
     QTemporaryDir elsewhere;
     ASSERT_EQ(symlink(QFile::encodeName(elsewhere.path()).constData(), folder.constData()), 0);
-    QString error;
-    EXPECT_TRUE(SingleInstance::runtimeDirectory(&error).isEmpty());
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(start(InstanceMessage{}).role, SingleInstance::Startup::Role::failed);
+    // A link in its place is never followed: the launch goes on to the next private folder.
+    QString reason;
+    EXPECT_EQ(SingleInstance::runtimeDirectory(nullptr, &reason), temporaryFolder());
+    EXPECT_TRUE(reason.contains(instanceFolder())) << reason.toStdString();
+    const SingleInstance::Startup startup = start(InstanceMessage{});
+    EXPECT_EQ(startup.role, SingleInstance::Startup::Role::primary);
+    EXPECT_EQ(startup.socketPath, temporaryFolder() + QStringLiteral("/instance"));
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+}
+
+// Something that is not a lock file where one belongs: no launch blocks on it, follows it or
+// locks it, and the launch claims the instance in the next private folder.
+TEST_F(SingleInstanceTest, ALaunchNeverWaitsOnWhatIsInPlaceOfTheLockFile) {
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("target"));
+    const struct {
+        const char *what;
+        QString folder;
+        std::function<bool(const QByteArray &lock)> make;
+        QString expectedFolder; // where the launch claims the instance
+    } cases[] = {
+        {"a named pipe in the runtime folder", instanceFolder(),
+         [](const QByteArray &lock) { return mkfifo(lock.constData(), 0600) == 0; },
+         temporaryFolder()},
+        // Where a launch looks for an instance that started while XDG_RUNTIME_DIR was unusable.
+        {"a named pipe in the temporary folder", temporaryFolder(),
+         [](const QByteArray &lock) { return mkfifo(lock.constData(), 0600) == 0; },
+         instanceFolder()},
+        {"a link to a file elsewhere", instanceFolder(),
+         [&](const QByteArray &lock) {
+             return symlink(QFile::encodeName(target).constData(), lock.constData()) == 0;
+         },
+         temporaryFolder()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(instanceFolder()).removeRecursively());
+        ASSERT_TRUE(QDir(temporaryFolder()).removeRecursively());
+        ASSERT_TRUE(SingleInstance::makePrivateFolder(c.folder));
+        const QByteArray lock = QFile::encodeName(c.folder + QStringLiteral("/instance.lock"));
+        ASSERT_TRUE(c.make(lock));
+
+        auto launch = std::async(std::launch::async,
+                                 [] { return SingleInstance::start(InstanceMessage{}, 1000); });
+        // Only a guard against hanging the test run: a writer frees a launch stuck opening the
+        // named pipe.
+        const bool ended = launch.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        if (!ended)
+            close(open(lock.constData(), O_WRONLY | O_NONBLOCK));
+        ASSERT_TRUE(ended) << "the launch blocked";
+        const SingleInstance::Startup startup = launch.get();
+        if (startup.claimDescriptor >= 0)
+            claims_.append(startup.claimDescriptor);
+        EXPECT_EQ(startup.role, SingleInstance::Startup::Role::primary)
+            << startup.error.toStdString();
+        EXPECT_EQ(startup.socketPath, c.expectedFolder + QStringLiteral("/instance"));
+        EXPECT_FALSE(QFile::exists(target)) << "the link was followed";
+        for (int descriptor : std::as_const(claims_))
+            close(descriptor);
+        claims_.clear();
+    }
+}
+
+// The running instance's folder moved away whole: the instance makes it again at its path and
+// listens there, and the next launch hands over to it rather than becoming a second instance.
+TEST_F(SingleInstanceTest, AnInstanceWhoseFolderWasMovedAwayListensAgainWhereItWas) {
+    ASSERT_NO_FATAL_FAILURE(startWatchedInstance());
+    LocalInstanceServer &server = *server_;
+    InstanceSocketWatch &watch = *watch_;
+    QList<InstanceMessage> received;
+    server.setMessageHandler([&](const InstanceMessage &message) { received.append(message); });
+    bool lost = false;
+    QObject::connect(&watch, &InstanceSocketWatch::claimLost, [&] { lost = true; });
+
+    const QString moved = runtime_.filePath(QStringLiteral("elsewhere"));
+    ASSERT_EQ(std::rename(QFile::encodeName(instanceFolder()).constData(),
+                          QFile::encodeName(moved).constData()),
+              0);
+    const QByteArray lock = QFile::encodeName(instanceFolder() + QStringLiteral("/instance.lock"));
+    EXPECT_TRUE(
+        waitUntil([&] { return server.ownsSocketFile() && access(lock.constData(), F_OK) == 0; }));
+    const InstanceMessage message = linksMessage({"https://a.example/after-the-move"});
+    EXPECT_EQ(startBeside(message).role, SingleInstance::Startup::Role::handedOff);
+    EXPECT_EQ(received, QList<InstanceMessage>{message});
+    EXPECT_FALSE(lost);
+    EXPECT_GE(watch.claimDescriptor(), 0);
 }
 
 TEST_F(SingleInstanceTest, AMalformedMessageIsDroppedAndTheServerGoesOn) {
