@@ -321,6 +321,7 @@ void AppDelegate::handOver(const UnopenedLinks &links, const QString &socketPath
         break;
     case SingleInstance::Delivery::unreachable:
     case SingleInstance::Delivery::refused:
+    case SingleInstance::Delivery::otherUser:
         for (const QString &place : places)
             qCWarning(lcLinks,
                       "The Vorlotap that took over could not take it; it goes to the fallback: "
