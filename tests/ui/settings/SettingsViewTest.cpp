@@ -194,6 +194,34 @@ TEST_F(SettingsViewTest, TheBannerSaysWhileAFileUnreadableAtStartIsAwaited) {
     EXPECT_EQ(order(*store), QStringList({"A", "B", "C"}));
 }
 
+TEST_F(SettingsViewTest, TheBannerNamesAChangeThatGaveWayToTheFileWhenItCameBack) {
+    // config.json leads into a volume that is mounted later.
+    const QString volume = root.path() + QStringLiteral("/volume");
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    ASSERT_TRUE(QFile::link(volume + QStringLiteral("/config.json"), configPath()));
+    openStore();
+    makeDefaultBrowser(true);
+    view = std::make_unique<SettingsView>(services(), true);
+    view->show();
+    store->update([](AppConfig &config) { config.pickerPaused = true; });
+    store->flushPendingSave();
+    ASSERT_TRUE(store->saveIssue()) << "nothing can be written where the link leads";
+
+    ASSERT_TRUE(QDir().mkpath(volume));
+    QFile file(volume + QStringLiteral("/config.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(threeTargets().encodedData().value());
+    file.close();
+    ASSERT_TRUE(waitUntil([&] { return order(*store) == QStringList({"A", "B", "C"}); }));
+
+    EXPECT_TRUE(view->banner()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->banner()->title(),
+              QStringLiteral(
+                  "Changes made here weren't saved — your config.json is back and is in force"));
+    EXPECT_TRUE(view->banner()->issue().endsWith(QStringLiteral("Not saved: Pause the corvel")))
+        << view->banner()->issue().toStdString();
+}
+
 // One notch of the wheel over the middle of `widget`, as the window system delivers it (a
 // spontaneous event, which the application passes up to the page when the widget ignores it).
 void wheelOver(QWidget *widget, int delta) {
