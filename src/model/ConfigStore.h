@@ -126,7 +126,8 @@ private:
     // Backs up whatever on disk the user may still want before `replacement` goes over it: a file
     // not read since it last changed, or one that could not be read or decoded. It is kept as
     // overwritten when it reads well, else as broken; a file that holds `replacement`, or what was
-    // last read or written, needs no copy. The reason nothing may be written, if so.
+    // last read or written, needs no copy. A changed file that does not decode is not replaced at
+    // all. The reason nothing may be written, if so.
     std::optional<QString> keepFileOnDisk(const QByteArray &replacement);
     // A hand edit that is not valid met a save: it may still be being written, so it stays, and
     // is reported as a broken file is. The reason the save is refused.
