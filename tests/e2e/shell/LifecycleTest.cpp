@@ -320,7 +320,9 @@ TEST_F(LifecycleTest, TheLoginItemWaitsForAConfigThatCouldNotBeRead) {
             ASSERT_TRUE(vorlotap.waitUntilReady());
             EXPECT_TRUE(QFile::exists(entry)) << vorlotap.log().toStdString();
 
+            // The user's own file, nothing like what stood in for it.
             AppConfig config = AppConfig::defaultConfig();
+            config.pickerScale = 1.5;
             config.launchAtLogin = launchAtLogin;
             reveal(*config.encodedData());
             const auto startsThisBuild = [&] {
