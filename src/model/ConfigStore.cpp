@@ -2,6 +2,7 @@
 
 #include "model/BrowserCatalog.h"
 #include "model/ConfigBackup.h"
+#include "model/ConfigChanges.h"
 #include "model/ConfigFileWatcher.h"
 #include "model/FileReach.h"
 #include "platform/CompleteFileWrite.h"
@@ -97,6 +98,7 @@ void ConfigStore::load() {
     const FileReach reach = FileReach::of(configPath_);
     if (reach.kind == FileReach::Kind::missing) {
         config_ = freshConfig();
+        savedConfig_ = config_;
         saveNow();
         return;
     }
@@ -109,6 +111,7 @@ void ConfigStore::load() {
     const AppConfig::Decoded decoded = AppConfig::decode(*contents.bytes);
     if (decoded) {
         config_ = *decoded.config;
+        savedConfig_ = config_;
         lastKnownStamp_ = stamp;
         lastKnownBytes_ = contents.bytes;
         resaveIfOldFormat(decoded);
@@ -119,6 +122,8 @@ void ConfigStore::load() {
     const std::optional<QString> backup = backupBrokenConfig(configPath_);
     startupNotice_ = startupNoticeText(error, savedAs(backup));
     config_ = freshConfig();
+    savedConfig_ = config_;
+    runningOnStandIn_ = true;
     if (backup) {
         lastKnownStamp_ = stamp; // the backup holds it
         saveNow();
@@ -142,15 +147,24 @@ void ConfigStore::startWithoutUnreadFile(const QString &error,
     startupNotice_ = startupNoticeText(
         error, QStringLiteral("Your file stays as it is and is read as soon as it can be. "));
     config_ = freshConfig();
+    savedConfig_ = config_;
     loadIssue_ = error;
     lastKnownStamp_ = stamp;
     awaitingUnreadFile_ = true;
+    runningOnStandIn_ = true;
     unreadFileCheck_.start();
 }
 
 void ConfigStore::stopAwaitingUnreadFile() {
     awaitingUnreadFile_ = false;
     unreadFileCheck_.stop();
+}
+
+void ConfigStore::endStandIn() {
+    if (!runningOnStandIn_)
+        return;
+    runningOnStandIn_ = false;
+    Q_EMIT standInEnded();
 }
 
 void ConfigStore::checkUnreadFile() {
@@ -166,6 +180,7 @@ void ConfigStore::checkUnreadFile() {
     stopAwaitingUnreadFile();
     setLoadIssue(std::nullopt);
     saveNow();
+    endStandIn();
 }
 
 void ConfigStore::resaveIfOldFormat(const AppConfig::Decoded &decoded) {
@@ -211,9 +226,11 @@ std::optional<QString> ConfigStore::write() {
         return failure;
     lastKnownStamp_ = FileStamp::of(configPath_);
     lastKnownBytes_ = bytes;
+    savedConfig_ = config_;
     stopAwaitingUnreadFile();
     if (loadIssue_)
         setLoadIssue(std::nullopt);
+    setDiscardedEdits(std::nullopt);
     if (watcher_)
         watcher_->rearm();
     return std::nullopt;
@@ -231,15 +248,24 @@ std::optional<QString> ConfigStore::keepFileOnDisk(const QByteArray &replacement
     case FileReach::Kind::present:
         break;
     }
-    if (!loadIssue_ && FileStamp::of(configPath_) == lastKnownStamp_)
+    const std::optional<FileStamp> stamp = FileStamp::of(configPath_);
+    const bool changedUnread = stamp != lastKnownStamp_;
+    if (!loadIssue_ && !changedUnread)
         return std::nullopt;
     // An edit made on disk while a save was pending has never been read, nor has a file that
-    // could not be read at start: the save wins, but the file is kept as a backup rather than
-    // lost. A file whose permissions alone changed holds nothing new.
+    // could not be read at start: it is read now. A good one gives way to the save but is kept as
+    // a backup rather than lost. A file whose permissions alone changed holds nothing new.
     const FileContents contents = readFile(configPath_);
     if (contents.bytes && (contents.bytes == replacement || contents.bytes == lastKnownBytes_))
         return std::nullopt;
-    if (!contents.bytes || !AppConfig::decode(*contents.bytes)) {
+    AppConfig::Decoded decoded;
+    if (contents.bytes)
+        decoded = AppConfig::decode(*contents.bytes);
+    if (!decoded) {
+        // A broken edit not seen before may be one that an editor is still writing: replacing
+        // the file now would take the rest of its writes away with the old inode.
+        if (contents.bytes && changedUnread)
+            return refuseSaveOverBrokenEdit(decoded.error.errorDescription(), stamp);
         if (backupBrokenConfig(configPath_))
             return std::nullopt;
         return QStringLiteral("the unreadable config.json could not be backed up");
@@ -261,6 +287,22 @@ std::optional<QString> ConfigStore::keepFileOnDisk(const QByteArray &replacement
               name.constData());
     setOverwrittenEditBackup(backup);
     return std::nullopt;
+}
+
+QString ConfigStore::refuseSaveOverBrokenEdit(const QString &error,
+                                              const std::optional<FileStamp> &stamp) {
+    // As a reload that read it would leave things.
+    lastKnownStamp_ = stamp;
+    lastKnownBytes_ = std::nullopt;
+    stopAwaitingUnreadFile();
+    setLoadIssue(error);
+    qCWarning(lcConfig, "Config reload failed: %s", qUtf8Printable(error));
+    Q_EMIT configDidChange();
+    return QStringLiteral("config.json was edited on disk while a change made in Vorlotap waited "
+                          "to be saved, and the edit is not valid (") +
+           error +
+           QStringLiteral("); it stays as it is until it is fixed or the next change made in "
+                          "Vorlotap is saved over it, after a backup");
 }
 
 void ConfigStore::scheduleSave() {
@@ -295,10 +337,9 @@ void ConfigStore::reloadIfChanged() {
 void ConfigStore::reload() {
     const FileReach reach = FileReach::of(configPath_);
     // A file deleted by hand is written again from the live configuration. A link to nothing is
-    // taken as such only once a file it led to was read: until then it may lead to the user's
-    // file on a volume that is not there yet.
-    if (reach.kind == FileReach::Kind::missing ||
-        (reach.kind == FileReach::Kind::danglingLink && !awaitingUnreadFile_)) {
+    // not: it may lead to the user's file on a volume that is not mounted, or into a repository
+    // in the middle of a checkout. It is read again once it leads to a file.
+    if (reach.kind == FileReach::Kind::missing) {
         saveNow();
         return;
     }
@@ -330,13 +371,40 @@ void ConfigStore::reload() {
     setLoadIssue(std::nullopt);
     // The file on disk is the user's latest word: edits that could not be saved give way to it,
     // and an older edit kept aside is no news any more.
+    reportDiscardedEdits(*decoded.config, hadIssue);
     setSaveIssue(std::nullopt);
     setOverwrittenEditBackup(std::nullopt);
     icons_.clear();
+    savedConfig_ = *decoded.config;
     if (hadIssue || *decoded.config != config_) {
         setConfig(*decoded.config);
         Q_EMIT configDidChange();
     }
+    endStandIn();
+}
+
+void ConfigStore::reportDiscardedEdits(const AppConfig &read, bool fileHadAnIssue) {
+    const bool unsaved = saveIssue_ || hasPendingSave();
+    const QStringList edited = unsaved ? changedSettings(savedConfig_, config_) : QStringList();
+    // Only what the file does not hold as well is lost.
+    const QStringList differing = changedSettings(read, config_);
+    QStringList names;
+    for (const QString &name : edited) {
+        if (differing.contains(name))
+            names.append(name);
+    }
+    if (names.isEmpty()) {
+        setDiscardedEdits(std::nullopt);
+        return;
+    }
+    const QString why = fileHadAnIssue ? QStringLiteral("config.json can be read again")
+                                       : QStringLiteral("config.json was edited on disk");
+    const QString edits = names.join(QStringLiteral(", "));
+    qCWarning(lcConfig,
+              "Changes made in Vorlotap were not saved: %s, and its "
+              "settings are in force. Not saved: %s",
+              qUtf8Printable(why), qUtf8Printable(edits));
+    setDiscardedEdits(why + QStringLiteral(", and its settings are in force. Not saved: ") + edits);
 }
 
 void ConfigStore::takeUnchangedFile(const std::optional<FileStamp> &stamp) {
@@ -354,6 +422,9 @@ void ConfigStore::takeUnchangedFile(const std::optional<FileStamp> &stamp) {
 }
 
 void ConfigStore::update(const std::function<void(AppConfig &)> &change) {
+    // A change applies to what the file holds now, not to what it held before an edit on disk
+    // that the watcher has not got to yet (or could not see).
+    reloadIfChanged();
     AppConfig changed = config_;
     change(changed);
     if (changed == config_)
@@ -438,6 +509,13 @@ void ConfigStore::setOverwrittenEditBackup(const std::optional<QString> &path) {
         return;
     overwrittenEditBackup_ = path;
     Q_EMIT overwrittenEditBackupPublished();
+}
+
+void ConfigStore::setDiscardedEdits(const std::optional<QString> &edits) {
+    if (edits == discardedEdits_)
+        return;
+    discardedEdits_ = edits;
+    Q_EMIT discardedEditsPublished();
 }
 
 void ConfigStore::setLoadIssue(const std::optional<QString> &issue) {

@@ -54,11 +54,19 @@ public:
     // start could not be read. Until it is read, nothing but an edit made in the application is
     // written over it, and only after a backup. Changes along with loadIssue().
     bool awaitsUnreadFile() const { return awaitingUnreadFile_; }
+    // Whether the live configuration only stands in for a "config.json" that was there at start
+    // but could not be read or decoded. Nothing outside config.json may follow it (the login item
+    // stays as it is) until a file of the user's is read: standInEnded() tells when.
+    bool runsOnStandIn() const { return runningOnStandIn_; }
     // Why the last save failed, while the live configuration has edits that are not on disk.
     const std::optional<QString> &saveIssue() const { return saveIssue_; }
     // Where a hand edit went that a change made in the application overwrote, until the next
     // hand edit is read.
     const std::optional<QString> &overwrittenEditBackup() const { return overwrittenEditBackup_; }
+    // Which changes made in the application were not saved and gave way to the file on disk when
+    // it was read (it came back, or was edited, while they could not be saved), until the next
+    // save or read.
+    const std::optional<QString> &discardedEdits() const { return discardedEdits_; }
     const QString &configPath() const { return configPath_; }
     const QString &iconsFolder() const { return icons_.folder(); }
     bool hasPendingSave() const { return saveTimer_.isActive(); }
@@ -98,12 +106,16 @@ Q_SIGNALS:
     // The save issue came or went.
     void saveIssuePublished();
     void overwrittenEditBackupPublished();
+    void discardedEditsPublished();
+    // A file of the user's was read in place of the configuration that stood in for it.
+    void standInEnded();
 
 private:
     void load();
     // Runs on freshly detected browsers in place of a file that is there but cannot be read.
     void startWithoutUnreadFile(const QString &error, const std::optional<FileStamp> &stamp);
     void stopAwaitingUnreadFile();
+    void endStandIn();
     void checkUnreadFile();
     // The file holds what was last read or written: no hand edit, whatever its stamp says.
     void takeUnchangedFile(const std::optional<FileStamp> &stamp);
@@ -114,14 +126,21 @@ private:
     // Backs up whatever on disk the user may still want before `replacement` goes over it: a file
     // not read since it last changed, or one that could not be read or decoded. It is kept as
     // overwritten when it reads well, else as broken; a file that holds `replacement`, or what was
-    // last read or written, needs no copy. The reason nothing may be written, if so.
+    // last read or written, needs no copy. A changed file that does not decode is not replaced at
+    // all. The reason nothing may be written, if so.
     std::optional<QString> keepFileOnDisk(const QByteArray &replacement);
+    // A hand edit that is not valid met a save: it may still be being written, so it stays, and
+    // is reported as a broken file is. The reason the save is refused.
+    QString refuseSaveOverBrokenEdit(const QString &error, const std::optional<FileStamp> &stamp);
+    // Says which changes made in the application give way to `read`, the file's configuration.
+    void reportDiscardedEdits(const AppConfig &read, bool fileHadAnIssue);
     void startWatching();
     void handleFileEvent();
     void setConfig(const AppConfig &config);
     void setLoadIssue(const std::optional<QString> &issue);
     void setSaveIssue(const std::optional<QString> &issue);
     void setOverwrittenEditBackup(const std::optional<QString> &path);
+    void setDiscardedEdits(const std::optional<QString> &edits);
 
     QString folder_;
     QString configPath_;
@@ -131,10 +150,15 @@ private:
     std::optional<QString> startupNotice_;
     std::optional<QString> saveIssue_;
     std::optional<QString> overwrittenEditBackup_;
+    std::optional<QString> discardedEdits_;
     std::optional<FileStamp> lastKnownStamp_;
     // What config.json held when it was last read well or written; none while that is unknown.
     std::optional<QByteArray> lastKnownBytes_;
+    // The configuration that config.json holds as far as the store knows (read, written, or
+    // standing in for it): what the changes made in the application since are measured against.
+    AppConfig savedConfig_ = AppConfig::defaultConfig();
     bool awaitingUnreadFile_ = false;
+    bool runningOnStandIn_ = false;
     QTimer unreadFileCheck_;
     QTimer saveTimer_;
     ConfigFileWatcher *watcher_ = nullptr;

@@ -61,6 +61,8 @@ SettingsView::SettingsView(SettingsServices &services, bool isDefault, SettingsT
     connect(&services.store, &ConfigStore::saveIssuePublished, this, &SettingsView::syncBanner);
     connect(&services.store, &ConfigStore::overwrittenEditBackupPublished, this,
             &SettingsView::syncBanner);
+    connect(&services.store, &ConfigStore::discardedEditsPublished, this,
+            &SettingsView::syncBanner);
     // Both are followed only while the window is on screen.
     connect(&services.defaultBrowser, &DefaultBrowserService::defaultBrowserDidChange, this,
             [this] {
@@ -190,8 +192,13 @@ void SettingsView::syncBanner() {
             QStringLiteral("config.json was edited while a change made here waited to be saved"));
         issueBanner->setIssue(QStringLiteral("The change was saved; your edit was kept as ") +
                               QFileInfo(*backup).fileName());
+    } else if (const auto &edits = store.discardedEdits()) {
+        issueBanner->setTitle(QStringLiteral(
+            "Changes made here weren't saved — your config.json is back and is in force"));
+        issueBanner->setIssue(*edits);
     }
-    bannerRow->setVisible(store.saveIssue() || store.loadIssue() || store.overwrittenEditBackup());
+    bannerRow->setVisible(store.saveIssue() || store.loadIssue() || store.overwrittenEditBackup() ||
+                          store.discardedEdits());
 }
 
 void SettingsView::refreshIsDefault() {

@@ -169,6 +169,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     // 3. The login item follows the configuration.
     loginItem_ = std::make_unique<LaunchAtLoginService>(LaunchAtLoginService::forCurrentUser());
     reconcileLoginItem();
+    connect(store_.get(), &ConfigStore::standInEnded, this, &AppDelegate::reconcileLoginItem);
     // 4. (There is no Services menu to refresh on this desktop.)
     // 5. The plain-text hotkey.
     hotkeyMonitor_->start();
@@ -223,6 +224,13 @@ void AppDelegate::showWelcomeUntilFirstRunCompleted() {
 }
 
 void AppDelegate::reconcileLoginItem() {
+    // What stands in for a config.json that could not be read says nothing of what the user
+    // wants: the login item waits for the file.
+    if (store_->runsOnStandIn()) {
+        qCInfo(lcLoginItem, "config.json could not be read: the login item stays as it is until "
+                            "it can be");
+        return;
+    }
     // An entry the user wrote is theirs to keep, whatever launchAtLogin says.
     if (loginItem_->isUsersOwnEntry()) {
         qCInfo(lcLoginItem,

@@ -353,6 +353,82 @@ TEST_F(LifecycleTest, OurLoginItemFollowsTheProgramAndAHandWrittenOneStays) {
     }
 }
 
+// A config.json that could not be read at start says nothing of the login item: it stays, and
+// follows the file once the file is read.
+TEST_F(LifecycleTest, TheLoginItemWaitsForAConfigThatCouldNotBeRead) {
+    const struct {
+        const char *what;
+        // Puts config.json out of reach; the result brings the user's file within reach.
+        std::function<std::function<void(const QByteArray &)>(VorlotapProcess &)> hide;
+    } ways[] = {
+        {"a link into a volume not mounted yet",
+         [](VorlotapProcess &vorlotap) {
+             const QString volume = vorlotap.home() + QStringLiteral("/volume");
+             QDir().mkpath(QFileInfo(vorlotap.configPath()).absolutePath());
+             QFile::link(volume + QStringLiteral("/config.json"), vorlotap.configPath());
+             return std::function([volume](const QByteArray &json) {
+                 QDir().mkpath(volume);
+                 QFile file(volume + QStringLiteral("/config.json"));
+                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                 file.write(json);
+             });
+         }},
+        {"a file that is not valid JSON",
+         [](VorlotapProcess &vorlotap) {
+             vorlotap.writeConfig("{ \"launchAtLogin\": true,");
+             return std::function([&vorlotap](const QByteArray &json) {
+                 QFile file(vorlotap.configPath());
+                 ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                 file.write(json);
+             });
+         }},
+    };
+    for (const auto &way : ways) {
+        for (const bool launchAtLogin : {true, false}) {
+            SCOPED_TRACE(std::string(way.what) +
+                         (launchAtLogin ? ", launchAtLogin true" : ", launchAtLogin false"));
+            VorlotapProcess vorlotap(xvfb.display());
+            const QString entry =
+                vorlotap.configHome() + QStringLiteral("/autostart/vorlotap.desktop");
+            QDir().mkpath(QFileInfo(entry).absolutePath());
+            QFile stale(entry);
+            ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+            stale.write("[Desktop Entry]\nType=Application\nName=Vorlotap\nExec=/old/vorlotap\n"
+                        "X-Vorlotap-Autostart=true\n");
+            stale.close();
+            const auto reveal = way.hide(vorlotap);
+            vorlotap.setUserDefault(UserDefaults::hasCompletedFirstRunKey, true);
+
+            ASSERT_TRUE(vorlotap.start());
+            ASSERT_TRUE(vorlotap.waitUntilReady());
+            EXPECT_TRUE(QFile::exists(entry)) << vorlotap.log().toStdString();
+
+            // The user's own file, nothing like what stood in for it.
+            AppConfig config = AppConfig::defaultConfig();
+            config.pickerScale = 1.5;
+            config.launchAtLogin = launchAtLogin;
+            reveal(*config.encodedData());
+            const auto startsThisBuild = [&] {
+                GDesktopAppInfo *info =
+                    g_desktop_app_info_new_from_filename(QFile::encodeName(entry).constData());
+                if (!info)
+                    return false;
+                const bool ours =
+                    QByteArray(g_app_info_get_executable(G_APP_INFO(info))) == VORLOTAP_BINARY;
+                g_object_unref(info);
+                return ours;
+            };
+            // Ours, left by a build elsewhere: a login item that follows the file starts this one.
+            if (launchAtLogin)
+                EXPECT_TRUE(waitUntil(startsThisBuild)) << vorlotap.log().toStdString();
+            else
+                EXPECT_TRUE(waitUntil([&] { return !QFile::exists(entry); }))
+                    << vorlotap.log().toStdString();
+            EXPECT_EQ(vorlotap.stop(), 0);
+        }
+    }
+}
+
 // A login item the user wrote, to start Vorlotap late say, is theirs: no start removes or
 // rewrites it, whatever the configuration says or when there is none yet.
 TEST_F(LifecycleTest, TheUsersOwnLoginItemSurvivesEveryStart) {

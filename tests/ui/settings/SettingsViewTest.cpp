@@ -73,6 +73,24 @@ protected:
         return names;
     }
 
+    // config.json leads into a volume that is mounted later, by mountVolume().
+    QString volume() const { return root.path() + QStringLiteral("/volume"); }
+    void showWithTheFileOnAVolumeNotMounted() {
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        ASSERT_TRUE(QFile::link(volume() + QStringLiteral("/config.json"), configPath()));
+        openStore();
+        makeDefaultBrowser(true);
+        view = std::make_unique<SettingsView>(services(), true);
+        view->show();
+    }
+    // The volume comes with the user's file: the three targets A, B and C.
+    void mountVolume() const {
+        ASSERT_TRUE(QDir().mkpath(volume()));
+        QFile file(volume() + QStringLiteral("/config.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(threeTargets().encodedData().value());
+    }
+
     std::unique_ptr<SettingsView> view;
 };
 
@@ -171,14 +189,7 @@ TEST_F(SettingsViewTest, TheBannerSaysWhereAnOverwrittenHandEditWent) {
 }
 
 TEST_F(SettingsViewTest, TheBannerSaysWhileAFileUnreadableAtStartIsAwaited) {
-    // config.json leads into a volume that is mounted later.
-    const QString volume = root.path() + QStringLiteral("/volume");
-    ASSERT_TRUE(QDir().mkpath(folder()));
-    ASSERT_TRUE(QFile::link(volume + QStringLiteral("/config.json"), configPath()));
-    openStore();
-    makeDefaultBrowser(true);
-    view = std::make_unique<SettingsView>(services(), true);
-    view->show();
+    ASSERT_NO_FATAL_FAILURE(showWithTheFileOnAVolumeNotMounted());
 
     EXPECT_TRUE(view->banner()->isVisibleTo(view.get()));
     EXPECT_EQ(view->banner()->title(),
@@ -187,13 +198,26 @@ TEST_F(SettingsViewTest, TheBannerSaysWhileAFileUnreadableAtStartIsAwaited) {
     ASSERT_TRUE(store->loadIssue());
     EXPECT_EQ(view->banner()->issue(), *store->loadIssue());
 
-    ASSERT_TRUE(QDir().mkpath(volume));
-    QFile file(volume + QStringLiteral("/config.json"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(threeTargets().encodedData().value());
-    file.close();
+    ASSERT_NO_FATAL_FAILURE(mountVolume());
     EXPECT_TRUE(waitUntil([&] { return !view->banner()->isVisibleTo(view.get()); }));
     EXPECT_EQ(order(*store), QStringList({"A", "B", "C"}));
+}
+
+TEST_F(SettingsViewTest, TheBannerNamesAChangeThatGaveWayToTheFileWhenItCameBack) {
+    ASSERT_NO_FATAL_FAILURE(showWithTheFileOnAVolumeNotMounted());
+    store->update([](AppConfig &config) { config.pickerPaused = true; });
+    store->flushPendingSave();
+    ASSERT_TRUE(store->saveIssue()) << "nothing can be written where the link leads";
+
+    ASSERT_NO_FATAL_FAILURE(mountVolume());
+    ASSERT_TRUE(waitUntil([&] { return order(*store) == QStringList({"A", "B", "C"}); }));
+
+    EXPECT_TRUE(view->banner()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->banner()->title(),
+              QStringLiteral(
+                  "Changes made here weren't saved — your config.json is back and is in force"));
+    EXPECT_TRUE(view->banner()->issue().endsWith(QStringLiteral("Not saved: Pause the corvel")))
+        << view->banner()->issue().toStdString();
 }
 
 // One notch of the wheel over the middle of `widget`, as the window system delivers it (a

@@ -145,6 +145,19 @@ TEST_F(ConfigStoreStartTest, BrokenFileIsBackedUpAndReplacedWithANotice) {
     EXPECT_EQ(store->config().fallbackTargetID, QStringLiteral("S"));
     EXPECT_FALSE(store->loadIssue());
     EXPECT_EQ(fileConfig(), store->config());
+
+    // What was written in its place is ours, not the user's word, until the user's file is read.
+    EXPECT_TRUE(store->runsOnStandIn());
+    QSignalSpy standInEnded(store.get(), &ConfigStore::standInEnded);
+    store->reload();
+    EXPECT_TRUE(store->runsOnStandIn()) << "read again, the file holds what was written";
+    AppConfig fixed = store->config();
+    fixed.launchAtLogin = true;
+    ASSERT_TRUE(waitForNewFileTimes());
+    writeInPlace(encoded(fixed));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !store->runsOnStandIn(); }, waitMs));
+    EXPECT_EQ(standInEnded.count(), 1);
+    EXPECT_EQ(store->config(), fixed);
 }
 
 TEST_F(ConfigStoreStartTest, BrokenFileThatCannotBeBackedUpIsNeverOverwritten) {

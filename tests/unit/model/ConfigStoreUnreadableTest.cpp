@@ -120,13 +120,19 @@ TEST_P(ConfigStoreUnreadableTest, FileUnreadableAtStartIsNeverWrittenOverAndTake
     EXPECT_TRUE(log.contains(QStringLiteral("config"),
                              QStringLiteral("Couldn't read config.json at start: ")));
 
+    EXPECT_TRUE(store->runsOnStandIn());
+
     QSignalSpy changes(store.get(), &ConfigStore::configDidChange);
+    QSignalSpy standInEnded(store.get(), &ConfigStore::standInEnded);
     GetParam().reveal(places());
     const AppConfig users = AppConfig::decode(usersFile()).config.value();
     EXPECT_TRUE(QTest::qWaitFor([&] { return store->config() == users; }, waitMs))
         << "the user's file is taken as soon as it can be read";
     EXPECT_FALSE(store->loadIssue());
     EXPECT_EQ(changes.count(), 1);
+    EXPECT_FALSE(store->runsOnStandIn());
+    EXPECT_EQ(standInEnded.count(), 1);
+    EXPECT_FALSE(store->discardedEdits()) << "nothing was changed in the application";
 
     // Quitting with nothing done in the application.
     store.reset();
@@ -156,6 +162,31 @@ TEST_P(ConfigStoreUnreadableTest, AnEditMadeMeanwhileIsSavedOverItOnlyOnceItIsKe
     QFile copy(folder() + u'/' + kept.first());
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), usersFile());
+}
+
+TEST_P(ConfigStoreUnreadableTest, AnEditMadeMeanwhileThatGivesWayToTheFileIsNamed) {
+    auto store = makeStore();
+    const LogCapture log;
+    store->update([](AppConfig &config) { config.pickerPaused = true; });
+    store->flushPendingSave();
+    ASSERT_TRUE(store->saveIssue());
+
+    GetParam().reveal(places());
+    const AppConfig users = AppConfig::decode(usersFile()).config.value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->config() == users; }, waitMs));
+
+    EXPECT_FALSE(store->saveIssue());
+    const QString lost = QStringLiteral("config.json can be read again, and its settings are in "
+                                        "force. Not saved: Pause the corvel");
+    EXPECT_EQ(store->discardedEdits(), lost);
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("config"), QStringLiteral("Not saved: Pause the corvel")));
+
+    // The next change made here is saved, and the news is old.
+    store->update([](AppConfig &config) { config.alwaysAsk = false; });
+    store->flushPendingSave();
+    EXPECT_FALSE(store->discardedEdits());
+    EXPECT_EQ(fileConfig(), store->config());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ConfigStoreUnreadableTest, ::testing::ValuesIn(waysOutOfReach),

@@ -242,7 +242,6 @@ TEST_F(ConfigStoreWatchTest, HandEditDuringAPendingSaveIsOverwrittenButKeptAsABa
         QString backupPrefix;
         bool announced; // named in the log and by overwrittenEditBackup()
     } cases[] = {
-        {"a broken edit", R"({"targets": 1})", QStringLiteral("config.broken-"), false},
         {"a good edit", encoded(withScale(1.5)), QStringLiteral("config.overwritten-"), true},
     };
     for (const auto &c : cases) {
@@ -274,6 +273,78 @@ TEST_F(ConfigStoreWatchTest, HandEditDuringAPendingSaveIsOverwrittenButKeptAsABa
     // The next hand edit that is read is the news now.
     writeInPlace(encoded(withScale(1.25)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return store->config().pickerScale == 1.25; }, waitMs));
+    EXPECT_FALSE(store->overwrittenEditBackup());
+}
+
+// A broken hand edit may be one an editor is still writing: a save that meets it leaves it, and
+// says it is broken. Once the file is good, it is read, and the change made here gives way.
+TEST_F(ConfigStoreWatchTest, BrokenHandEditDuringAPendingSaveIsReportedAndLeftInPlace) {
+    const AppConfig handEditConfig = withScale(1.5);
+    const QByteArray handEdit = encoded(handEditConfig);
+    const struct {
+        const char *what;
+        QByteArray firstWrite;
+        // Writes the rest through the editor's descriptor, or the whole file again.
+        bool throughTheSameDescriptor;
+    } cases[] = {
+        {"an editor that pauses half way", handEdit.left(handEdit.size() / 2), true},
+        {"a broken edit, then fixed", R"({"targets": 1})", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QSignalSpy changes(store.get(), &ConfigStore::configDidChange);
+        const LogCapture log;
+        store->update([](AppConfig &config) { config.pickerPaused = !config.pickerPaused; });
+
+        QFile editor(configPath());
+        ASSERT_TRUE(
+            editor.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered));
+        ASSERT_EQ(editor.write(c.firstWrite), c.firstWrite.size());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !store->hasPendingSave(); }, waitMs));
+
+        EXPECT_EQ(fileBytes(), c.firstWrite);
+        EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral("config.*-*")}).isEmpty());
+        ASSERT_TRUE(store->loadIssue());
+        EXPECT_TRUE(log.contains(QStringLiteral("config"),
+                                 QStringLiteral("Config reload failed: ") + *store->loadIssue()));
+        EXPECT_TRUE(store->saveIssue());
+        EXPECT_EQ(changes.count(), 2) << "the change, then the broken file";
+
+        if (c.throughTheSameDescriptor) {
+            const QByteArray rest = handEdit.mid(c.firstWrite.size());
+            ASSERT_EQ(editor.write(rest), rest.size());
+            editor.close();
+        } else {
+            editor.close();
+            writeInPlace(handEdit);
+        }
+        EXPECT_TRUE(waitForConfig(handEditConfig));
+        EXPECT_EQ(fileBytes(), handEdit);
+        EXPECT_FALSE(store->loadIssue());
+        EXPECT_FALSE(store->saveIssue());
+        EXPECT_EQ(store->discardedEdits(),
+                  QStringLiteral("config.json can be read again, and its settings are in force. "
+                                 "Not saved: Pause the corvel"));
+        EXPECT_TRUE(
+            log.contains(QStringLiteral("config"), QStringLiteral("Not saved: Pause the corvel")));
+    }
+}
+
+// An edit on disk that the watcher has not got to yet is read before a change made here applies:
+// the change goes onto the edit, and nothing is lost or blamed.
+TEST_F(ConfigStoreWatchTest, AChangeMadeHereAppliesToAHandEditNotReadYet) {
+    const LogCapture log;
+    const AppConfig handEdit = withScale(1.5);
+    writeInPlace(encoded(handEdit));
+    store->update([](AppConfig &config) { config.pickerPaused = true; });
+    store->flushPendingSave();
+
+    AppConfig expected = handEdit;
+    expected.pickerPaused = true;
+    EXPECT_EQ(store->config(), expected);
+    EXPECT_EQ(fileConfig(), expected);
+    EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral("config.*-*")}).isEmpty());
+    EXPECT_FALSE(log.contains(QStringLiteral("config"), QStringLiteral("edited on disk")));
     EXPECT_FALSE(store->overwrittenEditBackup());
 }
 
