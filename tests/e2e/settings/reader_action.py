@@ -13,19 +13,9 @@ import time
 
 import pyatspi
 
+import read_settings_window
+
 WINDOW_TITLE = "Vorlotap Settings"
-
-
-def vorlotap():
-    for app in pyatspi.Registry.getDesktop(0):
-        try:
-            for i in range(app.childCount):
-                window = app.getChildAtIndex(i)
-                if window is not None and window.name == WINDOW_TITLE:
-                    return app
-        except Exception:
-            continue
-    return None
 
 
 def find(node, described):
@@ -44,18 +34,13 @@ def find(node, described):
 
 
 def control(described):
-    app = vorlotap()
-    if app is None:
-        return None
-    for i in range(app.childCount):
-        window = app.getChildAtIndex(i)
-        if window is not None and window.name == WINDOW_TITLE:
-            return find(window, described)
-    return None
+    return find(read_settings_window.find_window(WINDOW_TITLE), described)
 
 
-def windows_named(title):
-    app = vorlotap()
+def windows_named(title, node):
+    app = node
+    while app.getRole() != pyatspi.ROLE_APPLICATION:
+        app = app.parent
     return sum(1 for i in range(app.childCount)
                if app.getChildAtIndex(i) is not None and app.getChildAtIndex(i).name == title)
 
@@ -78,7 +63,7 @@ def main():
     action.doAction(names.index(action_name))
     print("done")
     if "--windows" in sys.argv:
-        print(windows_named(sys.argv[sys.argv.index("--windows") + 1]))
+        print(windows_named(sys.argv[sys.argv.index("--windows") + 1], node))
     if "--state" in sys.argv:
         checked = node.getState().contains(pyatspi.STATE_CHECKED)
         print("checked" if checked else "not checked")
