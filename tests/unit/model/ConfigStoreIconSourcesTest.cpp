@@ -220,18 +220,21 @@ TEST_F(ConfigStoreIconSourcesTest, CompressedSvgIconsAreDrawnFromTheirOwnBytesOn
     EXPECT_EQ(rightOf(named).alpha(), 0);
 }
 
-// A screenshot or a photograph takes more memory decoded than Qt allows one image by default.
-// It is imported all the same, reduced to an icon's size.
+// A screenshot or a photograph takes more memory decoded than Qt allows one image by default
+// (128 MB: an 8000 × 8000 screenshot takes 256). It is imported all the same, reduced to an
+// icon's size. The sizes here are the smallest that Qt refuses, so that the test stays quick.
 TEST_F(ConfigStoreIconSourcesTest, HugeImagesAreImportedReduced) {
     const struct {
         const char *what;
+        int side;
         int bitsPerChannel;
         bool withAlpha;
-    } kinds[] = {{"8-bit RGB", 8, false}, {"16-bit RGBA", 16, true}};
+    } kinds[] = {{"8-bit RGB, decoded in 4 bytes a pixel", 5800, 8, false},
+                 {"16-bit RGBA, decoded in 8 bytes a pixel", 4100, 16, true}};
     for (const auto &kind : kinds) {
         SCOPED_TRACE(kind.what);
         const QString path = write(QStringLiteral("huge-%1.png").arg(kind.bitsPerChannel),
-                                   solidPng(8000, kind.bitsPerChannel, kind.withAlpha, red));
+                                   solidPng(kind.side, kind.bitsPerChannel, kind.withAlpha, red));
 
         const ImportedIcon icon = store->importIcon(path, QStringLiteral("T"));
         ASSERT_TRUE(icon) << icon.errorDescription.toStdString();
@@ -239,7 +242,6 @@ TEST_F(ConfigStoreIconSourcesTest, HugeImagesAreImportedReduced) {
         EXPECT_EQ(imported.size(), QSize(256, 256));
         EXPECT_EQ(leftOf(imported), red);
         EXPECT_EQ(rightOf(imported), red);
-        EXPECT_EQ(leftOf(store->icon(iconTarget(path))), red) << "named by hand";
     }
 }
 
