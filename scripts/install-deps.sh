@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build ccache pkg-config git
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins
-    libgl-dev nlohmann-json3-dev libpsl-dev libglib2.0-dev libglib2.0-bin
+    libgl-dev zlib1g-dev nlohmann-json3-dev libpsl-dev libglib2.0-dev libglib2.0-bin
     libx11-dev libxtst-dev libxi-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev time
     xvfb xauth xdotool x11-utils openbox xdg-utils desktop-file-utils shared-mime-info dbus-daemon

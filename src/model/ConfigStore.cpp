@@ -472,6 +472,9 @@ void ConfigStore::deleteIconIfUnused(const QString &iconName) {
     const QFileInfo file(path);
     if (file.isSymLink() || !file.isFile())
         return;
+    // A picture the user put into "Icons" and named by hand stays, whatever becomes of it here.
+    if (!icons_.isImportedIcon(iconName))
+        return;
     for (const BrowserTarget &target : std::as_const(config_.targets)) {
         const std::optional<QString> used = icons_.customIconPath(target.customIconPath);
         if (target.customIconPath == iconName || (used && QDir::cleanPath(*used) == path))

@@ -89,7 +89,8 @@ public:
     // Appends the installed browsers that no target stands for yet; the number added.
     int addNewlyInstalledBrowsers();
     void removeTarget(const QString &id);
-    // Removes an imported icon from "Icons" once no target names it. Anything else is left alone.
+    // Removes an icon that importIcon wrote into "Icons" once no target names it. Anything else,
+    // a picture the user put there among them, is left alone.
     void deleteIconIfUnused(const QString &iconName);
 
     ImportedIcon importIcon(const QString &filePath, const QString &baseName) const;

@@ -1,6 +1,9 @@
 #include "model/TargetIcons.h"
 
+#include "model/GzipData.h"
+#include "model/IconFile.h"
 #include "model/ScalableIcon.h"
+#include "model/SelfContainedSvg.h"
 #include "platform/CompleteFileWrite.h"
 #include "platform/SymbolImages.h"
 
@@ -9,6 +12,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QUuid>
 #include <QtMath>
 #include <pwd.h>
@@ -19,6 +23,19 @@ namespace {
 
 // Private icons are drawn at twice their size in points so the badge stays sharp on HiDPI.
 constexpr qreal badgedPixelRatio = 2.0;
+
+// The largest icon file read: more than any camera or screenshot tool writes.
+constexpr qint64 maxImageFileBytes = qint64(1) << 30;
+// An SVG is read whole and written again before it is drawn; icons are far smaller.
+constexpr qint64 maxSvgFileBytes = qint64(32) << 20;
+// The memory one decoded image may take, in megabytes: a 128-megapixel photograph in 16 bits per
+// channel. Qt's own limit (128) refuses an 8000 × 8000 screenshot, which is reduced right after.
+constexpr int decodedImageMegabytes = 1024;
+
+// An imported icon says so inside: a picture the user put into "Icons" under a name that looks
+// like an import's is still the user's.
+const QString importMarkKey = QStringLiteral("Software");
+const QString importMarkValue = QStringLiteral("Vorlotap");
 
 bool isVector(const QImageReader &reader) {
     const QByteArray format = reader.format();
@@ -45,19 +62,64 @@ QImage reducedImage(QImage image, int maxSide) {
         .scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-// Decodes the image at no more than `maxSide` pixels on its longest side, whatever the file
-// holds; a vector image is drawn from its paths at exactly that size.
-QImage readImage(const QString &path, int maxSide) {
-    // Only regular files: opening a pipe or a device named by hand could block for good.
-    if (!QFileInfo(path).isFile())
-        return {};
-    QImageReader reader(path);
+// Raises Qt's limit on the memory of a decoded image for one read, and puts it back after.
+class DecodedImageLimit {
+public:
+    explicit DecodedImageLimit(int megabytes) : previous_(QImageReader::allocationLimit()) {
+        if (previous_ != 0 && previous_ < megabytes)
+            QImageReader::setAllocationLimit(megabytes);
+    }
+    ~DecodedImageLimit() { QImageReader::setAllocationLimit(previous_); }
+    DecodedImageLimit(const DecodedImageLimit &) = delete;
+    DecodedImageLimit &operator=(const DecodedImageLimit &) = delete;
+
+private:
+    int previous_;
+};
+
+// Decodes the image at no more than `maxSide` pixels on its longest side, whatever it holds; a
+// vector image is drawn from its paths at exactly that size.
+QImage decodedImage(QImageReader &reader, int maxSide) {
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && decodesSmaller(reader) &&
         (isVector(reader) || size.width() > maxSide || size.height() > maxSide))
         reader.setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
+    const DecodedImageLimit limit(decodedImageMegabytes);
     return reducedImage(reader.read(), maxSide);
+}
+
+// An SVG is drawn from its own bytes only, with every reference out of it taken away.
+QImage decodedSvg(QFile &file, const QByteArray &format, int maxSide) {
+    if (file.size() > maxSvgFileBytes)
+        return {};
+    std::optional<QByteArray> document = file.readAll();
+    if (format == "svgz")
+        document = gunzipped(*document, maxSvgFileBytes);
+    if (document)
+        document = selfContainedSvg(*document);
+    if (!document)
+        return {};
+    QBuffer buffer(&*document);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "svg");
+    return decodedImage(reader, maxSide);
+}
+
+QImage readImage(const QString &path, int maxSide) {
+    const std::unique_ptr<QFile> file = openIconFile(path, maxImageFileBytes);
+    if (!file)
+        return {};
+    QByteArray format = QImageReader::imageFormat(file.get());
+    if (format.isEmpty())
+        format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (format.startsWith("svg"))
+        return decodedSvg(*file, format, maxSide);
+    QImageReader reader(file.get(), format);
+    // Whatever Qt takes the bytes for in the end, an SVG is never drawn unless made safe above.
+    if (reader.format().startsWith("svg"))
+        return {};
+    return decodedImage(reader, maxSide);
 }
 
 QString fileNameStem(const QString &baseName) {
@@ -156,12 +218,26 @@ std::optional<QByteArray> TargetIcons::pngData(const QImage &image, int maxSide)
         const QPointF origin((side - drawn.width()) / 2, (side - drawn.height()) / 2);
         painter.drawImage(QRectF(origin, drawn), scalableIcon(image));
     }
+    canvas.setText(importMarkKey, importMarkValue);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!canvas.save(&buffer, "PNG"))
         return std::nullopt;
     return bytes;
+}
+
+bool TargetIcons::isImportedIcon(const QString &fileName) const {
+    static const QRegularExpression importedName(
+        QStringLiteral(R"(^[\p{L}\p{Nd}-]*-[0-9A-F]{8}\.png$)"));
+    if (!importedName.match(fileName).hasMatch())
+        return false;
+    const std::unique_ptr<QFile> file =
+        openIconFile(folder_ + QLatin1Char('/') + fileName, maxImageFileBytes);
+    if (!file)
+        return false;
+    QImageReader reader(file.get(), "png");
+    return reader.text(importMarkKey) == importMarkValue;
 }
 
 std::optional<QString> TargetIcons::customIconPath(const std::optional<QString> &stored) const {

@@ -48,8 +48,12 @@ public:
     // Reads an image file and stores it in "Icons" as a square PNG named after `baseName`.
     ImportedIcon importIcon(const QString &filePath, const QString &baseName) const;
     // The image centred on a transparent square canvas of at least 64 and at most `maxSide`
-    // pixels, as PNG bytes; none for an empty image.
+    // pixels, as PNG bytes marked as an import's; none for an empty image.
     static std::optional<QByteArray> pngData(const QImage &image, int maxSide);
+
+    // Whether the file of this name in "Icons" is one that importIcon wrote: named as it names
+    // its files and marked inside as its own. Any other file there is the user's.
+    bool isImportedIcon(const QString &fileName) const;
 
     // Where a stored `customIconPath` points: "~" and "~user" expanded, absolute paths as they
     // are, bare names inside "Icons". None when blank or when the user is unknown.

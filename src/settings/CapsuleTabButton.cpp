@@ -1,6 +1,7 @@
 #include "settings/CapsuleTabButton.h"
 
 #include "platform/SymbolImages.h"
+#include "theme/ButtonAccessibility.h"
 #include "theme/CorvelFocusRing.h"
 #include "theme/CorvelFonts.h"
 #include "theme/CorvelPalette.h"
@@ -26,6 +27,7 @@ QPainterPath capsule(const QRectF &box) {
 
 CapsuleTabButton::CapsuleTabButton(SettingsTab tab, QWidget *parent)
     : QAbstractButton(parent), shownTab(tab) {
+    ButtonAccessibility::expose(this, QAccessible::RadioButton);
     setText(SettingsTabs::rawValue(tab));
     setAccessibleName(SettingsTabs::rawValue(tab));
     setCheckable(true);

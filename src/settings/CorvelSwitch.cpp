@@ -1,7 +1,7 @@
 #include "settings/CorvelSwitch.h"
 
-#include "settings/SwitchAccessibility.h"
 #include "settings/SwitchDrawing.h"
+#include "theme/ButtonAccessibility.h"
 
 #include <QPainter>
 
@@ -11,11 +11,11 @@ constexpr int ringMargin = int(SwitchDrawing::ringMargin);
 
 CorvelSwitch::CorvelSwitch(Size size, QWidget *parent)
     : QAbstractButton(parent), controlSize(size) {
+    ButtonAccessibility::expose(this, QAccessible::CheckBox);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    SwitchAccessibility::expose(this);
 }
 
 QSize CorvelSwitch::sizeHint() const {

@@ -1,6 +1,7 @@
 #include "settings/HotkeyRecorderView.h"
 
 #include "settings/HotkeyRecordingSession.h"
+#include "theme/ButtonAccessibility.h"
 #include "theme/CorvelFocusRing.h"
 #include "theme/CorvelFonts.h"
 #include "theme/CorvelPalette.h"
@@ -19,6 +20,7 @@ constexpr double verticalPadding = 5;
 HotkeyRecorderView::HotkeyRecorderView(PlainTextHotkeyMonitor &hotkey, Workspace &workspace,
                                        QWidget *parent)
     : QAbstractButton(parent), session_(new HotkeyRecordingSession(hotkey, workspace, this)) {
+    ButtonAccessibility::expose(this, QAccessible::Button);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -1,7 +1,7 @@
 #include "settings/SettingsSwitch.h"
 
-#include "settings/SwitchAccessibility.h"
 #include "settings/SwitchDrawing.h"
+#include "theme/ButtonAccessibility.h"
 #include "theme/CorvelFonts.h"
 #include "theme/CorvelPalette.h"
 
@@ -16,6 +16,7 @@ constexpr double labelSpacing = 8;
 } // namespace
 
 SettingsSwitch::SettingsSwitch(const QString &label, QWidget *parent) : QAbstractButton(parent) {
+    ButtonAccessibility::expose(this, QAccessible::CheckBox);
     setText(label);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
@@ -24,7 +25,6 @@ SettingsSwitch::SettingsSwitch(const QString &label, QWidget *parent) : QAbstrac
     if (label.isEmpty())
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::toggled, this, [this] { update(); });
-    SwitchAccessibility::expose(this);
 }
 
 QFont SettingsSwitch::labelFont() const {

@@ -1,5 +1,6 @@
 #include "settings/StatusPillButton.h"
 
+#include "theme/ButtonAccessibility.h"
 #include "theme/CorvelFocusRing.h"
 
 #include <QPainter>
@@ -12,6 +13,7 @@ constexpr int ringMargin = 2;
 StatusPillButton::StatusPillButton(const QString &text, CorvelStatusPill::Tone tone,
                                    const QString &help, QWidget *parent)
     : QAbstractButton(parent), statusPill(new CorvelStatusPill(text, tone, this)) {
+    ButtonAccessibility::expose(this, QAccessible::Button);
     statusPill->setAttribute(Qt::WA_TransparentForMouseEvents);
     statusPill->move(ringMargin, ringMargin);
     setText(text);

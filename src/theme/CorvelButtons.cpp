@@ -1,6 +1,7 @@
 #include "theme/CorvelButtons.h"
 
 #include "platform/SymbolImages.h"
+#include "theme/ButtonAccessibility.h"
 #include "theme/CorvelFocusRing.h"
 #include "theme/CorvelFonts.h"
 #include "theme/CorvelMotion.h"
@@ -63,8 +64,10 @@ QPainterPath capsulePath(const QRectF &box) {
 } // namespace
 
 CorvelButton::CorvelButton(const QString &text, Kind kind, bool compact, QWidget *parent)
-    : QPushButton(text, parent), buttonKind(kind), compact(compact),
+    : QPushButton(parent), buttonKind(kind), compact(compact),
       pressAnimation(new QVariantAnimation(this)) {
+    ButtonAccessibility::expose(this, QAccessible::Button);
+    setText(text);
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);

@@ -4,6 +4,7 @@
 #include "settings/CapsuleTabButton.h"
 #include "settings/RuleListView.h"
 #include "settings/RulesSettingsPane.h"
+#include "settings/SettingsSwitch.h"
 #include "settings/SettingsView.h"
 #include "settings/TargetsSettingsPane.h"
 #include "settings/WelcomeView.h"
@@ -13,6 +14,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QListView>
 #include <QSlider>
 #include <QTest>
@@ -83,6 +85,16 @@ QAccessibleInterface *rowSwitch(QAccessibleInterface *list, int index) {
         QAccessibleActionInterface::toggleAction()));
     return toggle;
 }
+
+// A screen reader that is running before the window opens: Qt makes a control's interface as soon
+// as the control announces its text, and keeps that one.
+class ScreenReaderRunning {
+public:
+    ScreenReaderRunning() { QAccessible::setActive(true); }
+    ~ScreenReaderRunning() { QAccessible::setActive(false); }
+    ScreenReaderRunning(const ScreenReaderRunning &) = delete;
+    ScreenReaderRunning &operator=(const ScreenReaderRunning &) = delete;
+};
 
 class SettingsAccessibilityTest : public SettingsPaneFixture {
 protected:
@@ -361,6 +373,80 @@ TEST_F(SettingsAccessibilityTest, EveryTabStopHasAName) {
         }
         EXPECT_EQ(unnamed.join(u' ').toStdString(), "") << "tab " << int(tab);
     }
+}
+
+// Every action a screen reader offers on a switch or a tab does what a click does: the setting
+// changes, the tab's pane comes up. While a modal dialog blocks the window, none does anything.
+TEST_F(SettingsAccessibilityTest, EveryActionOnASwitchOrATabDoesWhatAClickDoes) {
+    const ScreenReaderRunning reader;
+    AppConfig start = targetsAndRules();
+    start.plainTextHotkeyEnabled = true;
+    setConfig(start);
+    showSettings(SettingsTab::general);
+    const auto settingsSwitch = [this](const QString &label) {
+        for (SettingsSwitch *toggle : view->pane()->findChildren<SettingsSwitch *>())
+            if (toggle->text() == label)
+                return toggle;
+        return static_cast<SettingsSwitch *>(nullptr);
+    };
+    const struct {
+        QString label;
+        bool AppConfig::*setting;
+    } switches[] = {
+        {QStringLiteral("Global hotkey"), &AppConfig::plainTextHotkeyEnabled},
+        {QStringLiteral("Pause the corvel (send every link to the fallback)"),
+         &AppConfig::pickerPaused},
+    };
+    for (const auto &control : switches) {
+        SettingsSwitch *toggle = settingsSwitch(control.label);
+        ASSERT_TRUE(toggle) << control.label.toStdString();
+        QAccessibleActionInterface *actions = accessible(toggle)->actionInterface();
+        ASSERT_TRUE(actions);
+        const QStringList names = actions->actionNames();
+        EXPECT_TRUE(names.contains(QAccessibleActionInterface::toggleAction()));
+        EXPECT_TRUE(names.contains(QAccessibleActionInterface::pressAction()));
+        for (const QString &action : {QAccessibleActionInterface::toggleAction(),
+                                      QAccessibleActionInterface::pressAction()}) {
+            SCOPED_TRACE((control.label + QStringLiteral(", ") + action).toStdString());
+            const bool before = config().*control.setting;
+            actions->doAction(action);
+            EXPECT_NE(config().*control.setting, before);
+            EXPECT_EQ(toggle->isChecked(), config().*control.setting);
+        }
+    }
+
+    for (const auto &[tab, action] :
+         {std::pair{SettingsTab::rules, QAccessibleActionInterface::toggleAction()},
+          std::pair{SettingsTab::targets, QAccessibleActionInterface::pressAction()}}) {
+        SCOPED_TRACE(SettingsTabs::rawValue(tab).toStdString());
+        CapsuleTabButton *button = nullptr;
+        for (CapsuleTabButton *candidate : view->findChildren<CapsuleTabButton *>())
+            if (candidate->tab() == tab)
+                button = candidate;
+        ASSERT_TRUE(button);
+        accessible(button)->actionInterface()->doAction(action);
+        EXPECT_TRUE(button->isChecked());
+        EXPECT_EQ(view->pane()->metaObject(), tab == SettingsTab::rules
+                                                  ? &RulesSettingsPane::staticMetaObject
+                                                  : &TargetsSettingsPane::staticMetaObject);
+    }
+
+    // A window-modal dialog over the window: the reader's actions wait, as clicks do.
+    auto *dialog = new QDialog(view.get());
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
+    CapsuleTabButton *rules = nullptr;
+    for (CapsuleTabButton *candidate : view->findChildren<CapsuleTabButton *>())
+        if (candidate->tab() == SettingsTab::rules)
+            rules = candidate;
+    for (const QString &action :
+         {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()})
+        accessible(rules)->actionInterface()->doAction(action);
+    EXPECT_FALSE(rules->isChecked());
+    EXPECT_EQ(view->pane()->metaObject(), &TargetsSettingsPane::staticMetaObject);
+    delete dialog;
+    accessible(rules)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(view->pane()->metaObject(), &RulesSettingsPane::staticMetaObject);
 }
 
 } // namespace

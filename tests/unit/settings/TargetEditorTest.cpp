@@ -189,13 +189,14 @@ TEST_F(TargetEditorTest, ImportForAVanishedTargetWritesNoFile) {
 TEST_F(TargetEditorTest, UseAppIconDeletesOnlyAnUnusedImportedFile) {
     ASSERT_TRUE(QDir().mkpath(iconsFolder()));
     const QString outside = writeImage(QStringLiteral("mine.png"));
-    const QString inside = iconsFolder() + QStringLiteral("/A-1.png");
-    ASSERT_TRUE(QFile::copy(outside, inside));
+    TargetEditor e = editor();
+    ASSERT_EQ(e.importIcon(outside), std::nullopt);
+    const QString imported = stored().customIconPath.value_or(QString());
+    const QString inside = iconsFolder() + u'/' + imported;
     ASSERT_TRUE(QFile::link(outside, iconsFolder() + QStringLiteral("/link.png")));
     const QString kept[] = {outside, QStringLiteral(".."), QStringLiteral("."),
                             QStringLiteral("link.png"),
                             QStringLiteral("../") + QStringLiteral("x")};
-    TargetEditor e = editor();
     for (const QString &path : kept) {
         changeStored([&](BrowserTarget &t) { t.customIconPath = path; });
         e.useAppIcon();
@@ -205,7 +206,7 @@ TEST_F(TargetEditorTest, UseAppIconDeletesOnlyAnUnusedImportedFile) {
     EXPECT_TRUE(QFileInfo(iconsFolder() + QStringLiteral("/link.png")).isSymLink());
     EXPECT_TRUE(QFileInfo(inside).isFile());
 
-    changeStored([](BrowserTarget &t) { t.customIconPath = QStringLiteral("A-1.png"); });
+    changeStored([&](BrowserTarget &t) { t.customIconPath = imported; });
     e.useAppIcon();
     EXPECT_FALSE(QFileInfo::exists(inside));
 }
