@@ -9,7 +9,7 @@ WitnessWindow::WitnessWindow(const QString &display)
         return;
     const int screen = DefaultScreen(display_);
     XSetWindowAttributes attributes{};
-    attributes.event_mask = KeyPressMask | ButtonPressMask | StructureNotifyMask;
+    attributes.event_mask = KeyPressMask | ButtonPressMask;
     window_ = XCreateWindow(display_, RootWindow(display_, screen), 0, 0,
                             unsigned(DisplayWidth(display_, screen)),
                             unsigned(DisplayHeight(display_, screen)), 0, CopyFromParent,
@@ -28,7 +28,9 @@ bool WitnessWindow::isReady() {
     if (!display_)
         return false;
     readEvents();
-    if (!mapped_)
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, window_, &attributes) ||
+        attributes.map_state != IsViewable)
         return false;
     Window focus = 0;
     int revert = 0;
@@ -57,9 +59,7 @@ void WitnessWindow::readEvents() {
         XNextEvent(display_, &event);
         if (event.xany.window != window_)
             continue;
-        if (event.type == MapNotify) {
-            mapped_ = true;
-        } else if (event.type == ButtonPress) {
+        if (event.type == ButtonPress) {
             ++clicks_;
         } else if (event.type == KeyPress) {
             char text[8];

@@ -25,7 +25,6 @@ private:
 
     _XDisplay *display_ = nullptr;
     unsigned long window_ = 0;
-    bool mapped_ = false;
     QStringList keys_;
     int clicks_ = 0;
 };
