@@ -49,11 +49,13 @@ void PanelKeyboardGrab::releaseOnceKeysAreUp() {
 }
 
 // Without detectable auto-repeat, X sends a release before every repeat, which Qt does not always
-// tell from the real one: a key the server still holds down is awaited on.
-void PanelKeyboardGrab::keyReleased(quint32 nativeKey) {
-    if (!isAwaited(nativeKey) || heldKeys_().contains(nativeKey))
+// tell from the real one (nor always the real one from a repeat's): on any key event, the keys are
+// awaited only while the server still holds them down.
+void PanelKeyboardGrab::keyReleased(quint32) {
+    if (awaitedKeys_.isEmpty())
         return;
-    awaitedKeys_.removeAll(nativeKey);
+    const QList<quint32> down = heldKeys_();
+    awaitedKeys_.removeIf([&](quint32 key) { return !down.contains(key); });
     if (!awaitedKeys_.isEmpty())
         return;
     release();

@@ -33,7 +33,7 @@ public:
 
     // The session has ended: lets go now, or once the keys still down are up.
     void releaseOnceKeysAreUp();
-    // A key went up (its native key code): the last awaited one lets go.
+    // A key went up or down (its native key code): once no awaited key is down, lets go.
     void keyReleased(quint32 nativeKey);
     bool isWaitingForKeysUp() const { return !awaitedKeys_.isEmpty(); }
     bool isAwaited(quint32 nativeKey) const { return awaitedKeys_.contains(nativeKey); }

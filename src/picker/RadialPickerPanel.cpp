@@ -122,12 +122,9 @@ void RadialPickerPanel::setTransparentForInput(bool transparent) {
 }
 
 bool RadialPickerPanel::eventFilter(QObject *watched, QEvent *event) {
-    // Seen here whichever window of the application Qt hands the release to.
-    if (event->type() == QEvent::KeyRelease) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (!key->isAutoRepeat())
-            keyboard->keyReleased(key->nativeScanCode());
-    }
+    // Seen here whichever window of the application Qt hands the key to.
+    if (event->type() == QEvent::KeyRelease || event->type() == QEvent::KeyPress)
+        keyboard->keyReleased(static_cast<QKeyEvent *>(event)->nativeScanCode());
     if (event->type() == QEvent::Expose)
         stayAbove(qobject_cast<QWindow *>(watched));
     if (watched != input || event->type() != QEvent::ToolTip)
