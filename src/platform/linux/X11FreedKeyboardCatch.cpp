@@ -54,6 +54,7 @@ void X11FreedKeyboardCatch::start(const QWindow &window, std::function<void()> o
         return;
     }
     grabbedOn_ = focus;
+    caughtOn_ = focus;
     target_ = static_cast<std::uint32_t>(window.winId());
     onCaught_ = std::move(onCaught);
 }
@@ -70,10 +71,13 @@ void X11FreedKeyboardCatch::stop() {
 // Seen before Qt, which knows nothing of the focus window and would drop the key.
 bool X11FreedKeyboardCatch::nativeEventFilter(const QByteArray &eventType, void *message,
                                               qintptr *) {
-    if (grabbedOn_ == 0 || eventType != "xcb_generic_event_t")
+    if (caughtOn_ == 0 || eventType != "xcb_generic_event_t")
         return false;
     auto *event = static_cast<xcb_key_press_event_t *>(message);
-    if ((event->response_type & ~0x80) != XCB_KEY_PRESS || event->event != grabbedOn_)
+    const uint8_t type = event->response_type & ~0x80;
+    // The window's own retry may have taken the keyboard while the caught key was on its way:
+    // the key is still the window's.
+    if ((type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) || event->event != caughtOn_)
         return false;
     event->event = target_;
     event->child = XCB_NONE;

@@ -27,6 +27,7 @@ public:
 private:
     xcb_connection_t *connection_ = nullptr;
     std::uint32_t grabbedOn_ = 0; // the window of the passive grab; 0 while none
+    std::uint32_t caughtOn_ = 0;  // keys reported on it are the waiting window's
     std::uint32_t target_ = 0;    // the waiting window
     std::function<void()> onCaught_;
 };
