@@ -10,6 +10,8 @@ namespace {
 
 // About one display frame.
 constexpr int pointerWatchMs = 16;
+// The pointer is watched this long at most after it entered; then only its events count.
+constexpr int pointerWatchLimitMs = 500;
 
 } // namespace
 
@@ -17,7 +19,7 @@ PickerInputView::PickerInputView(QWidget *parent)
     : QWidget(parent), pointerWatch(new QTimer(this)) {
     setMouseTracking(true);
     pointerWatch->setInterval(pointerWatchMs);
-    connect(pointerWatch, &QTimer::timeout, this, &PickerInputView::checkPointer);
+    connect(pointerWatch, &QTimer::timeout, this, &PickerInputView::watchTick);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
 }
@@ -38,8 +40,10 @@ void PickerInputView::mouseMoveEvent(QMouseEvent *event) {
 
 void PickerInputView::mousePressEvent(QMouseEvent *event) {
     stopWatching();
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         mouseDownOffset = offsetOf(event->position());
+        pressedAtRest = restingPointer.covers(event->globalPosition(), currentTime());
+    }
     event->accept();
 }
 
@@ -50,7 +54,7 @@ void PickerInputView::mouseDoubleClickEvent(QMouseEvent *event) {
 
 void PickerInputView::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton)
-        release(offsetOf(event->position()));
+        release(offsetOf(event->position()), event->globalPosition());
     event->accept();
 }
 
@@ -72,9 +76,11 @@ void PickerInputView::hideEvent(QHideEvent *) {
 // been elsewhere since, outside this application's windows, where Qt sees no movement. The panel
 // appears under the pointer, so the first movement after it appears can be such a one: it would
 // go unreported, and the slice under the pointer unlit. Until Qt reports a mouse event, the
-// pointer is watched here instead.
+// pointer is watched here instead, for a short while (a pointer at rest costs nothing after it),
+// and looked at again before every key press is handled.
 void PickerInputView::watchForUnreportedMove(QPoint at) {
     enteredAt = at;
+    watchTicksLeft = pointerWatchLimitMs / pointerWatchMs;
     pointerWatch->start();
 }
 
@@ -83,7 +89,13 @@ void PickerInputView::stopWatching() {
     pointerWatch->stop();
 }
 
-void PickerInputView::checkPointer() {
+void PickerInputView::watchTick() {
+    if (--watchTicksLeft <= 0)
+        pointerWatch->stop();
+    catchUpWithPointer();
+}
+
+void PickerInputView::catchUpWithPointer() {
     // A press reaches the view through Qt in any case, and is never dropped.
     if (!enteredAt || QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
@@ -118,12 +130,17 @@ void PickerInputView::drag(QPointF offset) {
     onHover(slice ? PickerLayout::Zone::slice(*slice) : PickerLayout::Zone::center());
 }
 
-void PickerInputView::release(QPointF releaseOffset) {
+void PickerInputView::release(QPointF releaseOffset, QPointF globalPosition) {
     // A release without a recorded press counts as pressed where it was released.
     const QPointF pressOffset = mouseDownOffset.value_or(releaseOffset);
+    const bool atRest =
+        mouseDownOffset ? pressedAtRest : restingPointer.covers(globalPosition, currentTime());
     mouseDownOffset.reset();
+    pressedAtRest = false;
 
     const double moved = PickerLayout::distance(releaseOffset - pressOffset);
+    if (atRest && moved < clickSlop)
+        return;
     const double half = layout.centerSize / 2;
     const double pressDistance = PickerLayout::distance(pressOffset);
     const bool pressedInCenter = pressDistance <= half;

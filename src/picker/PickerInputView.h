@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picker/PickerLayout.h"
+#include "picker/RestingPointer.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -32,11 +33,17 @@ public:
     std::function<void()> onCenterClick;
     // Releases in the centre before this moment are ignored (the distant past by default).
     Clock::time_point ignoreCenterClicksUntil = Clock::time_point::min();
-    // The time the moment above is compared with: the clock of whoever sets that moment.
+    // Presses where the pointer rested as the panel appeared, until the moment it holds, answer
+    // nothing: they belong to the click that brought the picker up.
+    RestingPointer restingPointer;
+    // The time the moments above are compared with: the clock of whoever sets that moment.
     std::function<Clock::time_point()> currentTime = [] { return Clock::now(); };
 
     // Offset of a point in this view's coordinates from the picker centre (y grows down).
     QPointF offsetOf(QPointF position) const;
+    // Reports the pointer's place now when it has moved since it entered and no mouse event has
+    // said so yet.
+    void catchUpWithPointer();
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -52,12 +59,15 @@ protected:
 private:
     void hover(QPointF offset);
     void drag(QPointF offset);
-    void release(QPointF offset);
+    void release(QPointF offset, QPointF globalPosition);
     void watchForUnreportedMove(QPoint enteredAt);
     void stopWatching();
-    void checkPointer();
+    void watchTick();
 
     std::optional<QPointF> mouseDownOffset;
+    // Whether the recorded press was where the pointer rested (see restingPointer).
+    bool pressedAtRest = false;
+    int watchTicksLeft = 0;
     // Where the pointer entered, while no mouse event has come since.
     std::optional<QPoint> enteredAt;
     QTimer *pointerWatch;

@@ -2,6 +2,8 @@
 
 #include "picker/PickerLayout.h"
 #include "picker/PickerModel.h"
+#include "picker/RestingPointer.h"
+#include "platform/VirtualKeyEvent.h"
 
 #include <QRectF>
 #include <chrono>
@@ -20,6 +22,9 @@ public:
         std::function<void(int slice)> onSelect;
         std::function<void()> onCancel; // a click away from the disc, or a close request
         std::function<void()> onCenterClick;
+        // A key that reached the window while it held the keyboard but no session was on screen
+        // (typed ahead between two sessions).
+        std::function<void(const VirtualKeyEvent &)> onKeyBetweenSessions;
     };
 
     virtual ~PickerSurface() = default;
@@ -28,14 +33,22 @@ public:
     virtual void setInput(Input input) = 0;
     // Draws the model (animating what changed).
     virtual void display(const PickerModel &model) = 0;
-    // The session's geometry for the mouse, and the moment before which centre clicks are
-    // ignored.
-    virtual void prepareInput(const PickerLayout &layout, TimePoint ignoreCenterClicksUntil) = 0;
+    // The session's geometry for the mouse, and the moment before which centre clicks, and
+    // presses where the pointer rested, are ignored.
+    virtual void prepareInput(const PickerLayout &layout, TimePoint ignoreCenterClicksUntil,
+                              QPointF restingPointer) = 0;
     // Global coordinates (y grows downwards).
     virtual void setFrame(const QRectF &frame) = 0;
     // Fully opaque, above everything, taking the keyboard, without activating the application.
     virtual void orderFront() = 0;
     virtual void orderOut() = 0;
+    // The session has ended: the window stays on screen for its hide animation, but lets the
+    // mouse through at once and hands the keyboard back as soon as the key that ended the
+    // session is up.
+    virtual void releaseInput() = 0;
+    // Reports where the pointer is now when no mouse event has told yet (a key press may come
+    // before the movement that preceded it was seen).
+    virtual void catchUpWithPointer() = 0;
     // Creates the window and the drawing's caches and shows it once, invisibly and off screen,
     // so the first real showing is as fast as any later one.
     virtual void warmUp(const PickerModel &idleModel) = 0;

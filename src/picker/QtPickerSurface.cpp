@@ -4,6 +4,7 @@
 #include "picker/RadialPickerPanel.h"
 #include "picker/RadialPickerWidget.h"
 
+#include <QKeyEvent>
 #include <cmath>
 
 QtPickerSurface::QtPickerSurface(const Clock &clock) : clock_(clock) {}
@@ -31,6 +32,10 @@ void QtPickerSurface::connectInput() {
     view.onCancel = input_.onCancel;
     view.onCenterClick = input_.onCenterClick;
     panel_->onCloseRequest = input_.onCancel;
+    panel_->onKeyPress = [onKey = input_.onKeyBetweenSessions](QKeyEvent *event) {
+        if (onKey)
+            onKey(VirtualKeyEvent::fromQKeyEvent(*event));
+    };
     view.currentTime = [this] { return clock_.now(); };
 }
 
@@ -38,10 +43,12 @@ void QtPickerSurface::display(const PickerModel &model) {
     panel().pickerView()->setView(model.view());
 }
 
-void QtPickerSurface::prepareInput(const PickerLayout &layout, TimePoint ignoreCenterClicksUntil) {
+void QtPickerSurface::prepareInput(const PickerLayout &layout, TimePoint ignoreCenterClicksUntil,
+                                   QPointF restingPointer) {
     PickerInputView &view = *panel().inputView();
     view.layout = layout;
     view.ignoreCenterClicksUntil = ignoreCenterClicksUntil;
+    view.restingPointer = {restingPointer, ignoreCenterClicksUntil};
 }
 
 // Widgets have whole-pixel sizes: the side is rounded up, which keeps the disc centred.
@@ -61,6 +68,16 @@ void QtPickerSurface::orderFront() {
 void QtPickerSurface::orderOut() {
     if (panel_)
         panel_->orderOut();
+}
+
+void QtPickerSurface::releaseInput() {
+    if (panel_)
+        panel_->letGo();
+}
+
+void QtPickerSurface::catchUpWithPointer() {
+    if (panel_)
+        panel_->inputView()->catchUpWithPointer();
 }
 
 // Shown once fully transparent and far off screen, without taking the keyboard, so the native

@@ -20,10 +20,13 @@ public:
 
     void setInput(Input input) override;
     void display(const PickerModel &model) override;
-    void prepareInput(const PickerLayout &layout, TimePoint ignoreCenterClicksUntil) override;
+    void prepareInput(const PickerLayout &layout, TimePoint ignoreCenterClicksUntil,
+                      QPointF restingPointer) override;
     void setFrame(const QRectF &frame) override;
     void orderFront() override;
     void orderOut() override;
+    void releaseInput() override;
+    void catchUpWithPointer() override;
     void warmUp(const PickerModel &idleModel) override;
 
 private:

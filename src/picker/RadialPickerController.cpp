@@ -21,6 +21,7 @@ RadialPickerController::RadialPickerController(Services services, QObject *paren
         [this](int slice) { select(slice); },
         [this] { cancel(); },
         [this] { centerAction(); },
+        [this](const VirtualKeyEvent &key) { keyBetweenSessions(key); },
     });
 }
 
@@ -81,8 +82,9 @@ void RadialPickerController::present(const Link &link, const QList<BrowserTarget
     publish();
 
     const PickerLayout layout = session_->layout();
-    services_.surface.prepareInput(layout, preview ? PickerSurface::TimePoint::min()
-                                                   : services_.clock.now() + centerClickGuard);
+    restingPointer_ = {pointer, preview ? RestingPointer::TimePoint::min()
+                                        : services_.clock.now() + centerClickGuard};
+    services_.surface.prepareInput(layout, restingPointer_.until, pointer);
     const QRectF frame = pickerPanelFrame(pointer, layout, services_.screens);
     panelCenter_ = frame.center();
     services_.surface.setFrame(frame);
@@ -94,6 +96,7 @@ void RadialPickerController::present(const Link &link, const QList<BrowserTarget
     // instead of being lost.
     if (orphanedLink && onReplacedLink_)
         onReplacedLink_(*orphanedLink);
+    applyTypedAhead();
 }
 
 void RadialPickerController::hover(std::optional<PickerLayout::Zone> zone) {
@@ -175,9 +178,14 @@ void RadialPickerController::copyLink() {
 }
 
 void RadialPickerController::handleKey(const VirtualKeyEvent &key) {
+    if (session_)
+        services_.surface.catchUpWithPointer();
     const PickerLayout layout = session_ ? session_->layout() : PickerLayout(0, 1.0);
     const PickerKeyCommand command = PickerKeyCommand::forKey(key, layout, model_.highlightedIndex);
     using Kind = PickerKeyCommand::Kind;
+    // The repeats of a held key never answer a picker: the press that began them did.
+    if (key.isAutoRepeat && command.kind != Kind::highlight)
+        return;
     switch (command.kind) {
     case Kind::none:
         break;
@@ -197,9 +205,30 @@ void RadialPickerController::handleKey(const VirtualKeyEvent &key) {
     }
 }
 
+// Keys typed faster than the sessions follow one another belong to the sessions after the one
+// they came behind, one after the other: they wait for the next session, which takes them in the
+// order they were typed. Keys that come once the panel has hidden were meant for no session.
+void RadialPickerController::keyBetweenSessions(const VirtualKeyEvent &key) {
+    if (session_ || !hiding_ || key.isAutoRepeat)
+        return;
+    typedAhead_.append(key);
+}
+
+// A key may end the session and present the next one, which is then served by this same loop.
+void RadialPickerController::applyTypedAhead() {
+    if (applyingTypedAhead_)
+        return;
+    applyingTypedAhead_ = true;
+    while (session_ && !typedAhead_.isEmpty())
+        handleKey(typedAhead_.takeFirst());
+    applyingTypedAhead_ = false;
+}
+
 void RadialPickerController::endSession() {
     session_.reset();
+    hiding_ = true;
     removeMonitors();
+    services_.surface.releaseInput();
     model_.revealed = false;
     publish();
     scheduleOrderOut();
@@ -230,7 +259,7 @@ void RadialPickerController::removeMonitors() {
 
 // A press in another application cancels when it lands beyond the disc's edge.
 void RadialPickerController::pressedElsewhere(QPointF pointer) {
-    if (!session_)
+    if (!session_ || restingPointer_.covers(pointer, services_.clock.now()))
         return;
     if (PickerLayout::distance(pointer - panelCenter_) > session_->layout().discRadius)
         cancel();
@@ -246,11 +275,15 @@ void RadialPickerController::scheduleReveal() {
     });
 }
 
-// A session presented within the delay keeps the panel on screen.
+// A session presented within the delay keeps the panel on screen. Keys typed ahead that no
+// session took by then were meant for no link.
 void RadialPickerController::scheduleOrderOut() {
     services_.clock.runAfter(hideDelay, this, [this] {
-        if (!session_)
-            services_.surface.orderOut();
+        if (session_)
+            return;
+        hiding_ = false;
+        typedAhead_.clear();
+        services_.surface.orderOut();
     });
 }
 

@@ -5,7 +5,10 @@
 #include "picker/PickerModel.h"
 #include "picker/PickerSession.h"
 #include "picker/PickerSurface.h"
+#include "picker/RestingPointer.h"
+#include "platform/VirtualKeyEvent.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <chrono>
@@ -18,7 +21,6 @@ class DesktopSwitchMonitor;
 class GlobalClickMonitor;
 class HudPresenter;
 class ScreenGeometry;
-struct VirtualKeyEvent;
 
 // The one picker of the process. It runs at most one session at a time: shows the panel at the
 // pointer, feeds the drawing, watches the mouse and the keyboard, and ends the session by a
@@ -42,8 +44,8 @@ public:
 
     // The panel stays on screen this long after a session ends, for the hide animation.
     static constexpr std::chrono::milliseconds hideDelay{140};
-    // A release in the centre this soon after the picker appeared is the tail of the click that
-    // brought it up, not a centre click.
+    // A release in the centre this soon after the picker appeared, or a press where the pointer
+    // rested, is the tail of the click that brought it up, not an answer to the picker.
     static constexpr std::chrono::milliseconds centerClickGuard{400};
 
     explicit RadialPickerController(Services services, QObject *parent = nullptr);
@@ -75,9 +77,11 @@ public:
     void centerAction();
     void copyLink();
     void handleKey(const VirtualKeyEvent &key);
+    void keyBetweenSessions(const VirtualKeyEvent &key);
 
 private:
     void endSession();
+    void applyTypedAhead();
     void openFallback(const PickerSession &session);
     void installMonitors();
     void removeMonitors();
@@ -92,6 +96,10 @@ private:
     PickerModel model_;
     std::optional<PickerSession> session_;
     QPointF panelCenter_;
+    RestingPointer restingPointer_;
+    QList<VirtualKeyEvent> typedAhead_;
+    bool applyingTypedAhead_ = false;
+    bool hiding_ = false; // a session has ended and the panel has not hidden yet
     std::function<void()> onFinished_;
     std::function<void(const Link &)> onReplacedLink_;
 };

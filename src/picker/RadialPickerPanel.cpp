@@ -40,6 +40,10 @@ RadialPickerPanel::RadialPickerPanel()
 
     connect(drawing, &RadialPickerWidget::frameAdvanced, this, &RadialPickerPanel::updateShape);
     input->installEventFilter(this);
+    keyboard->onReleasedAfterKeysUp = [this] {
+        if (hideOnceKeysAreUp)
+            orderOut();
+    };
     resize(400, 400);
 }
 
@@ -53,6 +57,14 @@ void RadialPickerPanel::setMarginInput(PanelMarginInput *margin) {
     marginInput = margin;
 }
 
+void RadialPickerPanel::setHeldKeysProbe(std::function<QList<quint32>()> probe) {
+    keyboard->setHeldKeysProbe(std::move(probe));
+}
+
+void RadialPickerPanel::setFreedKeyboardCatch(FreedKeyboardCatch *freedCatch) {
+    keyboard->setFreedKeyboardCatch(freedCatch);
+}
+
 void RadialPickerPanel::setFrame(const QRect &frame) {
     setGeometry(frame);
     updateShape();
@@ -63,6 +75,8 @@ void RadialPickerPanel::setAlpha(double alpha) {
 }
 
 void RadialPickerPanel::orderFront() {
+    hideOnceKeysAreUp = false;
+    setTransparentForInput(false);
     shapedToDisc = !(compositorProbe && compositorProbe());
     updateShape();
     show();
@@ -72,7 +86,21 @@ void RadialPickerPanel::orderFront() {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
+void RadialPickerPanel::letGo() {
+    if (marginInput)
+        marginInput->uncover();
+    setTransparentForInput(true);
+    keyboard->releaseOnceKeysAreUp();
+}
+
+// An X keyboard grab ends when its window is hidden: the panel stays (drawn empty by then)
+// until the keys are up.
 void RadialPickerPanel::orderOut() {
+    if (keyboard->isWaitingForKeysUp()) {
+        hideOnceKeysAreUp = true;
+        return;
+    }
+    hideOnceKeysAreUp = false;
     QCoreApplication::instance()->removeEventFilter(this);
     keyboard->release();
     if (marginInput)
@@ -81,12 +109,22 @@ void RadialPickerPanel::orderOut() {
 }
 
 void RadialPickerPanel::keyPressEvent(QKeyEvent *event) {
-    if (onKeyPress)
+    // The repeats of the key that ended the session go nowhere.
+    if (onKeyPress && !keyboard->isAwaited(event->nativeScanCode()))
         onKeyPress(event);
     event->accept();
 }
 
+// Set on the native window only: the widget keeps its flags, and so stays on screen.
+void RadialPickerPanel::setTransparentForInput(bool transparent) {
+    if (QWindow *window = windowHandle())
+        window->setFlag(Qt::WindowTransparentForInput, transparent);
+}
+
 bool RadialPickerPanel::eventFilter(QObject *watched, QEvent *event) {
+    // Seen here whichever window of the application Qt hands the key to.
+    if (event->type() == QEvent::KeyRelease || event->type() == QEvent::KeyPress)
+        keyboard->keyReleased(static_cast<QKeyEvent *>(event)->nativeScanCode());
     if (event->type() == QEvent::Expose)
         stayAbove(qobject_cast<QWindow *>(watched));
     if (watched != input || event->type() != QEvent::ToolTip)

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+class FreedKeyboardCatch;
 class PanelKeyboardGrab;
 class PanelMarginInput;
 class PickerInputView;
@@ -36,13 +37,23 @@ public:
     // What takes the mouse over the margin while the panel is cut to its disc (none by default:
     // the margin then lets presses through).
     void setMarginInput(PanelMarginInput *margin);
+    // Which keys are down now (native key codes, modifiers left out), so that the key that ended
+    // a session can be awaited before the keyboard goes back (none by default: it goes at once).
+    void setHeldKeysProbe(std::function<QList<quint32>()> probe);
+    // What catches the first key for the panel once another program lets go of the keyboard.
+    void setFreedKeyboardCatch(FreedKeyboardCatch *freedCatch);
 
     // Moves and resizes the panel (global, device-independent pixels).
     void setFrame(const QRect &frame);
     void setAlpha(double alpha);
     // Shows the panel without activating it and takes the keyboard.
     void orderFront();
-    // Releases the keyboard and hides the panel.
+    // The session has ended: the mouse passes through the panel and the margin from now on, and
+    // the keyboard goes back once the key that ended the session is up. The panel stays on
+    // screen for its hide animation.
+    void letGo();
+    // Releases the keyboard and hides the panel; while the key that ended the session is still
+    // down, once it is up.
     void orderOut();
     bool isOnScreen() const { return isVisible(); }
 
@@ -53,6 +64,7 @@ protected:
 
 private:
     void updateShape();
+    void setTransparentForInput(bool transparent);
     void stayAbove(const QWindow *window);
     void coverMargin();
     void marginMouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
@@ -64,4 +76,5 @@ private:
     std::function<bool()> compositorProbe;
     PanelMarginInput *marginInput = nullptr;
     bool shapedToDisc = false;
+    bool hideOnceKeysAreUp = false;
 };

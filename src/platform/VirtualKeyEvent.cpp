@@ -185,7 +185,7 @@ VirtualKeyEvent VirtualKeyEvent::fromQKeyEvent(const QKeyEvent &event) {
     // Shift-Tab arrives as its own key, whatever Qt reports for Shift.
     if (event.key() == Qt::Key_Backtab)
         flags |= shiftFlag;
-    return {keyCodeOf(event.key(), onKeypad), flags, charactersOf(event)};
+    return {keyCodeOf(event.key(), onKeypad), flags, charactersOf(event), event.isAutoRepeat()};
 }
 
 VirtualKeyEvent VirtualKeyEvent::fromQKeyEventByPlace(const QKeyEvent &event) {

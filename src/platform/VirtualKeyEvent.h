@@ -35,6 +35,7 @@ struct VirtualKeyEvent {
     std::uint16_t keyCode = unknown;
     std::uint32_t modifierFlags = 0;
     std::optional<QString> characters;
+    bool isAutoRepeat = false; // a repeat of a key held down
 
     bool has(ModifierFlag flag) const { return (modifierFlags & flag) != 0; }
 

@@ -19,6 +19,8 @@
 #include "platform/linux/SessionPlatform.h"
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/X11Compositor.h"
+#include "platform/linux/X11FreedKeyboardCatch.h"
+#include "platform/linux/X11HeldKeys.h"
 #include "platform/linux/X11PanelMarginInput.h"
 #include "platform/linux/XWaylandKeyboardGrab.h"
 #include "services/DefaultBrowserService.h"
@@ -140,6 +142,9 @@ void AppDelegate::createServices() {
 void AppDelegate::createPicker() {
     pickerSurface_ = std::make_unique<QtPickerSurface>(desktop_->clock);
     pickerSurface_->panel().setCompositorProbe(&x11CompositorRunning);
+    pickerSurface_->panel().setHeldKeysProbe(&x11HeldKeys);
+    pickerKeyboardCatch_ = std::make_unique<X11FreedKeyboardCatch>();
+    pickerSurface_->panel().setFreedKeyboardCatch(pickerKeyboardCatch_.get());
     // Without a compositor the panel is cut to its disc; its margin still takes the mouse.
     pickerMargin_ = std::make_unique<X11PanelMarginInput>();
     pickerSurface_->panel().setMarginInput(pickerMargin_.get());

@@ -25,6 +25,7 @@ class SelectionReader;
 class ShellWindow;
 class StoreLiveConfig;
 class URLEventHandler;
+class X11FreedKeyboardCatch;
 class X11PanelMarginInput;
 struct DesktopServices;
 struct SettingsServices;
@@ -101,6 +102,8 @@ private:
 
     // Outlives the desktop's click monitor and the picker's panel, which both ask it.
     std::unique_ptr<X11PanelMarginInput> pickerMargin_;
+    // Outlives the picker's panel, which asks it.
+    std::unique_ptr<X11FreedKeyboardCatch> pickerKeyboardCatch_;
     std::unique_ptr<DesktopServices> desktop_;
     std::unique_ptr<StoreLiveConfig> liveConfig_;
     std::unique_ptr<BrowserCatalog> catalog_;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -40,6 +41,14 @@ public:
     }
     void letGo() {
         XUngrabKeyboard(display_, CurrentTime);
+        XSync(display_, False);
+    }
+    // Lets go and types `key` in the same instant, before anyone else could grab the keyboard.
+    void letGoAndType(const char *key) {
+        XUngrabKeyboard(display_, CurrentTime);
+        const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(key));
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
         XSync(display_, False);
     }
     // Whether some other client holds the keyboard now: a grab of ours is refused.
@@ -107,6 +116,18 @@ TEST_F(PickerKeyboardHeldElsewhereTest, TakesTheKeyboardOnceTheOtherClientLetsGo
     EXPECT_EQ(launchesAfter(1), expected);
     EXPECT_EQ(holder->keysReceived(), 0);
     EXPECT_FALSE(vorlotap->log().contains(QLatin1String(neverGotTheKeyboard)));
+}
+
+// No key slips to the other client between its letting go and the picker taking the keyboard.
+TEST_F(PickerKeyboardHeldElsewhereTest, AKeyTypedTheMomentTheOtherClientLetsGoActsOnThePicker) {
+    ASSERT_NO_FATAL_FAILURE(showThePickerWhileTheKeyboardIsHeld());
+    holder->letGoAndType("2");
+
+    const QList<StandInLaunch> expected = {{QStringLiteral("firefox"), {exampleLink}}};
+    EXPECT_EQ(launchesAfter(1), expected);
+    EXPECT_EQ(holder->keysReceived(), 0);
+    ASSERT_TRUE(waitUntil([&] { return !pickerShown(); }));
+    EXPECT_FALSE(holder->heldElsewhere()) << "the picker kept the keyboard";
 }
 
 TEST_F(PickerKeyboardHeldElsewhereTest, ASessionThatNeverGetsTheKeyboardSaysSoOnce) {

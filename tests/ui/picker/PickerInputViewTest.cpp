@@ -129,6 +129,48 @@ TEST_F(PickerInputViewTest, ReleaseDecidesByWhereThePressAndReleaseWere) {
     }
 }
 
+// Near a screen edge the pointer rests on a slice, in the margin or in the centre as the panel
+// appears; the click that brought the picker up ends there.
+TEST_F(PickerInputViewTest, APressWhereThePointerRestedAnswersNothingWhileTheGuardLasts) {
+    struct Row {
+        const char *what;
+        QPointF rest;
+        std::optional<QPointF> press; // none: the press happened before the panel was there
+        QPointF release;
+        bool guardActive;
+        Outcome expected;
+    };
+    const QPointF onSlice = polar(216, 100);
+    const QPointF margin = polar(0, 185);
+    const Row rows[] = {
+        {"click on the slice where it rested", onSlice, onSlice, onSlice, true, Nothing{}},
+        {"click 4 points from where it rested", onSlice, onSlice + QPointF(4, 0),
+         onSlice + QPointF(4, 0), true, Nothing{}},
+        {"release without a press where it rested", onSlice, std::nullopt, onSlice, true,
+         Nothing{}},
+        {"click in the margin where it rested", margin, margin, margin, true, Nothing{}},
+        {"press where it rested, drag to another slice", onSlice, onSlice, polar(72, 120), true,
+         Selected{1}},
+        {"click on another slice", onSlice, polar(72, 120), polar(72, 120), true, Selected{1}},
+        {"click where it rested once the guard ended", onSlice, onSlice, onSlice, false,
+         Selected{3}},
+        {"click in the margin where it rested once the guard ended", margin, margin, margin, false,
+         Cancelled{}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        outcomes.clear();
+        const auto until = row.guardActive ? PickerInputView::Clock::now() + 1h
+                                           : PickerInputView::Clock::now() - 1ms;
+        view.ignoreCenterClicksUntil = until;
+        view.restingPointer = {view.mapToGlobal(at(row.rest)), until};
+        if (row.press)
+            press(*row.press);
+        release(row.release);
+        EXPECT_EQ(outcome(), row.expected);
+    }
+}
+
 TEST_F(PickerInputViewTest, WithoutSlicesOnlyTheCentreCounts) {
     view.layout = PickerLayout(0, 1.0);
     const std::pair<QPointF, Outcome> rows[] = {

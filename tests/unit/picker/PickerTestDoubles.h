@@ -15,21 +15,26 @@ public:
     QList<PickerModel> displayed;
     std::optional<PickerLayout> layout;
     std::optional<TimePoint> ignoreCenterClicksUntil;
+    std::optional<QPointF> restingPointer;
     std::optional<QRectF> frame;
     bool onScreen = false;
     int warmUps = 0;
+    int inputReleases = 0;
 
     const PickerModel &lastModel() const { return displayed.last(); }
 
     void setInput(Input newInput) override { input = std::move(newInput); }
     void display(const PickerModel &model) override { displayed.append(model); }
-    void prepareInput(const PickerLayout &newLayout, TimePoint until) override {
+    void prepareInput(const PickerLayout &newLayout, TimePoint until, QPointF resting) override {
         layout = newLayout;
         ignoreCenterClicksUntil = until;
+        restingPointer = resting;
     }
     void setFrame(const QRectF &newFrame) override { frame = newFrame; }
     void orderFront() override { onScreen = true; }
     void orderOut() override { onScreen = false; }
+    void releaseInput() override { ++inputReleases; }
+    void catchUpWithPointer() override {}
     void warmUp(const PickerModel &idleModel) override {
         displayed.append(idleModel);
         ++warmUps;

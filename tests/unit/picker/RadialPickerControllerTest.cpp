@@ -174,6 +174,26 @@ TEST_F(RadialPickerControllerTest, ChoosingOpensTheTargetThenHidesAfterTheDelay)
     EXPECT_FALSE(surface.onScreen);
 }
 
+TEST_F(RadialPickerControllerTest, EveryEndingLetsGoOfTheInputAtOnce) {
+    const struct {
+        const char *name;
+        std::function<void()> end;
+    } cases[] = {
+        {"choice", [&] { surface.input.onSelect(0); }},
+        {"cancel", [&] { surface.input.onCancel(); }},
+        {"copy", [&] { controller.copyLink(); }},
+        {"replacement", [&] { present(QStringLiteral("https://next.example/")); }},
+    };
+    for (const auto &c : cases) {
+        present();
+        const int before = surface.inputReleases;
+        c.end();
+        EXPECT_EQ(surface.inputReleases, before + 1) << c.name;
+        EXPECT_TRUE(surface.onScreen) << c.name << ": the panel fades out first";
+        controller.cancel();
+    }
+}
+
 TEST_F(RadialPickerControllerTest, SelectingAnIndexWithoutSliceDoesNothing) {
     present();
     for (const int index : {-1, 3, 4})
@@ -415,6 +435,75 @@ TEST_F(RadialPickerControllerTest, PressesElsewhereAndDesktopSwitchesCancel) {
         EXPECT_EQ(opener.opened.size(), c.cancels ? 1 : 0) << c.name;
         controller.select(0);
     }
+}
+
+// Near an edge the pointer rests beyond the disc; the click that brought the picker up ends there.
+TEST_F(RadialPickerControllerTest, APressElsewhereWhereThePointerRestedCancelsOnlyAfterTheGuard) {
+    const QPointF corner(1438, 898);
+    const struct {
+        const char *name;
+        QPointF press;
+        std::chrono::milliseconds after;
+        bool cancels;
+    } cases[] = {
+        {"where it rested, at once", corner, 0ms, false},
+        {"5 px from where it rested, just before the guard ends", corner - QPointF(3, 4), 399ms,
+         false},
+        {"where it rested, once the guard has ended", corner, 400ms, true},
+        {"10 px from where it rested, at once", corner - QPointF(6, 8), 0ms, true},
+    };
+    screens.pointer = corner;
+    for (const auto &c : cases) {
+        present();
+        clock.advance(c.after);
+        globalClicks.press(c.press);
+        EXPECT_EQ(controller.hasSession(), !c.cancels) << c.name;
+        controller.cancel();
+    }
+    EXPECT_EQ(surface.restingPointer, corner);
+}
+
+// Keys typed faster than the sessions follow one another wait for the next session, and a key's
+// repeats choose nothing.
+TEST_F(RadialPickerControllerTest, KeysTypedBetweenSessionsAnswerTheNextSessionsInOrder) {
+    const auto digit = [](const char *text, bool repeat = false) {
+        return VirtualKeyEvent{VirtualKeyEvent::unknown, 0, QString::fromLatin1(text), repeat};
+    };
+    QStringList queue = {QStringLiteral("https://second.example/"),
+                         QStringLiteral("https://third.example/")};
+    bool presentLater = true;
+    controller.setOnFinished([&] {
+        // The first link after a choice comes on a later turn, the next one at once.
+        if (!queue.isEmpty() && !presentLater)
+            present(queue.takeFirst());
+        presentLater = false;
+    });
+    present(QStringLiteral("https://first.example/"));
+    applicationInput.pressKey(digit("1"));
+    surface.input.onKeyBetweenSessions(digit("1", true));
+    surface.input.onKeyBetweenSessions(digit("2"));
+    surface.input.onKeyBetweenSessions(digit("3"));
+    present(queue.takeFirst());
+
+    EXPECT_EQ(opener.opened, (QStringList{"a https://first.example/", "b https://second.example/",
+                                          "c https://third.example/"}));
+
+    present(QStringLiteral("https://fourth.example/"));
+    applicationInput.pressKey(digit("2", true));
+    applicationInput.pressKey({VirtualKeyEvent::tab, 0, QStringLiteral("\t"), true});
+    EXPECT_TRUE(controller.hasSession()) << "a repeat chose";
+    EXPECT_EQ(surface.lastModel().highlightedIndex, 0) << "a repeat of Tab moves the highlight";
+}
+
+TEST_F(RadialPickerControllerTest, KeysTypedAfterTheLastSessionAreForgottenOnceItHides) {
+    present();
+    surface.input.onSelect(0);
+    surface.input.onKeyBetweenSessions({VirtualKeyEvent::unknown, 0, QStringLiteral("2")});
+    clock.advance(RadialPickerController::hideDelay);
+    present(QStringLiteral("https://later.example/"));
+
+    EXPECT_TRUE(controller.hasSession());
+    EXPECT_EQ(opener.opened, QStringList{"a https://www.example.org/page"});
 }
 
 TEST_F(RadialPickerControllerTest, KeyPressesDriveTheSession) {
