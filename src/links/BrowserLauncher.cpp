@@ -54,6 +54,9 @@ void BrowserLauncher::openPrivately(const Attempt &attempt, const BrowserTarget 
         launchWithOpen(attempt, bundleID, target.normalizedProfileDirectory(),
                        PrivateBrowsing::flag(style));
         break;
+    case FallbackChain::PrivatePath::launchAlwaysPrivate:
+        launchWithOpen(attempt, bundleID, target.normalizedProfileDirectory(), std::nullopt);
+        break;
     case FallbackChain::PrivatePath::safariScript:
         if (const auto error = m_services.safariPrivate.open(attempt.link.text))
             m_services.safariPrivate.presentFailure(*error);
@@ -238,13 +241,19 @@ std::optional<QString> BrowserLauncher::privateStandIn() const {
     const std::optional<ApplicationInfo> fallbackBrowser = safeFallbackBrowser();
     if (!fallbackBrowser)
         return std::nullopt;
-    // The safe fallback browser by its bundle identifier, which its private mode is known by.
+    // The safe fallback browser by an identifier its private mode is known by: a known browser's
+    // that finds it, else the id of its own desktop entry.
+    QStringList identifiers;
     for (const QString &bundleID : m_services.installedKnownBrowsers()) {
         const std::optional<ApplicationInfo> application = usableApplication(bundleID);
         if (application && application->path == fallbackBrowser->path)
-            return PrivateBrowsing::flag(PrivateBrowsing::launchStyle(bundleID))
-                       ? std::optional<QString>(bundleID)
-                       : std::nullopt;
+            identifiers.append(bundleID);
+    }
+    identifiers.append(fallbackBrowser->bundleID);
+    for (const QString &identifier : identifiers) {
+        const auto style = PrivateBrowsing::launchStyle(identifier);
+        if (style && *style != PrivateLaunchStyle::safariScript)
+            return identifier;
     }
     return std::nullopt;
 }

@@ -52,10 +52,11 @@ public:
     // The browser the safe fallback opens links with: the previous default browser, else the
     // first installed known browser; never Vorlotap. None when there is no such browser.
     std::optional<ApplicationInfo> safeFallbackBrowser() const;
-    // The known browser (by bundle identifier) that opens the links of a private target whose
-    // browser is not here (Safari, which cannot be scripted here, or any browser not installed):
-    // the safe fallback browser when it has a private-window flag. None when it has none, and such
-    // links are refused.
+    // The browser (by an identifier its private mode is known by) that opens the links of a
+    // private target whose browser is not here (Safari, which cannot be scripted here, or any
+    // browser not installed, with or without a private mode of its own): the safe fallback browser
+    // when it opens private windows by a flag or is always private. None when it has no private
+    // mode, and such links are refused.
     std::optional<QString> privateStandIn() const;
 
 private:

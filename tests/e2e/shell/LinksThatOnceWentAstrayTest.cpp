@@ -99,4 +99,41 @@ TEST_F(LinksThatOnceWentAstrayTest, AGoneLinkFileNamedByItsPathRoutesItsFileLink
     EXPECT_EQ(launchesAfter(2), expected);
 }
 
+// A private target stays private whatever its browser is called: a Mac browser that is not here
+// (Arc) opens in a private window of the browser that takes a missing browser's links, and a
+// browser written as its desktop id opens with its own private flag.
+TEST_F(LinksThatOnceWentAstrayTest, APrivateTargetNeverOpensANormalWindow) {
+    BrowserTarget arc = browserTarget(QStringLiteral("ARC"), QStringLiteral("Arc Private"),
+                                      QStringLiteral("company.thebrowser.Browser"));
+    arc.opensPrivately = true;
+    BrowserTarget byDesktopID =
+        browserTarget(QStringLiteral("FIREFOX-DESKTOP"), QStringLiteral("Firefox Private"),
+                      QStringLiteral("firefox"));
+    byDesktopID.opensPrivately = true;
+    AppConfig config = pickerOff();
+    config.targets << arc << byDesktopID;
+    config = withRule(config, QStringLiteral("arc.test"), arc.id);
+    startWith(withRule(config, QStringLiteral("desktop-id.test"), byDesktopID.id));
+
+    const QString toArc = QStringLiteral("https://arc.test/x");
+    ASSERT_EQ(vorlotap->send({toArc}).exitCode, 0);
+    const QList<StandInLaunch> first = launchesAfter(1);
+    ASSERT_EQ(first.size(), 1);
+    const QList<StandInLaunch> privateWindows = {
+        {QStringLiteral("google-chrome"), {QStringLiteral("--incognito"), toArc}},
+        {QStringLiteral("firefox"), {QStringLiteral("--private-window"), toArc}}};
+    EXPECT_TRUE(privateWindows.contains(first.first()))
+        << first.first().desktopID.toStdString() << ": "
+        << first.first().arguments.join(u' ').toStdString();
+
+    const QString toFirefox = QStringLiteral("https://desktop-id.test/x");
+    ASSERT_EQ(vorlotap->send({toFirefox}).exitCode, 0);
+    const QList<StandInLaunch> both = launchesAfter(2);
+    ASSERT_EQ(both.size(), 2);
+    EXPECT_EQ(both.last(), StandInLaunch({QStringLiteral("firefox"),
+                                          {QStringLiteral("--private-window"), toFirefox}}));
+    EXPECT_FALSE(vorlotap->log().contains(QStringLiteral("No private launch path")))
+        << vorlotap->log().toStdString();
+}
+
 } // namespace

@@ -18,6 +18,8 @@ const QString edge = QStringLiteral("com.microsoft.edgemac");
 const QString firefox = QStringLiteral("org.mozilla.firefox");
 const QString safari = QStringLiteral("com.apple.Safari");
 const QString plain = QStringLiteral("org.example.PlainBrowser"); // no private launch path
+const QString arc = QStringLiteral("company.thebrowser.Browser"); // a Mac browser: no flag here
+const QString tor = QStringLiteral("torbrowser");                 // always private
 const QString handler = QStringLiteral("org.example.Handler");
 
 // A link a shell would mangle in every way; it must arrive as one argument, unchanged.
@@ -292,6 +294,58 @@ INSTANTIATE_TEST_SUITE_P(
                       f.fallbackTarget = fallbackTarget(chrome);
                   }),
                   {{launched(firefox, {"--private-window"})}, {}, 1}},
+        ChainCase{"private, missing browser without a private mode: the fallback's private window",
+                  privateTarget(arc),
+                  usual,
+                  {{launched(firefox, {"--private-window"})}, {}},
+                  "Browser company.thebrowser.Browser not found; opening a private window of "
+                  "org.mozilla.firefox instead"},
+        ChainCase{"private, missing browser without a private mode, fallback has none: refused",
+                  privateTarget(arc),
+                  with([](Facts &f) { f.previousDefault = plain; }),
+                  {{}, {}, 1},
+                  "Browser company.thebrowser.Browser not found, and no fallback browser has a "
+                  "private mode"},
+        ChainCase{"private, our own id: the fallback's private window",
+                  privateTarget("Vorlotap"),
+                  with([](Facts &f) { f.installed << "vorlotap"; }),
+                  {{launched(firefox, {"--private-window"})}, {}}},
+        ChainCase{"private, fallback browser known by its desktop id only",
+                  privateTarget(arc),
+                  with([](Facts &f) {
+                      f.installed = {"librewolf"};
+                      f.previousDefault = "librewolf";
+                      f.installedKnownBrowsers = {};
+                  }),
+                  {{launched("librewolf", {"--private-window"})}, {}},
+                  "opening a private window of librewolf instead"},
+        ChainCase{"private, fallback browser always private: launched as it is",
+                  privateTarget(arc),
+                  with([](Facts &f) {
+                      f.installed = {tor};
+                      f.previousDefault = tor;
+                  }),
+                  {{launched(tor, {})}, {}}},
+        ChainCase{"private target by desktop id: that browser's flag",
+                  privateTarget("firefox"),
+                  with([](Facts &f) { f.installed << "firefox"; }),
+                  {{launched("firefox", {"--private-window"})}, {}}},
+        ChainCase{"private target by a Flatpak's id: that browser's flag",
+                  privateTarget("org.gnome.Epiphany"),
+                  with([](Facts &f) { f.installed << "org.gnome.Epiphany"; }),
+                  {{launched("org.gnome.Epiphany", {"--incognito-mode"})}, {}}},
+        ChainCase{"private, always-private browser: launched as it is",
+                  privateTarget(tor),
+                  with([](Facts &f) { f.installed << tor; }),
+                  {{launched(tor, {})}, {}}},
+        ChainCase{"private, always-private browser fails: beep, never a normal window",
+                  privateTarget(tor),
+                  with([](Facts &f) {
+                      f.installed << tor;
+                      f.failingLaunches = {tor};
+                      f.fallbackTarget = fallbackTarget(chrome);
+                  }),
+                  {{launched(tor, {})}, {}, 1}},
         ChainCase{"private, no private path: normal window",
                   privateTarget(plain),
                   usual,
