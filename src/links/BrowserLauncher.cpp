@@ -22,12 +22,49 @@ QStringList browserOptions(const QStringList &openArguments) {
 BrowserLauncher::BrowserLauncher(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services)) {}
 
+namespace {
+
+// Where the safe fallback's launches are noted; no target has this id (theirs are UUIDs).
+const QString safeFallbackDestination = QStringLiteral("safe fallback");
+
+} // namespace
+
 void BrowserLauncher::open(const Link &link, const BrowserTarget &target) {
+    m_recentLaunches.note(link.text, target.id, now());
     dispatch(Attempt{link, target.id, target.opensPrivately}, target);
 }
 
 void BrowserLauncher::openInSafeFallback(const Link &link) {
+    m_recentLaunches.note(link.text, safeFallbackDestination, now());
     openInSafeFallback(Attempt{link, {}});
+}
+
+void BrowserLauncher::openArrived(const Link &link, const BrowserTarget &target) {
+    if (!m_recentLaunches.cameBack(link.text, target.id, now())) {
+        open(link, target);
+        return;
+    }
+    qCWarning(lcOpen,
+              "A link came back moments after it was opened with %s, whose program hands links "
+              "on to the default browser (Vorlotap); opening it in the safe fallback",
+              qUtf8Printable(target.browserBundleID));
+    openArrivedInSafeFallback(link);
+}
+
+void BrowserLauncher::openArrivedInSafeFallback(const Link &link) {
+    if (!m_recentLaunches.cameBack(link.text, safeFallbackDestination, now())) {
+        openInSafeFallback(link);
+        return;
+    }
+    qCCritical(lcOpen,
+               "A link came back moments after the safe fallback opened it, which would start it "
+               "over for ever; %s is not opened again",
+               privateText());
+    m_services.workspace.beep();
+}
+
+Clock::TimePoint BrowserLauncher::now() const {
+    return m_services.clock ? m_services.clock->now() : std::chrono::steady_clock::now();
 }
 
 void BrowserLauncher::dispatch(const Attempt &attempt, const BrowserTarget &target) {

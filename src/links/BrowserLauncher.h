@@ -2,8 +2,10 @@
 
 #include "links/LinkOpener.h"
 #include "links/LoopGuard.h"
+#include "links/RecentLaunches.h"
 #include "links/SafariPrivateOpener.h"
 #include "platform/ApplicationDirectory.h"
+#include "platform/Clock.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Workspace.h"
 
@@ -34,12 +36,19 @@ public:
         LoopGuard loopGuard;
         // The configuration's fallback target, tried once when the link's own browser failed.
         std::function<std::optional<BrowserTarget>()> fallbackTarget = {};
+        // Tells when a link comes back from a launch made moments before; none: the real time.
+        const Clock *clock = nullptr;
     };
 
     explicit BrowserLauncher(Services services, QObject *parent = nullptr);
 
     void open(const Link &link, const BrowserTarget &target) override;
     void openInSafeFallback(const Link &link) override;
+    // A link that arrives within a few seconds of being handed to the same target, or to the safe
+    // fallback, came back from that launch (see RecentLaunches): it goes to the safe fallback
+    // once, and is refused with a beep should it come back from there too.
+    void openArrived(const Link &link, const BrowserTarget &target) override;
+    void openArrivedInSafeFallback(const Link &link) override;
 
     // The command that opens `link` in `application` with a profile folder and a private flag:
     // the application's Exec line with our arguments in place of its field codes. None when the
@@ -90,5 +99,8 @@ private:
     std::optional<ApplicationInfo> systemHandler(const QString &scheme,
                                                  const Attempt &attempt) const;
 
+    Clock::TimePoint now() const;
+
     Services m_services;
+    RecentLaunches m_recentLaunches;
 };

@@ -135,7 +135,7 @@ void URLEventHandler::route(const Link &link) {
     const RouteDecision decision = RouteDecision::decide(link, snapshot);
     switch (decision.kind) {
     case RouteDecision::Kind::open:
-        opener_.open(link, *decision.target);
+        opener_.openArrived(link, *decision.target);
         break;
     case RouteDecision::Kind::pick: {
         if (quitting_) {
@@ -158,7 +158,7 @@ void URLEventHandler::route(const Link &link) {
 
 void URLEventHandler::openInFallback(const Link &link, const AppConfig &snapshot) {
     if (const std::optional<BrowserTarget> fallback = snapshot.fallbackTarget())
-        opener_.open(link, *fallback);
+        opener_.openArrived(link, *fallback);
     else
-        opener_.openInSafeFallback(link);
+        opener_.openArrivedInSafeFallback(link);
 }

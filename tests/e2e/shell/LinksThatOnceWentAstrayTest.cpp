@@ -136,4 +136,41 @@ TEST_F(LinksThatOnceWentAstrayTest, APrivateTargetNeverOpensANormalWindow) {
         << vorlotap->log().toStdString();
 }
 
+// A browser entry whose program is a wrapper that hands the link to the default browser, which is
+// Vorlotap: the link comes back once, goes to the safe fallback, and goes round no more.
+TEST_F(LinksThatOnceWentAstrayTest, ABrowserThatHandsLinksBackToVorlotapDoesNotLoop) {
+    const QString runs = vorlotap->home() + QStringLiteral("/wrapper-runs");
+    const QString wrapper = vorlotap->home() + QStringLiteral("/wrap");
+    QFile script(wrapper);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho run >> '" + QFile::encodeName(runs) +
+                 "'\nexec xdg-open \"$1\"\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile entry(browsers.applicationsFolder() + QStringLiteral("/wrapped.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Wrapped\nExec=" +
+                QFile::encodeName(wrapper) + " %u\n");
+    entry.close();
+    const BrowserTarget wrapped = browserTarget(
+        QStringLiteral("WRAPPED"), QStringLiteral("Wrapped"), QStringLiteral("wrapped"));
+    AppConfig config = pickerOff();
+    config.targets.append(wrapped);
+    startWith(withRule(config, QStringLiteral("loop.test"), wrapped.id));
+
+    const QString link = QStringLiteral("https://loop.test/x");
+    ASSERT_EQ(vorlotap->send({link}).exitCode, 0);
+
+    // The safe fallback is the first known browser installed, or the desktop's other handler.
+    const QList<StandInLaunch> launches = launchesAfter(1);
+    ASSERT_EQ(launches.size(), 1) << vorlotap->log().toStdString();
+    EXPECT_EQ(launches.first().arguments, QStringList{link});
+    EXPECT_TRUE(vorlotap->waitForLog(QStringLiteral("A link came back moments after it was opened "
+                                                    "with wrapped")))
+        << vorlotap->log().toStdString();
+    QFile ran(runs);
+    ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ran.readAll(), QByteArray("run\n"));
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/testing/FakeProcessLauncher.h"
 #include "platform/testing/FakeScriptRunner.h"
 #include "platform/testing/FakeWorkspace.h"
+#include "platform/testing/ManualClock.h"
 #include "support/LogCapture.h"
 
 #include <QCoreApplication>
@@ -109,6 +110,7 @@ public:
     FakeAccessibilityAccess accessibility;
     FakeAlertPresenter alerts;
     SafariPrivateOpener safariPrivate{scripts, accessibility, alerts};
+    ManualClock clock;
 
 private:
     Facts m_facts;
@@ -126,6 +128,7 @@ public:
         safariPrivate,
         LoopGuard(QStringLiteral("vorlotap"), QCoreApplication::applicationFilePath()),
         [this] { return m_facts.fallbackTarget; },
+        &clock,
     }};
 };
 
@@ -550,5 +553,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ChainCase> &info) {
         return "Row" + std::to_string(info.index);
     });
+
+// A browser entry whose program hands the link to the default browser, Vorlotap, brings it straight
+// back: the second arrival goes to the safe fallback, a third is refused, and nothing loops.
+TEST(BrowserLauncherComebacks, ALinkThatComesBackFromItsLaunchGoesToTheSafeFallbackOnce) {
+    LogCapture log;
+    Desktop desktop(usual);
+    const BrowserTarget looping = target(chrome);
+    const auto arrive = [&](const Link &arriving) {
+        desktop.launcher.openArrived(arriving, looping);
+        return desktop.outcome();
+    };
+    EXPECT_EQ(arrive(link), (Outcome{{}, {openedIn(chrome)}}));
+    desktop.clock.advance(std::chrono::seconds(1));
+    EXPECT_EQ(arrive(link), (Outcome{{}, {openedIn(chrome), openedIn(firefox)}}));
+    EXPECT_TRUE(log.contains(QStringLiteral("open"), QStringLiteral("A link came back moments "
+                                                                    "after it was opened with "
+                                                                    "com.google.Chrome")));
+    desktop.clock.advance(std::chrono::seconds(1));
+    EXPECT_EQ(arrive(link), (Outcome{{}, {openedIn(chrome), openedIn(firefox)}, 1}));
+    EXPECT_TRUE(log.contains(QStringLiteral("open"),
+                             QStringLiteral("A link came back moments after the safe fallback "
+                                            "opened it")));
+
+    // Another link, and the same link once the moment has passed, open as usual.
+    Link other = link;
+    other.text += QStringLiteral("&other");
+    desktop.launcher.openArrived(other, looping);
+    EXPECT_EQ(desktop.workspace.openings().size(), 3);
+    EXPECT_EQ(desktop.workspace.openings().last(), (FakeWorkspace::Opening{other.text, chrome}));
+    desktop.clock.advance(RecentLaunches::returnWindow + std::chrono::seconds(1));
+    desktop.launcher.openArrived(link, looping);
+    EXPECT_EQ(desktop.workspace.openings().last(), openedIn(chrome));
+    EXPECT_EQ(desktop.workspace.beeps(), 1);
+}
+
+// The same link for another target is no comeback, and neither are the opens Vorlotap asks for
+// itself (the picker's choices): only a link that arrives from outside can have come back.
+TEST(BrowserLauncherComebacks, OnlyAnArrivalForTheSameTargetIsAComeback) {
+    Desktop desktop(usual);
+    desktop.launcher.open(link, target(chrome));
+    desktop.launcher.openArrived(link, target(edge, std::nullopt, false, QStringLiteral("E")));
+    desktop.launcher.open(link, target(chrome));
+    EXPECT_EQ(desktop.outcome(),
+              (Outcome{{}, {openedIn(chrome), openedIn(edge), openedIn(chrome)}}));
+}
 
 } // namespace
