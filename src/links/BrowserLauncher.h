@@ -76,6 +76,7 @@ private:
         bool privateLink = false;
         bool fallbackTargetTried = false;
         QStringList failedApplications; // desktop entry paths
+        QString lastFailure;            // why the latest launch failed, as it was reported
 
         bool hasFailed(const ApplicationInfo &application) const {
             return failedApplications.contains(application.path);

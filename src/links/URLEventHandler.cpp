@@ -68,7 +68,7 @@ void URLEventHandler::handleGetURLEvent(const std::optional<QString> &urlString)
     }
     const std::optional<Link> link = LinkParsing::lenientURL(*urlString);
     if (!link) {
-        qCWarning(lcLinks, "Unparseable URL from Apple event: %s", privateText());
+        qCWarning(lcLinks, "Unparseable URL from the command line: %s", privateText());
         if (beep_)
             beep_();
         return;

@@ -173,4 +173,20 @@ TEST_F(LinksThatOnceWentAstrayTest, ABrowserThatHandsLinksBackToVorlotapDoesNotL
     EXPECT_EQ(ran.readAll(), QByteArray("run\n"));
 }
 
+// A link longer than one argument may be fails every launch the same way: the log says so.
+TEST_F(LinksThatOnceWentAstrayTest, ALinkTooLongForACommandLineIsLoggedWithTheRealCause) {
+    startWith(pickerOff());
+    const QString link = QStringLiteral("https://long.test/") + QString(200 * 1024, u'a');
+    ASSERT_EQ(vorlotap->send({QStringLiteral("--text")}, link.toUtf8() + '\n').exitCode, 0);
+
+    ASSERT_TRUE(vorlotap->waitForLog(QStringLiteral("No browser available to open <private> (last "
+                                                    "failure: ")))
+        << vorlotap->log().right(4000).toStdString();
+    const QString log = vorlotap->log();
+    const QString last = log.mid(log.indexOf(QStringLiteral("No browser available")));
+    EXPECT_TRUE(last.section(u'\n', 0, 0).contains(QStringLiteral("Argument list too long")))
+        << last.section(u'\n', 0, 0).toStdString();
+    EXPECT_TRUE(browsers.launches().isEmpty());
+}
+
 } // namespace
