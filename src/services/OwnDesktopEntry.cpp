@@ -1,5 +1,6 @@
 #include "services/OwnDesktopEntry.h"
 
+#include "platform/ChildProcessState.h"
 #include "platform/CompleteFileWrite.h"
 #include "services/DesktopEntryQuoting.h"
 
@@ -7,8 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
+#include <glib.h>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,22 @@ std::optional<QString> writeFile(const QString &path, const QByteArray &bytes) {
     if (const std::optional<QString> failure = writeFileCompletely(path, bytes))
         return QStringLiteral("%1: %2").arg(path, *failure);
     return std::nullopt;
+}
+
+void cleanChildState(gpointer) {
+    resetChildProcessState();
+}
+
+// Starts a program, searched in PATH, from a clean slate; GLib reaps it when it ends.
+void startDetached(std::vector<QByteArray> command) {
+    std::vector<char *> argv;
+    for (QByteArray &argument : command)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    GError *error = nullptr;
+    if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, cleanChildState, nullptr,
+                       nullptr, &error))
+        g_clear_error(&error); // a nicety (see install()): nothing to tell
 }
 
 } // namespace
@@ -64,6 +82,6 @@ std::optional<QString> OwnDesktopEntry::install() const {
     // The link files' type is a nicety: the entry is what the default browser needs.
     if (!writeFile(mimeFolder + QStringLiteral("/packages/vorlotap-link-files.xml"), fileType) &&
         !QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
-        QProcess::startDetached(QStringLiteral("update-mime-database"), {mimeFolder});
+        startDetached({"update-mime-database", QFile::encodeName(mimeFolder)});
     return std::nullopt;
 }
