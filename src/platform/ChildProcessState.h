@@ -9,3 +9,8 @@
 // Only for a child between fork and exec, such as a GLib spawn's child setup: it makes
 // async-signal-safe calls only.
 void resetChildProcessState();
+
+// The same in the shape of a GLib spawn's child setup function; the argument is not used.
+inline void resetChildProcessStateInSetup(void *) {
+    resetChildProcessState();
+}

@@ -27,10 +27,6 @@ std::optional<QString> writeFile(const QString &path, const QByteArray &bytes) {
     return std::nullopt;
 }
 
-void cleanChildState(gpointer) {
-    resetChildProcessState();
-}
-
 // Starts a program, searched in PATH, from a clean slate; GLib reaps it when it ends.
 void startDetached(std::vector<QByteArray> command) {
     std::vector<char *> argv;
@@ -38,8 +34,8 @@ void startDetached(std::vector<QByteArray> command) {
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     GError *error = nullptr;
-    if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, cleanChildState, nullptr,
-                       nullptr, &error))
+    if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH,
+                       resetChildProcessStateInSetup, nullptr, nullptr, &error))
         g_clear_error(&error); // a nicety (see install()): nothing to tell
 }
 

@@ -14,19 +14,15 @@
 
 namespace {
 
-void cleanChildState(gpointer) {
-    resetChildProcessState();
-}
-
 // Starts the application with the folder. A desktop entry is started by GIO's spawn with a clean
 // slate, as every program Vorlotap starts; anything else as GIO starts it.
 bool launchWithFolder(GAppInfo *application, const QByteArray &uri, GError **error) {
     GList uris{const_cast<char *>(uri.constData()), nullptr, nullptr};
     if (!G_IS_DESKTOP_APP_INFO(application))
         return g_app_info_launch_uris(application, &uris, nullptr, error);
-    return g_desktop_app_info_launch_uris_as_manager(G_DESKTOP_APP_INFO(application), &uris,
-                                                     nullptr, G_SPAWN_SEARCH_PATH, cleanChildState,
-                                                     nullptr, nullptr, nullptr, error);
+    return g_desktop_app_info_launch_uris_as_manager(
+        G_DESKTOP_APP_INFO(application), &uris, nullptr, G_SPAWN_SEARCH_PATH,
+        resetChildProcessStateInSetup, nullptr, nullptr, nullptr, error);
 }
 
 // The folder with the desktop's default application for folders.

@@ -128,11 +128,6 @@ GDesktopAppInfo *withExec(const QByteArray &desktopFile, const QString &exec) {
     return info;
 }
 
-// In GIO's child, before it runs the program.
-void cleanChildState(gpointer) {
-    resetChildProcessState();
-}
-
 void noteChild(GDesktopAppInfo *, GPid pid, gpointer spawned) {
     *static_cast<GPid *>(spawned) = pid;
 }
@@ -148,8 +143,9 @@ void spawnWithGio(GDesktopAppInfo *info, const QByteArray &uri, const QByteArray
     GPid pid = 0;
     GError *error = nullptr;
     const auto flags = GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
-    if (!g_desktop_app_info_launch_uris_as_manager(info, &uris, context, flags, cleanChildState,
-                                                   nullptr, noteChild, &pid, &error))
+    if (!g_desktop_app_info_launch_uris_as_manager(info, &uris, context, flags,
+                                                   resetChildProcessStateInSetup, nullptr,
+                                                   noteChild, &pid, &error))
         reportFailure(std::move(onFailure), fromUtf8(error->message));
     else if (pid > 0)
         watchTheStart(pid, fromUtf8(g_app_info_get_executable(G_APP_INFO(info))), failureWindowUs,
