@@ -22,12 +22,49 @@ QStringList browserOptions(const QStringList &openArguments) {
 BrowserLauncher::BrowserLauncher(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services)) {}
 
+namespace {
+
+// Where the safe fallback's launches are noted; no target has this id (theirs are UUIDs).
+const QString safeFallbackDestination = QStringLiteral("safe fallback");
+
+} // namespace
+
 void BrowserLauncher::open(const Link &link, const BrowserTarget &target) {
+    m_recentLaunches.note(link.text, target.id, now());
     dispatch(Attempt{link, target.id, target.opensPrivately}, target);
 }
 
 void BrowserLauncher::openInSafeFallback(const Link &link) {
+    m_recentLaunches.note(link.text, safeFallbackDestination, now());
     openInSafeFallback(Attempt{link, {}});
+}
+
+void BrowserLauncher::openArrived(const Link &link, const BrowserTarget &target) {
+    if (!m_recentLaunches.cameBack(link.text, target.id, now())) {
+        open(link, target);
+        return;
+    }
+    qCWarning(lcOpen,
+              "A link came back moments after it was opened with %s, whose program hands links "
+              "on to the default browser (Vorlotap); opening it in the safe fallback",
+              qUtf8Printable(target.browserBundleID));
+    openArrivedInSafeFallback(link);
+}
+
+void BrowserLauncher::openArrivedInSafeFallback(const Link &link) {
+    if (!m_recentLaunches.cameBack(link.text, safeFallbackDestination, now())) {
+        openInSafeFallback(link);
+        return;
+    }
+    qCCritical(lcOpen,
+               "A link came back moments after the safe fallback opened it, which would start it "
+               "over for ever; %s is not opened again",
+               privateText());
+    m_services.workspace.beep();
+}
+
+Clock::TimePoint BrowserLauncher::now() const {
+    return m_services.clock ? m_services.clock->now() : std::chrono::steady_clock::now();
 }
 
 void BrowserLauncher::dispatch(const Attempt &attempt, const BrowserTarget &target) {
@@ -53,6 +90,9 @@ void BrowserLauncher::openPrivately(const Attempt &attempt, const BrowserTarget 
     case FallbackChain::PrivatePath::launchWithFlag:
         launchWithOpen(attempt, bundleID, target.normalizedProfileDirectory(),
                        PrivateBrowsing::flag(style));
+        break;
+    case FallbackChain::PrivatePath::launchAlwaysPrivate:
+        launchWithOpen(attempt, bundleID, target.normalizedProfileDirectory(), std::nullopt);
         break;
     case FallbackChain::PrivatePath::safariScript:
         if (const auto error = m_services.safariPrivate.open(attempt.link.text))
@@ -117,19 +157,24 @@ void BrowserLauncher::launchWithOpen(const Attempt &attempt, const QString &bund
         launchCommand(*application, profileDirectory, privateFlag, attempt.link.text);
     Attempt failed = attempt;
     failed.failedApplications.append(application->path);
-    const auto fallBack = [this, failed, bundleID] {
-        if (FallbackChain::afterLaunchFailure(failed.privateLink) ==
+    const auto fallBack = [this, failed, bundleID](const QString &cause) {
+        Attempt next = failed;
+        next.lastFailure = cause;
+        if (FallbackChain::afterLaunchFailure(next.privateLink) ==
             FallbackChain::LaunchFailureStep::beep)
-            giveUp(failed);
+            giveUp(next);
         else
-            openWithWorkspace(failed, bundleID);
+            openWithWorkspace(next, bundleID);
     };
     if (!command) {
-        qCWarning(lcOpen, "Could not run %s: its Exec line %s", qUtf8Printable(application->path),
-                  DesktopExec::takesLink(application->exec, attempt.link.text)
-                      ? "cannot be read"
-                      : "takes no link, only files or nothing");
-        fallBack();
+        const QString cause =
+            QStringLiteral("Could not run %1: its Exec line %2")
+                .arg(application->path,
+                     DesktopExec::takesLink(application->exec, attempt.link.text)
+                         ? QStringLiteral("cannot be read")
+                         : QStringLiteral("takes no link, only files or nothing"));
+        qCWarning(lcOpen, "%s", qUtf8Printable(cause));
+        fallBack(cause);
         return;
     }
     const QString program = command->first();
@@ -137,13 +182,17 @@ void BrowserLauncher::launchWithOpen(const Attempt &attempt, const QString &bund
         *command, [self = QPointer(this), program, fallBack](const LaunchFailure &failure) {
             if (!self)
                 return;
+            const QString cause =
+                failure.reason == LaunchFailure::Reason::couldNotStart
+                    ? QStringLiteral("Could not run %1: %2").arg(program, failure.errorText)
+                    : QStringLiteral("%1 exited with %2")
+                          .arg(QFileInfo(program).fileName())
+                          .arg(failure.exitStatus);
             if (failure.reason == LaunchFailure::Reason::couldNotStart)
-                qCWarning(lcOpen, "Could not run %s: %s", qUtf8Printable(program),
-                          qUtf8Printable(failure.errorText));
+                qCWarning(lcOpen, "%s", qUtf8Printable(cause));
             else
-                qCWarning(lcOpen, "%s exited with %d; falling back",
-                          qUtf8Printable(QFileInfo(program).fileName()), failure.exitStatus);
-            fallBack();
+                qCWarning(lcOpen, "%s; falling back", qUtf8Printable(cause));
+            fallBack(cause);
         });
 }
 
@@ -179,9 +228,11 @@ void BrowserLauncher::openWithWorkspace(const Attempt &attempt, const QString &b
                               [self = QPointer(this), failed, bundleID](const QString &error) {
                                   if (!self)
                                       return;
-                                  qCWarning(lcOpen, "Opening in %s failed: %s",
-                                            qUtf8Printable(bundleID), qUtf8Printable(error));
-                                  self->continueAfterFailure(failed);
+                                  Attempt next = failed;
+                                  next.lastFailure = QStringLiteral("Opening in %1 failed: %2")
+                                                         .arg(bundleID, error);
+                                  qCWarning(lcOpen, "%s", qUtf8Printable(next.lastFailure));
+                                  self->continueAfterFailure(next);
                               });
 }
 
@@ -238,13 +289,19 @@ std::optional<QString> BrowserLauncher::privateStandIn() const {
     const std::optional<ApplicationInfo> fallbackBrowser = safeFallbackBrowser();
     if (!fallbackBrowser)
         return std::nullopt;
-    // The safe fallback browser by its bundle identifier, which its private mode is known by.
+    // The safe fallback browser by an identifier its private mode is known by: a known browser's
+    // that finds it, else the id of its own desktop entry.
+    QStringList identifiers;
     for (const QString &bundleID : m_services.installedKnownBrowsers()) {
         const std::optional<ApplicationInfo> application = usableApplication(bundleID);
         if (application && application->path == fallbackBrowser->path)
-            return PrivateBrowsing::flag(PrivateBrowsing::launchStyle(bundleID))
-                       ? std::optional<QString>(bundleID)
-                       : std::nullopt;
+            identifiers.append(bundleID);
+    }
+    identifiers.append(fallbackBrowser->bundleID);
+    for (const QString &identifier : identifiers) {
+        const auto style = PrivateBrowsing::launchStyle(identifier);
+        if (style && *style != PrivateLaunchStyle::safariScript)
+            return identifier;
     }
     return std::nullopt;
 }
@@ -284,20 +341,27 @@ void BrowserLauncher::openWithFallbackBrowser(const Attempt &attempt,
         [self = QPointer(this), failed, id = application.bundleID](const QString &error) {
             if (!self)
                 return;
-            qCWarning(lcOpen, "Opening in %s failed: %s", qUtf8Printable(id),
-                      qUtf8Printable(error));
-            self->openInSafeFallback(failed);
+            Attempt next = failed;
+            next.lastFailure = QStringLiteral("Opening in %1 failed: %2").arg(id, error);
+            qCWarning(lcOpen, "%s", qUtf8Printable(next.lastFailure));
+            self->openInSafeFallback(next);
         });
 }
 
-// The end of the chain: nothing is left to take the link but the user's ears.
+// The end of the chain: nothing is left to take the link but the user's ears. When browsers were
+// tried, the last one's failure says why (the same for them all, when the link is longer than a
+// command line may carry).
 void BrowserLauncher::giveUp(const Attempt &attempt) {
+    const QString cause = attempt.lastFailure.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" (last failure: %1)").arg(attempt.lastFailure);
     if (attempt.privateLink)
         qCCritical(lcOpen,
                    "No private window could open %s; a private link never opens in a "
-                   "normal window",
-                   privateText());
+                   "normal window%s",
+                   privateText(), qUtf8Printable(cause));
     else
-        qCCritical(lcOpen, "No browser available to open %s", privateText());
+        qCCritical(lcOpen, "No browser available to open %s%s", privateText(),
+                   qUtf8Printable(cause));
     m_services.workspace.beep();
 }

@@ -2,8 +2,10 @@
 
 #include "links/LinkOpener.h"
 #include "links/LoopGuard.h"
+#include "links/RecentLaunches.h"
 #include "links/SafariPrivateOpener.h"
 #include "platform/ApplicationDirectory.h"
+#include "platform/Clock.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Workspace.h"
 
@@ -34,12 +36,19 @@ public:
         LoopGuard loopGuard;
         // The configuration's fallback target, tried once when the link's own browser failed.
         std::function<std::optional<BrowserTarget>()> fallbackTarget = {};
+        // Tells when a link comes back from a launch made moments before; none: the real time.
+        const Clock *clock = nullptr;
     };
 
     explicit BrowserLauncher(Services services, QObject *parent = nullptr);
 
     void open(const Link &link, const BrowserTarget &target) override;
     void openInSafeFallback(const Link &link) override;
+    // A link that arrives within a few seconds of being handed to the same target, or to the safe
+    // fallback, came back from that launch (see RecentLaunches): it goes to the safe fallback
+    // once, and is refused with a beep should it come back from there too.
+    void openArrived(const Link &link, const BrowserTarget &target) override;
+    void openArrivedInSafeFallback(const Link &link) override;
 
     // The command that opens `link` in `application` with a profile folder and a private flag:
     // the application's Exec line with our arguments in place of its field codes. None when the
@@ -52,10 +61,11 @@ public:
     // The browser the safe fallback opens links with: the previous default browser, else the
     // first installed known browser; never Vorlotap. None when there is no such browser.
     std::optional<ApplicationInfo> safeFallbackBrowser() const;
-    // The known browser (by bundle identifier) that opens the links of a private target whose
-    // browser is not here (Safari, which cannot be scripted here, or any browser not installed):
-    // the safe fallback browser when it has a private-window flag. None when it has none, and such
-    // links are refused.
+    // The browser (by an identifier its private mode is known by) that opens the links of a
+    // private target whose browser is not here (Safari, which cannot be scripted here, or any
+    // browser not installed, with or without a private mode of its own): the safe fallback browser
+    // when it opens private windows by a flag or is always private. None when it has no private
+    // mode, and such links are refused.
     std::optional<QString> privateStandIn() const;
 
 private:
@@ -66,6 +76,7 @@ private:
         bool privateLink = false;
         bool fallbackTargetTried = false;
         QStringList failedApplications; // desktop entry paths
+        QString lastFailure;            // why the latest launch failed, as it was reported
 
         bool hasFailed(const ApplicationInfo &application) const {
             return failedApplications.contains(application.path);
@@ -89,5 +100,8 @@ private:
     std::optional<ApplicationInfo> systemHandler(const QString &scheme,
                                                  const Attempt &attempt) const;
 
+    Clock::TimePoint now() const;
+
     Services m_services;
+    RecentLaunches m_recentLaunches;
 };

@@ -11,12 +11,18 @@ Start start(const BrowserTarget &target) {
 }
 
 PrivatePath privatePath(std::optional<PrivateLaunchStyle> style, bool browserInstalled) {
-    if (!style)
-        return PrivatePath::normalWindow;
     if (!browserInstalled)
         return PrivatePath::fallbackBrowserPrivately;
-    return *style == PrivateLaunchStyle::safariScript ? PrivatePath::safariScript
-                                                      : PrivatePath::launchWithFlag;
+    if (!style)
+        return PrivatePath::normalWindow;
+    switch (*style) {
+    case PrivateLaunchStyle::safariScript:
+        return PrivatePath::safariScript;
+    case PrivateLaunchStyle::alwaysPrivate:
+        return PrivatePath::launchAlwaysPrivate;
+    default:
+        return PrivatePath::launchWithFlag;
+    }
 }
 
 LaunchStep beforeLaunch(const LaunchFacts &facts) {

@@ -19,8 +19,17 @@ enum class Start { openPrivately, launchWithOpen, openWithWorkspace };
 Start start(const BrowserTarget &target);
 
 // How a private target opens, by its browser's private launch style. When its browser is not
-// installed (Safari never is here), it opens in the safe fallback browser's private mode.
-enum class PrivatePath { launchWithFlag, safariScript, fallbackBrowserPrivately, normalWindow };
+// installed (Safari never is here), it opens in the safe fallback browser's private mode, whatever
+// the style: a browser that is not here cannot be known to lack a private mode. Only an installed
+// browser without any private mode opens a normal window; one that is always private is launched
+// as it is.
+enum class PrivatePath {
+    launchWithFlag,
+    launchAlwaysPrivate,
+    safariScript,
+    fallbackBrowserPrivately,
+    normalWindow
+};
 PrivatePath privatePath(std::optional<PrivateLaunchStyle> style, bool browserInstalled);
 
 // A launch with arguments, before it runs.

@@ -12,4 +12,9 @@ public:
     virtual void open(const Link &link, const BrowserTarget &target) = 0;
     // The safe default browser: used when there is no target at all.
     virtual void openInSafeFallback(const Link &link) = 0;
+
+    // The same for a link that has just arrived from outside. The real opener first makes sure
+    // that it is not coming back from its own launch of a moment before.
+    virtual void openArrived(const Link &link, const BrowserTarget &target) { open(link, target); }
+    virtual void openArrivedInSafeFallback(const Link &link) { openInSafeFallback(link); }
 };

@@ -68,11 +68,14 @@ void URLEventHandler::handleGetURLEvent(const std::optional<QString> &urlString)
     }
     const std::optional<Link> link = LinkParsing::lenientURL(*urlString);
     if (!link) {
-        qCWarning(lcLinks, "Unparseable URL from Apple event: %s", privateText());
+        qCWarning(lcLinks, "Unparseable URL from the command line: %s", privateText());
         if (beep_)
             beep_();
         return;
     }
+    // Only a link handed over by another program can be one that Vorlotap's own launch handed
+    // back (a browser's wrapper that runs xdg-open): see LinkOpener::openArrived.
+    fromOutside_.append(link->text);
     enqueue(*link);
 }
 
@@ -92,6 +95,7 @@ void URLEventHandler::enqueue(const Link &link) {
     if (!LinkParsing::acceptedSchemes().contains(resolved.scheme)) {
         qCInfo(lcLinks, "Ignoring unsupported URL scheme %s",
                qUtf8Printable(writtenScheme(resolved)));
+        fromOutside_.removeOne(link.text);
         return;
     }
     pending_.append(resolved);
@@ -133,14 +137,18 @@ void URLEventHandler::route(const Link &link) {
     config_.reloadIfChanged();
     const AppConfig snapshot = config_.config();
     const RouteDecision decision = RouteDecision::decide(link, snapshot);
+    const bool fromOutside = fromOutside_.removeOne(link.text);
     switch (decision.kind) {
     case RouteDecision::Kind::open:
-        opener_.open(link, *decision.target);
+        if (fromOutside)
+            opener_.openArrived(link, *decision.target);
+        else
+            opener_.open(link, *decision.target);
         break;
     case RouteDecision::Kind::pick: {
         if (quitting_) {
             qCInfo(lcLinks, "Quitting: a link that needs the picker goes to the fallback");
-            openInFallback(link, snapshot);
+            openInFallback(link, snapshot, fromOutside);
             break;
         }
         const QPointer<LiveConfig> config(&config_);
@@ -151,14 +159,20 @@ void URLEventHandler::route(const Link &link) {
         break;
     }
     case RouteDecision::Kind::fallback:
-        openInFallback(link, snapshot);
+        openInFallback(link, snapshot, fromOutside);
         break;
     }
 }
 
-void URLEventHandler::openInFallback(const Link &link, const AppConfig &snapshot) {
-    if (const std::optional<BrowserTarget> fallback = snapshot.fallbackTarget())
+void URLEventHandler::openInFallback(const Link &link, const AppConfig &snapshot,
+                                     bool fromOutside) {
+    const std::optional<BrowserTarget> fallback = snapshot.fallbackTarget();
+    if (fallback && fromOutside)
+        opener_.openArrived(link, *fallback);
+    else if (fallback)
         opener_.open(link, *fallback);
+    else if (fromOutside)
+        opener_.openArrivedInSafeFallback(link);
     else
         opener_.openInSafeFallback(link);
 }

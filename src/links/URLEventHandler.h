@@ -60,7 +60,7 @@ public:
 
 private:
     void route(const Link &link);
-    void openInFallback(const Link &link, const AppConfig &snapshot);
+    void openInFallback(const Link &link, const AppConfig &snapshot, bool fromOutside);
 
     LiveConfig &config_;
     LinkOpener &opener_;
@@ -68,6 +68,8 @@ private:
     HudPresenter &hud_;
     std::function<void()> beep_;
     QList<Link> pending_;
+    // The texts of pending links that another program handed over (the command line).
+    QStringList fromOutside_;
     bool ready_ = false;
     bool quitting_ = false;
     bool draining_ = false;

@@ -1,5 +1,7 @@
 #include "model/PrivateBrowsing.h"
 
+#include "platform/BrowserInstalls.h"
+
 #include <QStringList>
 #include <utility>
 
@@ -15,13 +17,23 @@ QString caseName(PrivateLaunchStyle style) {
         return QStringLiteral("privateWindow");
     case PrivateLaunchStyle::safariScript:
         return QStringLiteral("safariScript");
+    case PrivateLaunchStyle::incognitoMode:
+        return QStringLiteral("incognitoMode");
+    case PrivateLaunchStyle::privateBrowsing:
+        return QStringLiteral("privateBrowsing");
+    case PrivateLaunchStyle::alwaysPrivate:
+        return QStringLiteral("alwaysPrivate");
     }
     return {};
 }
 
 namespace PrivateBrowsing {
 
-std::optional<PrivateLaunchStyle> launchStyle(const QString &bundleID) {
+namespace {
+
+// The styles by lower-cased bundle identifier. The browsers that exist on Linux only are keyed by
+// their Flatpak ids, as the table of installs keys them.
+std::optional<PrivateLaunchStyle> listedStyle(const QString &lowered) {
     static const std::pair<QString, PrivateLaunchStyle> styles[] = {
         {QStringLiteral("com.apple.safari"), PrivateLaunchStyle::safariScript},
         {QStringLiteral("com.google.chrome"), PrivateLaunchStyle::incognito},
@@ -31,14 +43,33 @@ std::optional<PrivateLaunchStyle> launchStyle(const QString &bundleID) {
         {QStringLiteral("com.microsoft.edgemac"), PrivateLaunchStyle::inPrivate},
         {QStringLiteral("com.operasoftware.opera"), PrivateLaunchStyle::privateMode},
         {QStringLiteral("org.mozilla.firefox"), PrivateLaunchStyle::privateWindow},
+        // GNOME Web: "--incognito-mode" starts an instance that stores no history.
+        {QStringLiteral("org.gnome.epiphany"), PrivateLaunchStyle::incognitoMode},
+        {QStringLiteral("org.kde.falkon"), PrivateLaunchStyle::privateBrowsing},
+        // Firefox's and Chromium's descendants keep their options.
+        {QStringLiteral("io.gitlab.librewolf-community"), PrivateLaunchStyle::privateWindow},
+        {QStringLiteral("one.ablaze.floorp"), PrivateLaunchStyle::privateWindow},
+        {QStringLiteral("net.waterfox.waterfox"), PrivateLaunchStyle::privateWindow},
+        {QStringLiteral("io.github.ungoogled_software.ungoogled_chromium"),
+         PrivateLaunchStyle::incognito},
+        {QStringLiteral("org.torproject.torbrowser-launcher"), PrivateLaunchStyle::alwaysPrivate},
     };
-    const QString lowered = bundleID.toLower();
     for (const auto &[identifier, style] : styles) {
         if (lowered == identifier) {
             return style;
         }
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<PrivateLaunchStyle> launchStyle(const QString &bundleID) {
+    if (const auto style = listedStyle(bundleID.toLower()))
+        return style;
+    // The same identifier launches that browser: see ApplicationDirectory::application.
+    const auto install = BrowserInstalls::find(bundleID);
+    return install ? listedStyle(install->bundleID) : std::nullopt;
 }
 
 std::optional<QString> flag(std::optional<PrivateLaunchStyle> style) {
@@ -54,7 +85,12 @@ std::optional<QString> flag(std::optional<PrivateLaunchStyle> style) {
         return QStringLiteral("--private");
     case PrivateLaunchStyle::privateWindow:
         return QStringLiteral("--private-window");
+    case PrivateLaunchStyle::incognitoMode:
+        return QStringLiteral("--incognito-mode");
+    case PrivateLaunchStyle::privateBrowsing:
+        return QStringLiteral("--private-browsing");
     case PrivateLaunchStyle::safariScript:
+    case PrivateLaunchStyle::alwaysPrivate:
         return std::nullopt;
     }
     return std::nullopt;
@@ -67,11 +103,14 @@ QString word(std::optional<PrivateLaunchStyle> style) {
     switch (*style) {
     case PrivateLaunchStyle::incognito:
     case PrivateLaunchStyle::privateMode:
+    case PrivateLaunchStyle::incognitoMode:
         return QStringLiteral("Incognito");
     case PrivateLaunchStyle::inPrivate:
         return QStringLiteral("InPrivate");
     case PrivateLaunchStyle::privateWindow:
     case PrivateLaunchStyle::safariScript:
+    case PrivateLaunchStyle::privateBrowsing:
+    case PrivateLaunchStyle::alwaysPrivate:
         return QStringLiteral("Private");
     }
     return QStringLiteral("Private");

@@ -4,7 +4,17 @@
 #include <optional>
 
 // How a browser opens a private window. A browser without any private launch path has no style.
-enum class PrivateLaunchStyle { incognito, inPrivate, privateMode, privateWindow, safariScript };
+// `alwaysPrivate`: every window of the browser is private (Tor Browser); it takes no flag.
+enum class PrivateLaunchStyle {
+    incognito,
+    inPrivate,
+    privateMode,
+    privateWindow,
+    safariScript,
+    incognitoMode,
+    privateBrowsing,
+    alwaysPrivate
+};
 
 QString caseName(PrivateLaunchStyle style);
 
@@ -12,9 +22,11 @@ QString caseName(PrivateLaunchStyle style);
 namespace PrivateBrowsing {
 
 // The style of a bundle identifier, compared lower-cased and untrimmed; none for other browsers.
+// A desktop id of a known browser's install ("firefox", "chromium") has that browser's style.
 std::optional<PrivateLaunchStyle> launchStyle(const QString &bundleID);
 
-// The command-line flag that opens a private window; none for Safari's script and for no style.
+// The command-line flag that opens a private window; none for Safari's script, for a browser that
+// is always private, and for no style.
 std::optional<QString> flag(std::optional<PrivateLaunchStyle> style);
 // What the private mode is called in names and labels ("Incognito", "InPrivate", "Private").
 QString word(std::optional<PrivateLaunchStyle> style);

@@ -134,6 +134,29 @@ std::optional<QStringList> tokenize(const QString &exec) {
     return tokens;
 }
 
+QString withoutDeprecatedCodes(const QString &exec) {
+    static const QString deprecated = QStringLiteral("dDnNvm");
+    const auto isDeprecatedCode = [&](qsizetype at) {
+        return at + 1 < exec.size() && exec[at] == QLatin1Char('%') &&
+               deprecated.contains(exec[at + 1]);
+    };
+    QString result;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        if (exec[i] == QLatin1Char('%') && i + 1 < exec.size() && exec[i + 1] == QLatin1Char('%')) {
+            result += QStringLiteral("%%"); // a literal percent, not a code
+            ++i;
+        } else if (exec[i] == QLatin1Char('"') && isDeprecatedCode(i + 1) && i + 3 < exec.size() &&
+                   exec[i + 3] == QLatin1Char('"')) {
+            i += 3; // "%d" in quotes, quotes and all
+        } else if (isDeprecatedCode(i)) {
+            ++i;
+        } else {
+            result += exec[i];
+        }
+    }
+    return result;
+}
+
 bool takesLink(const QString &exec, const QString &link) {
     return receivedValue(receivingCodes(exec), link).has_value();
 }

@@ -13,6 +13,11 @@ namespace DesktopExec {
 // makes the next character literal. None when a quote is left open or the line is empty.
 std::optional<QStringList> tokenize(const QString &exec);
 
+// The Exec line without the field codes the Desktop Entry Specification deprecates (%d, %D, %n,
+// %N, %v, %m), which are to be removed: some launchers read them as file codes and then hand the
+// program no link at all. A deprecated code alone in quotes goes with its quotes.
+QString withoutDeprecatedCodes(const QString &exec);
+
 // Whether the Exec line hands `link` to its program: %u or %U take any link; %f or %F take only
 // a local file link, as its path; a line without these codes takes no link at all.
 bool takesLink(const QString &exec, const QString &link);

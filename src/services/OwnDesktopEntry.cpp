@@ -1,5 +1,6 @@
 #include "services/OwnDesktopEntry.h"
 
+#include "platform/ChildProcessState.h"
 #include "platform/CompleteFileWrite.h"
 #include "services/DesktopEntryQuoting.h"
 
@@ -7,9 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <memory>
+#include <vector>
 
 #include <glib.h>
 
@@ -96,6 +97,18 @@ QString whyNotUsable(const QString &path) {
     return QStringLiteral("the desktop does not accept it");
 }
 
+// Starts a program, searched in PATH, from a clean slate; GLib reaps it when it ends.
+void startDetached(std::vector<QByteArray> command) {
+    std::vector<char *> argv;
+    for (QByteArray &argument : command)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    GError *error = nullptr;
+    if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH,
+                       resetChildProcessStateInSetup, nullptr, nullptr, &error))
+        g_clear_error(&error); // a nicety (see install()): nothing to tell
+}
+
 } // namespace
 
 // The templates live in this library's resources, which a static library must register itself
@@ -155,6 +168,6 @@ std::optional<QString> OwnDesktopEntry::install() const {
     // The link files' type is a nicety: the entry is what the default browser needs.
     if (!writeFile(mimeFolder + QStringLiteral("/packages/vorlotap-link-files.xml"), fileType) &&
         !QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
-        QProcess::startDetached(QStringLiteral("update-mime-database"), {mimeFolder});
+        startDetached({"update-mime-database", QFile::encodeName(mimeFolder)});
     return std::nullopt;
 }

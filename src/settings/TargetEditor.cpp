@@ -169,7 +169,7 @@ std::optional<QString> TargetEditor::notInstalledWarning() const {
 
 TargetEditor::PrivateSection TargetEditor::privateSection() const {
     const BrowserTarget current = target();
-    if (PrivateBrowsing::launchStyle(current.browserBundleID))
+    if (PrivateBrowsing::launchStyle(current.browserBundleID) || opensInStandIn(current))
         return PrivateSection::toggle;
     return current.opensPrivately ? PrivateSection::noLaunchPathWarning : PrivateSection::nothing;
 }
@@ -308,11 +308,10 @@ bool TargetEditor::safariInstalled() const {
 }
 
 bool TargetEditor::opensInStandIn(const BrowserTarget &target) const {
-    const std::optional<PrivateLaunchStyle> style =
-        PrivateBrowsing::launchStyle(target.browserBundleID);
-    if (!target.opensPrivately || !style)
+    if (!target.opensPrivately)
         return false;
-    if (*style == PrivateLaunchStyle::safariScript)
+    // A browser that is not here stands aside, with or without a private mode of its own.
+    if (PrivateBrowsing::launchStyle(target.browserBundleID) == PrivateLaunchStyle::safariScript)
         return !safariInstalled();
     return !services_.applications.application(target.browserBundleID).has_value();
 }

@@ -123,6 +123,7 @@ void AppDelegate::createServices() {
         *safariPrivate_,
         LoopGuard(ownDesktopID, QCoreApplication::applicationFilePath()),
         [&liveConfig = *liveConfig_] { return liveConfig.config().fallbackTarget(); },
+        &desktop_->clock,
     });
     auto hud = std::make_unique<CorvelHud>();
     // Without a compositor the HUD and the picker take their shapes instead of see-through corners.

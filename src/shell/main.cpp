@@ -1,3 +1,4 @@
+#include "platform/CommandLine.h"
 #include "platform/InstanceMessage.h"
 #include "platform/linux/SingleInstance.h"
 #include "shell/AnsweredSignals.h"
@@ -29,14 +30,10 @@ std::string executableFolder() {
     return executable.substr(0, executable.rfind('/'));
 }
 
-bool asksForHelp(const QStringList &arguments) {
-    return arguments.size() == 1 && (arguments.first() == QLatin1String("--help") ||
-                                     arguments.first() == QLatin1String("-h"));
-}
-
 void printUsage() {
     std::fputs("Usage: vorlotap [--] [LINK-OR-FILE...]\n"
                "       vorlotap --text < TEXT\n"
+               "       vorlotap --help | --version\n"
                "\n"
                "Routes each link, or the link inside each .webloc or .url file, to the browser\n"
                "its rules choose or to the picker. With --text, the first link of the text read\n"
@@ -110,9 +107,19 @@ int main(int argc, char **argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    if (asksForHelp(arguments)) {
+    switch (const CommandLine commandLine = CommandLine::read(arguments); commandLine.request) {
+    case CommandLine::Request::help:
         printUsage();
         return 0;
+    case CommandLine::Request::version:
+        std::puts("vorlotap " VORLOTAP_VERSION);
+        return 0;
+    case CommandLine::Request::misuse:
+        std::fprintf(stderr, "vorlotap: %s\nTry 'vorlotap --help' for more.\n",
+                     qPrintable(commandLine.problem));
+        return 2;
+    case CommandLine::Request::instance:
+        break;
     }
     const InstanceMessage message = InstanceMessage::fromArguments(
         arguments, QDir::currentPath(), &SingleInstance::readStandardInput);

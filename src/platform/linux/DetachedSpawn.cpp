@@ -20,6 +20,23 @@ std::vector<char *> pointers(std::vector<QByteArray> &strings) {
     return result;
 }
 
+// Why a spawn failed. The system's words for E2BIG name no culprit: it is an argument longer than
+// one may be (the link, in practice), or all of them together with the environment.
+QString reason(int error, const std::vector<QByteArray> &arguments) {
+    QString text = QString::fromLocal8Bit(std::strerror(error));
+    if (error == E2BIG) {
+        qsizetype longest = 0;
+        for (const QByteArray &argument : arguments)
+            longest = std::max(longest, argument.size());
+        // MAX_ARG_STRLEN: 32 pages, the terminating zero included.
+        const qsizetype mostInOne = 32 * qsizetype(sysconf(_SC_PAGESIZE)) - 1;
+        text += QStringLiteral(": its longest argument is %1 bytes; Linux takes at most %2 in one")
+                    .arg(longest)
+                    .arg(mostInOne);
+    }
+    return text;
+}
+
 } // namespace
 
 std::vector<QByteArray> childEnvironment(const char *const *inherited,
@@ -70,7 +87,6 @@ SpawnedProcess spawnDetached(const std::vector<QByteArray> &arguments,
     posix_spawnattr_destroy(&attributes);
     if (failed != 0)
         return {-1, QStringLiteral("Failed to execute child process “%1” (%2)")
-                        .arg(QString::fromLocal8Bit(arguments.front()),
-                             QString::fromLocal8Bit(std::strerror(failed)))};
+                        .arg(QString::fromLocal8Bit(arguments.front()), reason(failed, arguments))};
     return {pid, {}};
 }

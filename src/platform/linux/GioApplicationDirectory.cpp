@@ -1,72 +1,23 @@
 #include "platform/linux/GioApplicationDirectory.h"
 
+#include "platform/BrowserInstalls.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
 #include <gio/gdesktopappinfo.h>
 #include <memory>
 
 namespace {
 
-// One way a known browser is installed: its desktop entry, and the folder that the install reads
-// as the user's config folder, relative to HOME (none: the user's own config folder).
-struct BrowserInstall {
-    const char *desktopID;
-    const char *configHome;
-};
-
-// The installs of the known browsers, in the order one is chosen when several are there: the
-// distribution's package first, then the Flatpak, then the Snap. A Flatpak is something the user
-// added on purpose, while a Snap may be what the system came with, so the Flatpak goes first.
-// Flatpaks keep their config in ~/.var/app/ID/config; a Snap runs with HOME at ~/snap/NAME/current
-// ($SNAP_USER_DATA), except Chromium, which keeps its data in ~/snap/chromium/common.
-// Keys are lower-cased bundle identifiers.
-const QHash<QString, QList<BrowserInstall>> &knownBrowserInstalls() {
-    static const QHash<QString, QList<BrowserInstall>> installs = {
-        {QStringLiteral("com.google.chrome"),
-         {{"google-chrome", nullptr},
-          {"google-chrome-stable", nullptr},
-          {"com.google.Chrome", ".var/app/com.google.Chrome/config"}}},
-        {QStringLiteral("com.brave.browser"),
-         {{"brave-browser", nullptr},
-          {"com.brave.Browser", ".var/app/com.brave.Browser/config"},
-          {"brave_brave", "snap/brave/current/.config"}}},
-        {QStringLiteral("com.microsoft.edgemac"),
-         {{"microsoft-edge", nullptr},
-          {"microsoft-edge-stable", nullptr},
-          {"com.microsoft.Edge", ".var/app/com.microsoft.Edge/config"}}},
-        {QStringLiteral("org.mozilla.firefox"),
-         {{"firefox", nullptr},
-          {"firefox-esr", nullptr},
-          {"org.mozilla.firefox", ".var/app/org.mozilla.firefox/config"},
-          {"firefox_firefox", "snap/firefox/current/.config"}}},
-        {QStringLiteral("com.operasoftware.opera"),
-         {{"opera", nullptr},
-          {"com.opera.Opera", ".var/app/com.opera.Opera/config"},
-          {"opera_opera", "snap/opera/current/.config"}}},
-        {QStringLiteral("com.vivaldi.vivaldi"),
-         {{"vivaldi-stable", nullptr},
-          {"vivaldi", nullptr},
-          {"com.vivaldi.Vivaldi", ".var/app/com.vivaldi.Vivaldi/config"},
-          {"vivaldi_vivaldi-stable", "snap/vivaldi/current/.config"}}},
-        {QStringLiteral("org.chromium.chromium"),
-         {{"chromium", nullptr},
-          {"chromium-browser", nullptr},
-          {"org.chromium.Chromium", ".var/app/org.chromium.Chromium/config"},
-          {"chromium_chromium", "snap/chromium/common"}}},
-    };
-    return installs;
-}
-
 // The desktop ids to try for a bundle identifier, in order: a known browser's installs, then the
 // identifier itself unless it is one of them.
 QStringList candidateIDs(const QString &bundleID) {
     QStringList ids;
-    for (const BrowserInstall &install : knownBrowserInstalls().value(bundleID.toLower()))
-        ids << QString::fromLatin1(install.desktopID);
+    for (const BrowserInstalls::Install &install : BrowserInstalls::of(bundleID))
+        ids << install.desktopID;
     if (!ids.contains(bundleID, Qt::CaseInsensitive))
         ids << bundleID;
     return ids;
@@ -74,12 +25,10 @@ QStringList candidateIDs(const QString &bundleID) {
 
 // The config folder a sandboxed install of a known browser reads as its own; empty otherwise.
 QString sandboxConfigHome(const QString &desktopID) {
-    for (const QList<BrowserInstall> &installs : knownBrowserInstalls())
-        for (const BrowserInstall &install : installs)
-            if (install.configHome &&
-                desktopID.compare(QLatin1String(install.desktopID), Qt::CaseInsensitive) == 0)
-                return QDir::homePath() + QLatin1Char('/') + QLatin1String(install.configHome);
-    return {};
+    const auto found = BrowserInstalls::find(desktopID);
+    if (!found || found->install.configHome.isEmpty())
+        return {};
+    return QDir::homePath() + QLatin1Char('/') + found->install.configHome;
 }
 
 struct DesktopEntryFile {

@@ -1,5 +1,6 @@
 #include "platform/linux/GioWorkspace.h"
 
+#include "platform/ChildProcessState.h"
 #include "platform/DesktopExec.h"
 #include "platform/linux/DetachedSpawn.h"
 #include "platform/linux/EarlyExitWatch.h"
@@ -112,12 +113,27 @@ void launchWithGio(GDesktopAppInfo *info, const QByteArray &uri, const QByteArra
     g_object_unref(context);
 }
 
+// The entry of `desktopFile` with `exec` as its Exec line; null when it cannot be read. It has no
+// file name of its own, so GIO does not name one to the program it starts.
+GDesktopAppInfo *withExec(const QByteArray &desktopFile, const QString &exec) {
+    GKeyFile *keyFile = g_key_file_new();
+    GDesktopAppInfo *info = nullptr;
+    if (g_key_file_load_from_file(keyFile, desktopFile.constData(), G_KEY_FILE_KEEP_TRANSLATIONS,
+                                  nullptr)) {
+        g_key_file_set_string(keyFile, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC,
+                              exec.toUtf8().constData());
+        info = g_desktop_app_info_new_from_keyfile(keyFile);
+    }
+    g_key_file_unref(keyFile);
+    return info;
+}
+
 void noteChild(GDesktopAppInfo *, GPid pid, gpointer spawned) {
     *static_cast<GPid *>(spawned) = pid;
 }
 
-// GIO's own spawn, for an entry that needs what the direct road does not do; its child is watched
-// as the direct road's is.
+// GIO's own spawn, for an entry that needs what the direct road does not do; its child starts as
+// clean as the direct road's and is watched as the direct road's is.
 void spawnWithGio(GDesktopAppInfo *info, const QByteArray &uri, const QByteArray &startupId,
                   gint64 failureWindowUs, Workspace::FailureHandler onFailure) {
     GList uris{const_cast<char *>(uri.constData()), nullptr, nullptr};
@@ -127,7 +143,8 @@ void spawnWithGio(GDesktopAppInfo *info, const QByteArray &uri, const QByteArray
     GPid pid = 0;
     GError *error = nullptr;
     const auto flags = GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
-    if (!g_desktop_app_info_launch_uris_as_manager(info, &uris, context, flags, nullptr, nullptr,
+    if (!g_desktop_app_info_launch_uris_as_manager(info, &uris, context, flags,
+                                                   resetChildProcessStateInSetup, nullptr,
                                                    noteChild, &pid, &error))
         reportFailure(std::move(onFailure), fromUtf8(error->message));
     else if (pid > 0)
@@ -155,6 +172,14 @@ void launch(const QByteArray &desktopFile, const QByteArray &uri, const QByteArr
                           .arg(entry.exec));
         g_object_unref(info);
         return;
+    }
+    // GIO reads the deprecated field codes as file codes and would start the program without the
+    // link: they go, as the Desktop Entry Specification says.
+    if (const QString exec = DesktopExec::withoutDeprecatedCodes(entry.exec); exec != entry.exec) {
+        if (GDesktopAppInfo *cleaned = withExec(desktopFile, exec)) {
+            g_object_unref(info);
+            info = cleaned;
+        }
     }
     const std::optional<QStringList> command =
         LaunchRoad::forEntry(entry) == LaunchRoad::Road::direct

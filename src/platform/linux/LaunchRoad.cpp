@@ -9,7 +9,8 @@ namespace LaunchRoad {
 Road forEntry(const Entry &entry) {
     if (entry.dbusActivatable || entry.terminal || !entry.workingDirectory.isEmpty())
         return Road::gio;
-    QString exec = entry.exec;
+    // The deprecated codes are dropped on either road; they need nothing of GIO's.
+    QString exec = DesktopExec::withoutDeprecatedCodes(entry.exec);
     exec.remove(QStringLiteral("%%"));
     static const QRegularExpression linkCode(QStringLiteral("%[uU]"));
     static const QRegularExpression otherCode(QStringLiteral("%[^uU]"));

@@ -52,7 +52,6 @@ TEST_F(IntakeTest, AnOwnerThatNeverAnswersHoldsUpNoLinkAndTheOtherSelectionIsTak
         {"PRIMARY", "https://rule.example/in-clipboard"},
         {"CLIPBOARD", "https://rule.example/selected"},
     };
-    const QString sentDuring = QStringLiteral("https://rule.example/sent-during");
     start();
     for (const auto &c : cases) {
         browsers.clearLaunches();
@@ -61,6 +60,10 @@ TEST_F(IntakeTest, AnOwnerThatNeverAnswersHoldsUpNoLinkAndTheOtherSelectionIsTak
                                 {{"INTAKE_SILENT", c.silent}, {"INTAKE_TEXT", c.text}}))
             << c.silent;
 
+        // A link of each case's own: the same link handed over again moments later would count
+        // as one that came back from its own launch.
+        const QString sentDuring =
+            QStringLiteral("https://rule.example/sent-during-") + QLatin1String(c.silent);
         xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+space")});
         QByteArray output;
         ASSERT_TRUE(waitUntil([&] {

@@ -112,4 +112,38 @@ TEST(LauncherLibraries, TheHandOffClientLoadsNoGuiLibraryBeforeMain) {
                                                             << loaded.toStdString();
 }
 
+// Asked about itself, or misused, `vorlotap` answers and ends: nothing is taken as a link, no
+// instance starts, and misuse ends with status 2.
+TEST_F(LauncherTest, ItAnswersForItselfAndRefusesMisuseWithoutStarting) {
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char *said; // standard output for answers, standard error for misuse
+    } cases[] = {
+        {{"--help"}, 0, "Usage: vorlotap"},
+        {{"-h"}, 0, "Usage: vorlotap"},
+        {{"--version"}, 0, "vorlotap " VORLOTAP_VERSION "\n"},
+        {{"--text", "https://x.test/"}, 2, "--text reads the text from standard input"},
+        {{"--bogus"}, 2, "unknown option --bogus"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        QProcess vorlotap;
+        vorlotap.setProcessEnvironment(browsers.environment());
+        vorlotap.start(QStringLiteral(VORLOTAP_BINARY), c.arguments);
+        vorlotap.closeWriteChannel();
+        const bool ended = vorlotap.waitForFinished(patientTimeoutMs);
+        if (!ended) {
+            vorlotap.kill();
+            vorlotap.waitForFinished();
+        }
+        ASSERT_TRUE(ended) << "it started an instance";
+        EXPECT_EQ(vorlotap.exitCode(), c.exitCode);
+        const QByteArray said =
+            c.exitCode == 0 ? vorlotap.readAllStandardOutput() : vorlotap.readAllStandardError();
+        EXPECT_THAT(said.toStdString(), HasSubstr(c.said));
+    }
+    EXPECT_TRUE(browsers.launches().isEmpty());
+}
+
 } // namespace

@@ -198,4 +198,94 @@ TEST_F(LinksThatOnceWentAstrayTest, AGoneLinkFileNamedByItsPathRoutesItsFileLink
     EXPECT_EQ(launchesAfter(2), expected);
 }
 
+// A private target stays private whatever its browser is called: a Mac browser that is not here
+// (Arc) opens in a private window of the browser that takes a missing browser's links, and a
+// browser written as its desktop id opens with its own private flag.
+TEST_F(LinksThatOnceWentAstrayTest, APrivateTargetNeverOpensANormalWindow) {
+    BrowserTarget arc = browserTarget(QStringLiteral("ARC"), QStringLiteral("Arc Private"),
+                                      QStringLiteral("company.thebrowser.Browser"));
+    arc.opensPrivately = true;
+    BrowserTarget byDesktopID =
+        browserTarget(QStringLiteral("FIREFOX-DESKTOP"), QStringLiteral("Firefox Private"),
+                      QStringLiteral("firefox"));
+    byDesktopID.opensPrivately = true;
+    AppConfig config = pickerOff();
+    config.targets << arc << byDesktopID;
+    config = withRule(config, QStringLiteral("arc.test"), arc.id);
+    startWith(withRule(config, QStringLiteral("desktop-id.test"), byDesktopID.id));
+
+    const QString toArc = QStringLiteral("https://arc.test/x");
+    ASSERT_EQ(vorlotap->send({toArc}).exitCode, 0);
+    const QList<StandInLaunch> first = launchesAfter(1);
+    ASSERT_EQ(first.size(), 1);
+    const QList<StandInLaunch> privateWindows = {
+        {QStringLiteral("google-chrome"), {QStringLiteral("--incognito"), toArc}},
+        {QStringLiteral("firefox"), {QStringLiteral("--private-window"), toArc}}};
+    EXPECT_TRUE(privateWindows.contains(first.first()))
+        << first.first().desktopID.toStdString() << ": "
+        << first.first().arguments.join(u' ').toStdString();
+
+    const QString toFirefox = QStringLiteral("https://desktop-id.test/x");
+    ASSERT_EQ(vorlotap->send({toFirefox}).exitCode, 0);
+    const QList<StandInLaunch> both = launchesAfter(2);
+    ASSERT_EQ(both.size(), 2);
+    EXPECT_EQ(both.last(), StandInLaunch({QStringLiteral("firefox"),
+                                          {QStringLiteral("--private-window"), toFirefox}}));
+    EXPECT_FALSE(vorlotap->log().contains(QStringLiteral("No private launch path")))
+        << vorlotap->log().toStdString();
+}
+
+// A browser entry whose program is a wrapper that hands the link to the default browser, which is
+// Vorlotap: the link comes back once, goes to the safe fallback, and goes round no more.
+TEST_F(LinksThatOnceWentAstrayTest, ABrowserThatHandsLinksBackToVorlotapDoesNotLoop) {
+    const QString runs = vorlotap->home() + QStringLiteral("/wrapper-runs");
+    const QString wrapper = vorlotap->home() + QStringLiteral("/wrap");
+    QFile script(wrapper);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho run >> '" + QFile::encodeName(runs) +
+                 "'\nexec xdg-open \"$1\"\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile entry(browsers.applicationsFolder() + QStringLiteral("/wrapped.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Wrapped\nExec=" +
+                QFile::encodeName(wrapper) + " %u\n");
+    entry.close();
+    const BrowserTarget wrapped = browserTarget(
+        QStringLiteral("WRAPPED"), QStringLiteral("Wrapped"), QStringLiteral("wrapped"));
+    AppConfig config = pickerOff();
+    config.targets.append(wrapped);
+    startWith(withRule(config, QStringLiteral("loop.test"), wrapped.id));
+
+    const QString link = QStringLiteral("https://loop.test/x");
+    ASSERT_EQ(vorlotap->send({link}).exitCode, 0);
+
+    // The safe fallback is the first known browser installed, or the desktop's other handler.
+    const QList<StandInLaunch> launches = launchesAfter(1);
+    ASSERT_EQ(launches.size(), 1) << vorlotap->log().toStdString();
+    EXPECT_EQ(launches.first().arguments, QStringList{link});
+    EXPECT_TRUE(vorlotap->waitForLog(QStringLiteral("A link came back moments after it was opened "
+                                                    "with wrapped")))
+        << vorlotap->log().toStdString();
+    QFile ran(runs);
+    ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ran.readAll(), QByteArray("run\n"));
+}
+
+// A link longer than one argument may be fails every launch the same way: the log says so.
+TEST_F(LinksThatOnceWentAstrayTest, ALinkTooLongForACommandLineIsLoggedWithTheRealCause) {
+    startWith(pickerOff());
+    const QString link = QStringLiteral("https://long.test/") + QString(200 * 1024, u'a');
+    ASSERT_EQ(vorlotap->send({QStringLiteral("--text")}, link.toUtf8() + '\n').exitCode, 0);
+
+    ASSERT_TRUE(vorlotap->waitForLog(QStringLiteral("No browser available to open <private> (last "
+                                                    "failure: ")))
+        << vorlotap->log().right(4000).toStdString();
+    const QString log = vorlotap->log();
+    const QString last = log.mid(log.indexOf(QStringLiteral("No browser available")));
+    EXPECT_TRUE(last.section(u'\n', 0, 0).contains(QStringLiteral("Argument list too long")))
+        << last.section(u'\n', 0, 0).toStdString();
+    EXPECT_TRUE(browsers.launches().isEmpty());
+}
+
 } // namespace

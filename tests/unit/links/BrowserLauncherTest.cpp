@@ -5,6 +5,7 @@
 #include "platform/testing/FakeProcessLauncher.h"
 #include "platform/testing/FakeScriptRunner.h"
 #include "platform/testing/FakeWorkspace.h"
+#include "platform/testing/ManualClock.h"
 #include "support/LogCapture.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,8 @@ const QString edge = QStringLiteral("com.microsoft.edgemac");
 const QString firefox = QStringLiteral("org.mozilla.firefox");
 const QString safari = QStringLiteral("com.apple.Safari");
 const QString plain = QStringLiteral("org.example.PlainBrowser"); // no private launch path
+const QString arc = QStringLiteral("company.thebrowser.Browser"); // a Mac browser: no flag here
+const QString tor = QStringLiteral("torbrowser");                 // always private
 const QString handler = QStringLiteral("org.example.Handler");
 
 // A link a shell would mangle in every way; it must arrive as one argument, unchanged.
@@ -107,6 +110,7 @@ public:
     FakeAccessibilityAccess accessibility;
     FakeAlertPresenter alerts;
     SafariPrivateOpener safariPrivate{scripts, accessibility, alerts};
+    ManualClock clock;
 
 private:
     Facts m_facts;
@@ -124,6 +128,7 @@ public:
         safariPrivate,
         LoopGuard(QStringLiteral("vorlotap"), QCoreApplication::applicationFilePath()),
         [this] { return m_facts.fallbackTarget; },
+        &clock,
     }};
 };
 
@@ -292,6 +297,58 @@ INSTANTIATE_TEST_SUITE_P(
                       f.fallbackTarget = fallbackTarget(chrome);
                   }),
                   {{launched(firefox, {"--private-window"})}, {}, 1}},
+        ChainCase{"private, missing browser without a private mode: the fallback's private window",
+                  privateTarget(arc),
+                  usual,
+                  {{launched(firefox, {"--private-window"})}, {}},
+                  "Browser company.thebrowser.Browser not found; opening a private window of "
+                  "org.mozilla.firefox instead"},
+        ChainCase{"private, missing browser without a private mode, fallback has none: refused",
+                  privateTarget(arc),
+                  with([](Facts &f) { f.previousDefault = plain; }),
+                  {{}, {}, 1},
+                  "Browser company.thebrowser.Browser not found, and no fallback browser has a "
+                  "private mode"},
+        ChainCase{"private, our own id: the fallback's private window",
+                  privateTarget("Vorlotap"),
+                  with([](Facts &f) { f.installed << "vorlotap"; }),
+                  {{launched(firefox, {"--private-window"})}, {}}},
+        ChainCase{"private, fallback browser known by its desktop id only",
+                  privateTarget(arc),
+                  with([](Facts &f) {
+                      f.installed = {"librewolf"};
+                      f.previousDefault = "librewolf";
+                      f.installedKnownBrowsers = {};
+                  }),
+                  {{launched("librewolf", {"--private-window"})}, {}},
+                  "opening a private window of librewolf instead"},
+        ChainCase{"private, fallback browser always private: launched as it is",
+                  privateTarget(arc),
+                  with([](Facts &f) {
+                      f.installed = {tor};
+                      f.previousDefault = tor;
+                  }),
+                  {{launched(tor, {})}, {}}},
+        ChainCase{"private target by desktop id: that browser's flag",
+                  privateTarget("firefox"),
+                  with([](Facts &f) { f.installed << "firefox"; }),
+                  {{launched("firefox", {"--private-window"})}, {}}},
+        ChainCase{"private target by a Flatpak's id: that browser's flag",
+                  privateTarget("org.gnome.Epiphany"),
+                  with([](Facts &f) { f.installed << "org.gnome.Epiphany"; }),
+                  {{launched("org.gnome.Epiphany", {"--incognito-mode"})}, {}}},
+        ChainCase{"private, always-private browser: launched as it is",
+                  privateTarget(tor),
+                  with([](Facts &f) { f.installed << tor; }),
+                  {{launched(tor, {})}, {}}},
+        ChainCase{"private, always-private browser fails: beep, never a normal window",
+                  privateTarget(tor),
+                  with([](Facts &f) {
+                      f.installed << tor;
+                      f.failingLaunches = {tor};
+                      f.fallbackTarget = fallbackTarget(chrome);
+                  }),
+                  {{launched(tor, {})}, {}, 1}},
         ChainCase{"private, no private path: normal window",
                   privateTarget(plain),
                   usual,
@@ -496,5 +553,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ChainCase> &info) {
         return "Row" + std::to_string(info.index);
     });
+
+// A browser entry whose program hands the link to the default browser, Vorlotap, brings it straight
+// back: the second arrival goes to the safe fallback, a third is refused, and nothing loops.
+TEST(BrowserLauncherComebacks, ALinkThatComesBackFromItsLaunchGoesToTheSafeFallbackOnce) {
+    LogCapture log;
+    Desktop desktop(usual);
+    const BrowserTarget looping = target(chrome);
+    const auto arrive = [&](const Link &arriving) {
+        desktop.launcher.openArrived(arriving, looping);
+        return desktop.outcome();
+    };
+    EXPECT_EQ(arrive(link), (Outcome{{}, {openedIn(chrome)}}));
+    desktop.clock.advance(std::chrono::seconds(1));
+    EXPECT_EQ(arrive(link), (Outcome{{}, {openedIn(chrome), openedIn(firefox)}}));
+    EXPECT_TRUE(log.contains(QStringLiteral("open"), QStringLiteral("A link came back moments "
+                                                                    "after it was opened with "
+                                                                    "com.google.Chrome")));
+    desktop.clock.advance(std::chrono::seconds(1));
+    EXPECT_EQ(arrive(link), (Outcome{{}, {openedIn(chrome), openedIn(firefox)}, 1}));
+    EXPECT_TRUE(log.contains(QStringLiteral("open"),
+                             QStringLiteral("A link came back moments after the safe fallback "
+                                            "opened it")));
+
+    // Another link, and the same link once the moment has passed, open as usual.
+    Link other = link;
+    other.text += QStringLiteral("&other");
+    desktop.launcher.openArrived(other, looping);
+    EXPECT_EQ(desktop.workspace.openings().size(), 3);
+    EXPECT_EQ(desktop.workspace.openings().last(), (FakeWorkspace::Opening{other.text, chrome}));
+    desktop.clock.advance(RecentLaunches::returnWindow + std::chrono::seconds(1));
+    desktop.launcher.openArrived(link, looping);
+    EXPECT_EQ(desktop.workspace.openings().last(), openedIn(chrome));
+    EXPECT_EQ(desktop.workspace.beeps(), 1);
+}
+
+// The same link for another target is no comeback, and neither are the opens Vorlotap asks for
+// itself (the picker's choices): only a link that arrives from outside can have come back.
+TEST(BrowserLauncherComebacks, OnlyAnArrivalForTheSameTargetIsAComeback) {
+    Desktop desktop(usual);
+    desktop.launcher.open(link, target(chrome));
+    desktop.launcher.openArrived(link, target(edge, std::nullopt, false, QStringLiteral("E")));
+    desktop.launcher.open(link, target(chrome));
+    EXPECT_EQ(desktop.outcome(),
+              (Outcome{{}, {openedIn(chrome), openedIn(edge), openedIn(chrome)}}));
+}
 
 } // namespace

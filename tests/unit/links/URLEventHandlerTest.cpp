@@ -270,7 +270,7 @@ TEST_F(URLEventHandlerTest, LogsWhatItDropsWithoutTheLinkItself) {
     EXPECT_TRUE(log.contains(QStringLiteral("links"),
                              QStringLiteral("Ignoring unsupported URL scheme MAILTO")));
     EXPECT_TRUE(log.contains(QStringLiteral("links"),
-                             QStringLiteral("Unparseable URL from Apple event: <private>")));
+                             QStringLiteral("Unparseable URL from the command line: <private>")));
     EXPECT_TRUE(
         log.contains(QStringLiteral("links"), QStringLiteral("GURL event without a URL string")));
     for (const LogCapture::Message &message : log.all())

@@ -128,4 +128,23 @@ TEST(DesktopExecTest, ALinkIsOneArgumentExactlyAsReceived) {
     }
 }
 
+TEST(DesktopExecTest, DropsTheDeprecatedFieldCodesAndNothingElse) {
+    const struct {
+        const char *exec;
+        const char *expected;
+    } cases[] = {
+        {"browser %d %u", "browser  %u"},
+        {"browser %D%N %n %v %m %U", "browser     %U"},
+        {"browser \"%d\" %u", "browser  %u"},
+        {"browser --zoom=100%%d %u", "browser --zoom=100%%d %u"},
+        {"browser %i %c %k %f %F %u %U", "browser %i %c %k %f %F %u %U"},
+        {"browser \"--name=%d x\" %u", "browser \"--name= x\" %u"},
+        {"browser %", "browser %"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DesktopExec::withoutDeprecatedCodes(QString::fromLatin1(c.exec)),
+                  QString::fromLatin1(c.expected))
+            << c.exec;
+}
+
 } // namespace

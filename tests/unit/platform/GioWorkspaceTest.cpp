@@ -2,6 +2,7 @@
 #include "platform/linux/GioApplicationDirectory.h"
 #include "support/SessionBus.h"
 #include "support/StandInBrowsers.h"
+#include "support/StartedState.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
@@ -196,6 +197,78 @@ TEST_F(GioWorkspaceTest, ListsEveryApplicationThatDeclaresAScheme) {
     ids.sort();
     EXPECT_EQ(ids, QStringList({QStringLiteral("firefox"), QStringLiteral("librewolf")}));
     EXPECT_TRUE(workspace.applicationsForScheme(QStringLiteral("x-nobody-handles-this")).isEmpty());
+}
+
+// The deprecated field codes are dropped and the link goes where %u stands, on either road; GIO
+// alone would read them as file codes and start the browser without the link.
+TEST_F(GioWorkspaceTest, DeprecatedFieldCodesAreDroppedAndTheLinkArrives) {
+    const QString link = QStringLiteral("https://example.org/a?b=c");
+    for (const char *code : {"%d", "%D", "%n", "%N", "%v", "%m"}) {
+        for (const bool throughGio : {false, true}) {
+            SCOPED_TRACE(std::string(code) +
+                         (throughGio ? " on GIO's road" : " on the direct road"));
+            browsers.clearLaunches();
+            ApplicationInfo firefox = installed(QStringLiteral("firefox"));
+            if (throughGio) {
+                firefox.path =
+                    browsers.applicationsFolder() + QStringLiteral("/org.example.Old.desktop");
+                QFile entry(firefox.path);
+                ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+                entry.write("[Desktop Entry]\nType=Application\nName=Old\nPath=/tmp\nExec=" +
+                            QFile::encodeName(browsers.scriptPath(QStringLiteral("firefox"))) +
+                            ' ' + code + " %u\n");
+            } else {
+                firefox = installed(QStringLiteral("firefox"),
+                                    {.execArguments = QString::fromLatin1(code) + " %u"});
+            }
+            workspace.open(link, firefox, recordFailure);
+            const QList<StandInLaunch> launches = browsers.waitForLaunches(1);
+            ASSERT_EQ(launches.size(), 1);
+            EXPECT_EQ(launches.first(), (StandInLaunch{QStringLiteral("firefox"), {link}}));
+        }
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+}
+
+// Every program starts from a clean slate, whichever road starts it: nothing blocked or ignored
+// that Vorlotap had blocked or ignored, a session of its own, and no descriptor of Vorlotap's.
+TEST(GioWorkspaceChildState, EveryRoadStartsTheProgramFromACleanSlate) {
+    StandInBrowsers browsers;
+    const QString recorder = browsers.home() + QStringLiteral("/record-state");
+    const QString record = browsers.home() + QStringLiteral("/state");
+    writeStateRecorder(recorder, record);
+    const struct {
+        const char *road;
+        QByteArray keys;
+    } roads[] = {
+        {"direct", ""},
+        {"GIO's, for a working folder", "Path=/tmp\n"},
+        {"GIO's, for a field code it fills", "Icon=web-browser\n"},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.road);
+        QFile::remove(record);
+        const QString path = browsers.applicationsFolder() + QStringLiteral("/recorder.desktop");
+        QFile entry(path);
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        const QByteArray codes = road.keys.startsWith("Icon") ? " %i %u" : " %u";
+        entry.write("[Desktop Entry]\nType=Application\nName=Recorder\n" + road.keys +
+                    "Exec=" + QFile::encodeName(recorder) + codes + "\n");
+        entry.close();
+        const std::optional<ApplicationInfo> application =
+            GioApplicationDirectory().application(QStringLiteral("recorder"));
+        ASSERT_TRUE(application);
+
+        std::optional<StartedState> state;
+        {
+            const UncleanProcessState unclean;
+            GioWorkspace workspace; // its launch thread starts in the unclean state
+            workspace.open(QStringLiteral("https://example.org/"), *application, {});
+            ASSERT_TRUE(waitUntil(
+                [&] { return (state = readStartedState(record, recorder)).has_value(); }));
+        }
+        EXPECT_TRUE(state->isClean()) << state->describe().toStdString();
+    }
 }
 
 } // namespace

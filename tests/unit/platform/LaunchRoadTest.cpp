@@ -28,6 +28,11 @@ TEST(LaunchRoad, OnlyWhatTheExecLineAloneCanDoTakesTheDirectRoad) {
         {"a name field code", {QStringLiteral("browser --class=%c %U")}, Road::gio},
         {"the entry's own path", {QStringLiteral("browser %k %u")}, Road::gio},
         {"no field code", {QStringLiteral("browser")}, Road::gio},
+        {"deprecated codes beside %u",
+         {QStringLiteral("browser %d %D %n %N %v %m %u")},
+         Road::direct},
+        {"a deprecated code in quotes", {QStringLiteral("browser \"%d\" %U")}, Road::direct},
+        {"a deprecated code beside a name code", {QStringLiteral("browser %d %c %u")}, Road::gio},
     };
     for (const auto &c : cases)
         EXPECT_EQ(LaunchRoad::forEntry(c.entry), c.road) << c.what;

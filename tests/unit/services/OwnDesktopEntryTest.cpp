@@ -2,6 +2,7 @@
 #include "platform/linux/GioSchemeHandlers.h"
 #include "support/RefusedWrites.h"
 #include "support/StandInBrowsers.h"
+#include "support/StartedState.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
@@ -167,6 +168,32 @@ TEST(OwnDesktopEntryTest, EntriesVorlotapWroteAreWrittenAnew) {
         EXPECT_FALSE(text.contains("Hidden")) << text.toStdString();
         EXPECT_FALSE(entry.isUsersOwnEntry());
     }
+}
+
+// update-mime-database, which the install starts, starts from a clean slate as a browser does.
+TEST(OwnDesktopEntryTest, TheMimeDatabaseUpdateStartsFromACleanSlate) {
+    StandInBrowsers desktop;
+    const QString bin = desktop.home() + QStringLiteral("/bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString recorder = bin + QStringLiteral("/update-mime-database");
+    const QString record = desktop.home() + QStringLiteral("/state");
+    writeStateRecorder(recorder, record);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+
+    std::optional<QString> failure;
+    {
+        const UncleanProcessState unclean;
+        failure =
+            OwnDesktopEntry(desktop.dataHome(), QStringLiteral("/usr/bin/vorlotap")).install();
+    }
+    std::optional<StartedState> state;
+    const bool recorded =
+        waitUntil([&] { return (state = readStartedState(record, recorder)).has_value(); });
+    qputenv("PATH", path);
+    ASSERT_EQ(failure, std::nullopt);
+    ASSERT_TRUE(recorded);
+    EXPECT_TRUE(state->isClean()) << state->describe().toStdString();
 }
 
 } // namespace
