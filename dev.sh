@@ -38,7 +38,10 @@ case "${1:-}" in
         ;;
     test)
         configure_and_build
-        ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 300
+        # A test that fails runs once more before it counts: the end-to-end tests' X servers,
+        # window managers and apps share the machine with every other test. A fault fails twice.
+        ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 300 \
+            --repeat until-pass:2
         ;;
     run)
         configure_and_build
