@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -15,6 +16,9 @@ struct InstanceMessage {
     QStringList arguments;    // links: the command-line arguments, as given
     QString workingDirectory; // links: where relative paths are found
     QString text;             // text: standard input's text
+    // The sending launch and the processes it comes from (see processLineage), as the running
+    // instance saw them; never sent, and empty where the sender is not known.
+    QList<qint64> senderLineage;
 
     // Frames larger than this are refused by the reader.
     static constexpr qsizetype maximumFrameSize = 16 * 1024 * 1024;
