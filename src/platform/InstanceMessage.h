@@ -35,7 +35,11 @@ struct InstanceMessage {
     // Reads the frame at the start of `buffer`, which may not have fully arrived yet.
     static Read read(const QByteArray &buffer);
 
-    bool operator==(const InstanceMessage &) const = default;
+    // Equal as sent: the sender's lineage is only what the receiving end saw of it.
+    bool operator==(const InstanceMessage &other) const {
+        return kind == other.kind && arguments == other.arguments &&
+               workingDirectory == other.workingDirectory && text == other.text;
+    }
 };
 
 struct InstanceMessage::Read {
