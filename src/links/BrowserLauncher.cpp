@@ -39,8 +39,9 @@ void BrowserLauncher::openInSafeFallback(const Link &link) {
     openInSafeFallback(Attempt{link, {}});
 }
 
-void BrowserLauncher::openArrived(const Link &link, const BrowserTarget &target) {
-    if (!m_recentLaunches.cameBack(link.text, target.id, now())) {
+void BrowserLauncher::openArrived(const Link &link, const BrowserTarget &target,
+                                  const QList<qint64> &senderLineage) {
+    if (!m_recentLaunches.cameBack(link.text, target.id, now(), senderLineage)) {
         open(link, target);
         return;
     }
@@ -48,11 +49,12 @@ void BrowserLauncher::openArrived(const Link &link, const BrowserTarget &target)
               "A link came back moments after it was opened with %s, whose program hands links "
               "on to the default browser (Vorlotap); opening it in the safe fallback",
               qUtf8Printable(target.browserBundleID));
-    openArrivedInSafeFallback(link);
+    openArrivedInSafeFallback(link, senderLineage);
 }
 
-void BrowserLauncher::openArrivedInSafeFallback(const Link &link) {
-    if (!m_recentLaunches.cameBack(link.text, safeFallbackDestination, now())) {
+void BrowserLauncher::openArrivedInSafeFallback(const Link &link,
+                                                const QList<qint64> &senderLineage) {
+    if (!m_recentLaunches.cameBack(link.text, safeFallbackDestination, now(), senderLineage)) {
         openInSafeFallback(link);
         return;
     }
@@ -65,6 +67,13 @@ void BrowserLauncher::openArrivedInSafeFallback(const Link &link) {
 
 Clock::TimePoint BrowserLauncher::now() const {
     return m_services.clock ? m_services.clock->now() : std::chrono::steady_clock::now();
+}
+
+std::function<void(qint64)> BrowserLauncher::noteStart(const QString &link) {
+    return [self = QPointer(this), link](qint64 process) {
+        if (self)
+            self->m_recentLaunches.started(link, process);
+    };
 }
 
 void BrowserLauncher::dispatch(const Attempt &attempt, const BrowserTarget &target) {
@@ -179,7 +188,8 @@ void BrowserLauncher::launchWithOpen(const Attempt &attempt, const QString &bund
     }
     const QString program = command->first();
     m_services.processes.start(
-        *command, [self = QPointer(this), program, fallBack](const LaunchFailure &failure) {
+        *command,
+        [self = QPointer(this), program, fallBack](const LaunchFailure &failure) {
             if (!self)
                 return;
             const QString cause =
@@ -193,7 +203,8 @@ void BrowserLauncher::launchWithOpen(const Attempt &attempt, const QString &bund
             else
                 qCWarning(lcOpen, "%s; falling back", qUtf8Printable(cause));
             fallBack(cause);
-        });
+        },
+        noteStart(attempt.link.text));
 }
 
 std::optional<QStringList>
@@ -224,16 +235,17 @@ void BrowserLauncher::openWithWorkspace(const Attempt &attempt, const QString &b
     }
     Attempt failed = attempt;
     failed.failedApplications.append(application->path);
-    m_services.workspace.open(attempt.link.text, *application,
-                              [self = QPointer(this), failed, bundleID](const QString &error) {
-                                  if (!self)
-                                      return;
-                                  Attempt next = failed;
-                                  next.lastFailure = QStringLiteral("Opening in %1 failed: %2")
-                                                         .arg(bundleID, error);
-                                  qCWarning(lcOpen, "%s", qUtf8Printable(next.lastFailure));
-                                  self->continueAfterFailure(next);
-                              });
+    m_services.workspace.open(
+        attempt.link.text, *application,
+        [self = QPointer(this), failed, bundleID](const QString &error) {
+            if (!self)
+                return;
+            Attempt next = failed;
+            next.lastFailure = QStringLiteral("Opening in %1 failed: %2").arg(bundleID, error);
+            qCWarning(lcOpen, "%s", qUtf8Printable(next.lastFailure));
+            self->continueAfterFailure(next);
+        },
+        noteStart(attempt.link.text));
 }
 
 void BrowserLauncher::continueAfterFailure(Attempt attempt) {
@@ -345,7 +357,8 @@ void BrowserLauncher::openWithFallbackBrowser(const Attempt &attempt,
             next.lastFailure = QStringLiteral("Opening in %1 failed: %2").arg(id, error);
             qCWarning(lcOpen, "%s", qUtf8Printable(next.lastFailure));
             self->openInSafeFallback(next);
-        });
+        },
+        noteStart(attempt.link.text));
 }
 
 // The end of the chain: nothing is left to take the link but the user's ears. When browsers were

@@ -44,11 +44,13 @@ public:
 
     void open(const Link &link, const BrowserTarget &target) override;
     void openInSafeFallback(const Link &link) override;
-    // A link that arrives within a few seconds of being handed to the same target, or to the safe
-    // fallback, came back from that launch (see RecentLaunches): it goes to the safe fallback
-    // once, and is refused with a beep should it come back from there too.
-    void openArrived(const Link &link, const BrowserTarget &target) override;
-    void openArrivedInSafeFallback(const Link &link) override;
+    // A link that a program started for it hands back within a few seconds of being handed to
+    // the same target, or to the safe fallback, came back from that launch (see RecentLaunches):
+    // it goes to the safe fallback once, and is refused with a beep should it come back from
+    // there too.
+    void openArrived(const Link &link, const BrowserTarget &target,
+                     const QList<qint64> &senderLineage) override;
+    void openArrivedInSafeFallback(const Link &link, const QList<qint64> &senderLineage) override;
 
     // The command that opens `link` in `application` with a profile folder and a private flag:
     // the application's Exec line with our arguments in place of its field codes. None when the
@@ -101,6 +103,8 @@ private:
                                                  const Attempt &attempt) const;
 
     Clock::TimePoint now() const;
+    // Notes the program started for the link, which a comeback would descend from.
+    std::function<void(qint64)> noteStart(const QString &link);
 
     Services m_services;
     RecentLaunches m_recentLaunches;

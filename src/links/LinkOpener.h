@@ -3,6 +3,8 @@
 #include "links/Link.h"
 #include "model/BrowserTarget.h"
 
+#include <QList>
+
 // The link opener as its callers (link handler, picker) see it. BrowserLauncher is the real one.
 class LinkOpener {
 public:
@@ -13,8 +15,16 @@ public:
     // The safe default browser: used when there is no target at all.
     virtual void openInSafeFallback(const Link &link) = 0;
 
-    // The same for a link that has just arrived from outside. The real opener first makes sure
-    // that it is not coming back from its own launch of a moment before.
-    virtual void openArrived(const Link &link, const BrowserTarget &target) { open(link, target); }
-    virtual void openArrivedInSafeFallback(const Link &link) { openInSafeFallback(link); }
+    // The same for a link that another program has just handed over; `senderLineage` names that
+    // program and the processes it comes from. The real opener first makes sure that it is not
+    // coming back from its own launch of a moment before.
+    virtual void openArrived(const Link &link, const BrowserTarget &target,
+                             const QList<qint64> &senderLineage) {
+        Q_UNUSED(senderLineage);
+        open(link, target);
+    }
+    virtual void openArrivedInSafeFallback(const Link &link, const QList<qint64> &senderLineage) {
+        Q_UNUSED(senderLineage);
+        openInSafeFallback(link);
+    }
 };

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -61,7 +62,8 @@ void URLEventHandler::install() {
     });
 }
 
-void URLEventHandler::handleGetURLEvent(const std::optional<QString> &urlString) {
+void URLEventHandler::handleGetURLEvent(const std::optional<QString> &urlString,
+                                        const QList<qint64> &senderLineage) {
     if (!urlString) {
         qCWarning(lcLinks, "GURL event without a URL string");
         return;
@@ -75,18 +77,20 @@ void URLEventHandler::handleGetURLEvent(const std::optional<QString> &urlString)
     }
     // Only a link handed over by another program can be one that Vorlotap's own launch handed
     // back (a browser's wrapper that runs xdg-open): see LinkOpener::openArrived.
-    fromOutside_.append(link->text);
+    if (!senderLineage.isEmpty())
+        arrivals_.append({link->text, senderLineage});
     enqueue(*link);
 }
 
-void URLEventHandler::openArguments(const QStringList &arguments, const QString &workingDirectory) {
+void URLEventHandler::openArguments(const QStringList &arguments, const QString &workingDirectory,
+                                    const QList<qint64> &senderLineage) {
     for (const QString &argument : arguments) {
         const QFileInfo file(argumentPath(argument, workingDirectory));
         if (!argument.isEmpty() && !looksLikeLink(argument) &&
             (looksLikePath(argument) || file.exists()))
             enqueue(Link::fromLocalFile(QDir::cleanPath(file.absoluteFilePath())));
         else
-            handleGetURLEvent(argument);
+            handleGetURLEvent(argument, senderLineage);
     }
 }
 
@@ -95,7 +99,7 @@ void URLEventHandler::enqueue(const Link &link) {
     if (!LinkParsing::acceptedSchemes().contains(resolved.scheme)) {
         qCInfo(lcLinks, "Ignoring unsupported URL scheme %s",
                qUtf8Printable(writtenScheme(resolved)));
-        fromOutside_.removeOne(link.text);
+        takeArrival(link.text);
         return;
     }
     pending_.append(resolved);
@@ -137,18 +141,18 @@ void URLEventHandler::route(const Link &link) {
     config_.reloadIfChanged();
     const AppConfig snapshot = config_.config();
     const RouteDecision decision = RouteDecision::decide(link, snapshot);
-    const bool fromOutside = fromOutside_.removeOne(link.text);
+    const std::optional<Arrival> arrival = takeArrival(link.text);
     switch (decision.kind) {
     case RouteDecision::Kind::open:
-        if (fromOutside)
-            opener_.openArrived(link, *decision.target);
+        if (arrival)
+            opener_.openArrived(link, *decision.target, arrival->senderLineage);
         else
             opener_.open(link, *decision.target);
         break;
     case RouteDecision::Kind::pick: {
         if (quitting_) {
             qCInfo(lcLinks, "Quitting: a link that needs the picker goes to the fallback");
-            openInFallback(link, snapshot, fromOutside);
+            openInFallback(link, snapshot, arrival);
             break;
         }
         const QPointer<LiveConfig> config(&config_);
@@ -159,20 +163,30 @@ void URLEventHandler::route(const Link &link) {
         break;
     }
     case RouteDecision::Kind::fallback:
-        openInFallback(link, snapshot, fromOutside);
+        openInFallback(link, snapshot, arrival);
         break;
     }
 }
 
 void URLEventHandler::openInFallback(const Link &link, const AppConfig &snapshot,
-                                     bool fromOutside) {
+                                     const std::optional<Arrival> &arrival) {
     const std::optional<BrowserTarget> fallback = snapshot.fallbackTarget();
-    if (fallback && fromOutside)
-        opener_.openArrived(link, *fallback);
+    if (fallback && arrival)
+        opener_.openArrived(link, *fallback, arrival->senderLineage);
     else if (fallback)
         opener_.open(link, *fallback);
-    else if (fromOutside)
-        opener_.openArrivedInSafeFallback(link);
+    else if (arrival)
+        opener_.openArrivedInSafeFallback(link, arrival->senderLineage);
     else
         opener_.openInSafeFallback(link);
+}
+
+std::optional<URLEventHandler::Arrival> URLEventHandler::takeArrival(const QString &text) {
+    const auto found = std::find_if(arrivals_.begin(), arrivals_.end(),
+                                    [&](const Arrival &arrival) { return arrival.text == text; });
+    if (found == arrivals_.end())
+        return std::nullopt;
+    Arrival arrival = *found;
+    arrivals_.erase(found);
+    return arrival;
 }

@@ -33,12 +33,16 @@ public:
     // Drains the queue after every picker session, and takes back the link of a replaced one.
     void install();
 
-    // A link as text from outside (the "GURL" role): read leniently, then queued.
-    void handleGetURLEvent(const std::optional<QString> &urlString);
+    // A link as text from outside (the "GURL" role): read leniently, then queued. A link another
+    // program handed over names the processes that program comes from (see
+    // LinkOpener::openArrived); Vorlotap's own command line has none.
+    void handleGetURLEvent(const std::optional<QString> &urlString,
+                           const QList<qint64> &senderLineage = {});
     // Command-line arguments: local paths become file links (existing ones, and whatever begins
     // "/", "./" or "../", there or not), anything else is read like handleGetURLEvent. Relative
     // paths are taken from `workingDirectory`.
-    void openArguments(const QStringList &arguments, const QString &workingDirectory);
+    void openArguments(const QStringList &arguments, const QString &workingDirectory,
+                       const QList<qint64> &senderLineage = {});
     // Link files are replaced by the link they hold; only http, https and file links are queued.
     void enqueue(const Link &link);
     // The first web link of the text, or the "No link found" HUD.
@@ -60,7 +64,15 @@ public:
 
 private:
     void route(const Link &link);
-    void openInFallback(const Link &link, const AppConfig &snapshot, bool fromOutside);
+    // A pending link that another program handed over, and where that program comes from.
+    struct Arrival {
+        QString text;
+        QList<qint64> senderLineage;
+    };
+
+    void openInFallback(const Link &link, const AppConfig &snapshot,
+                        const std::optional<Arrival> &arrival);
+    std::optional<Arrival> takeArrival(const QString &text);
 
     LiveConfig &config_;
     LinkOpener &opener_;
@@ -68,8 +80,8 @@ private:
     HudPresenter &hud_;
     std::function<void()> beep_;
     QList<Link> pending_;
-    // The texts of pending links that another program handed over (the command line).
-    QStringList fromOutside_;
+    // The pending links that another program handed over, oldest first.
+    QList<Arrival> arrivals_;
     bool ready_ = false;
     bool quitting_ = false;
     bool draining_ = false;

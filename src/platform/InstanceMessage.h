@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -15,6 +16,9 @@ struct InstanceMessage {
     QStringList arguments;    // links: the command-line arguments, as given
     QString workingDirectory; // links: where relative paths are found
     QString text;             // text: standard input's text
+    // The sending launch and the processes it comes from (see processLineage), as the running
+    // instance saw them; never sent, and empty where the sender is not known.
+    QList<qint64> senderLineage;
 
     // Frames larger than this are refused by the reader.
     static constexpr qsizetype maximumFrameSize = 16 * 1024 * 1024;
@@ -31,7 +35,11 @@ struct InstanceMessage {
     // Reads the frame at the start of `buffer`, which may not have fully arrived yet.
     static Read read(const QByteArray &buffer);
 
-    bool operator==(const InstanceMessage &) const = default;
+    // Equal as sent: the sender's lineage is only what the receiving end saw of it.
+    bool operator==(const InstanceMessage &other) const {
+        return kind == other.kind && arguments == other.arguments &&
+               workingDirectory == other.workingDirectory && text == other.text;
+    }
 };
 
 struct InstanceMessage::Read {

@@ -21,9 +21,12 @@ public:
     virtual ~ProcessLauncher() = default;
 
     using FailureHandler = std::function<void(const LaunchFailure &)>;
+    using StartHandler = std::function<void(qint64 processID)>;
 
     // Runs command[0] (searched in PATH when it has no "/") with the remaining arguments as they
     // are. `onFailure` runs at most once, always later on the main thread: when the program could
     // not start, or when it exited non-zero within the first 3 s. A later exit changes nothing.
-    virtual void start(const QStringList &command, FailureHandler onFailure) = 0;
+    // `onStarted`, when given, learns the started program's process id, on the main thread.
+    virtual void start(const QStringList &command, FailureHandler onFailure,
+                       StartHandler onStarted = {}) = 0;
 };

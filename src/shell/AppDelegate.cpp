@@ -254,14 +254,15 @@ void AppDelegate::reconcileLoginItem() {
         loginItem_->followExecutable();
 }
 
-void AppDelegate::openArguments(const QStringList &arguments, const QString &workingDirectory) {
-    urlEventHandler_->openArguments(arguments, workingDirectory);
+void AppDelegate::openArguments(const QStringList &arguments, const QString &workingDirectory,
+                                const QList<qint64> &senderLineage) {
+    urlEventHandler_->openArguments(arguments, workingDirectory, senderLineage);
 }
 
 void AppDelegate::handleInstanceMessage(const InstanceMessage &message) {
     switch (message.kind) {
     case InstanceMessage::Kind::links:
-        openArguments(message.arguments, message.workingDirectory);
+        openArguments(message.arguments, message.workingDirectory, message.senderLineage);
         break;
     case InstanceMessage::Kind::text:
         plainTextService_->openWithVorlotap(message.text);

@@ -45,8 +45,10 @@ public:
     void applicationWillFinishLaunching();
     // The launch sequence; links handed over earlier are routed at its step 8.
     void applicationDidFinishLaunching();
-    // Links and link files given on a command line, in order.
-    void openArguments(const QStringList &arguments, const QString &workingDirectory);
+    // Links and link files given on a command line, in order; a later launch's come with the
+    // processes it came from.
+    void openArguments(const QStringList &arguments, const QString &workingDirectory,
+                       const QList<qint64> &senderLineage = {});
     // What a later launch of `vorlotap` handed over.
     void handleInstanceMessage(const InstanceMessage &message);
     // Launching Vorlotap again while it runs.

@@ -20,7 +20,8 @@ void reportCouldNotStart(ProcessLauncher::FailureHandler onFailure, const QStrin
 
 // On the launch thread.
 void spawn(const std::vector<QByteArray> &arguments, const QByteArray &startupId,
-           gint64 failureWindowUs, ProcessLauncher::FailureHandler onFailure) {
+           gint64 failureWindowUs, ProcessLauncher::FailureHandler onFailure,
+           ProcessLauncher::StartHandler onStarted) {
     std::vector<QByteArray> environment;
     if (!startupId.isEmpty())
         environment.push_back("DESKTOP_STARTUP_ID=" + startupId);
@@ -29,6 +30,8 @@ void spawn(const std::vector<QByteArray> &arguments, const QByteArray &startupId
         reportCouldNotStart(std::move(onFailure), process.error);
         return;
     }
+    if (onStarted)
+        runOnMainThread([handler = std::move(onStarted), pid = process.pid] { handler(pid); });
     watchForEarlyExit(process.pid, failureWindowUs,
                       [onFailure = std::move(onFailure)](int exitStatus) {
                           if (onFailure)
@@ -47,7 +50,8 @@ GLibProcessLauncher::GLibProcessLauncher(X11UserTime *userTime,
 
 GLibProcessLauncher::~GLibProcessLauncher() = default;
 
-void GLibProcessLauncher::start(const QStringList &command, FailureHandler onFailure) {
+void GLibProcessLauncher::start(const QStringList &command, FailureHandler onFailure,
+                                StartHandler onStarted) {
     if (command.isEmpty()) {
         reportCouldNotStart(std::move(onFailure), QStringLiteral("There is no program to run."));
         return;
@@ -59,7 +63,8 @@ void GLibProcessLauncher::start(const QStringList &command, FailureHandler onFai
         arguments.push_back(QFile::encodeName(argument));
     const gint64 window = std::chrono::microseconds(m_failureWindow).count();
     m_launchThread.post([arguments = std::move(arguments), startupId, window,
-                         onFailure = std::move(onFailure)]() mutable {
-        spawn(arguments, startupId, window, std::move(onFailure));
+                         onFailure = std::move(onFailure),
+                         onStarted = std::move(onStarted)]() mutable {
+        spawn(arguments, startupId, window, std::move(onFailure), std::move(onStarted));
     });
 }

@@ -22,7 +22,8 @@ public:
                                  LaunchThread *launchThread = nullptr);
     ~GLibProcessLauncher() override;
 
-    void start(const QStringList &command, FailureHandler onFailure) override;
+    void start(const QStringList &command, FailureHandler onFailure,
+               StartHandler onStarted = {}) override;
 
 private:
     X11UserTime *m_userTime;

@@ -26,6 +26,11 @@ void reportFailure(Workspace::FailureHandler onFailure, const QString &errorText
         runOnMainThread([handler = std::move(onFailure), errorText] { handler(errorText); });
 }
 
+void reportStart(Workspace::StartHandler onStarted, GPid pid) {
+    if (onStarted)
+        runOnMainThread([handler = std::move(onStarted), pid] { handler(pid); });
+}
+
 QString stringKey(GDesktopAppInfo *info, const char *key) {
     char *value = g_desktop_app_info_get_string(info, key);
     QString text = fromUtf8(value);
@@ -48,7 +53,7 @@ void watchTheStart(GPid pid, const QString &program, gint64 failureWindowUs,
 // The direct road: the Exec line with the link, spawned without copying this process.
 void launchDirectly(const QStringList &command, const QByteArray &desktopFile,
                     const QByteArray &startupId, gint64 failureWindowUs,
-                    Workspace::FailureHandler onFailure) {
+                    Workspace::FailureHandler onFailure, Workspace::StartHandler onStarted) {
     std::vector<QByteArray> arguments;
     for (const QString &argument : command)
         arguments.push_back(QFile::encodeName(argument));
@@ -60,6 +65,7 @@ void launchDirectly(const QStringList &command, const QByteArray &desktopFile,
         reportFailure(std::move(onFailure), process.error);
         return;
     }
+    reportStart(std::move(onStarted), process.pid);
     watchTheStart(process.pid, command.first(), failureWindowUs, std::move(onFailure));
 }
 
@@ -135,7 +141,8 @@ void noteChild(GDesktopAppInfo *, GPid pid, gpointer spawned) {
 // GIO's own spawn, for an entry that needs what the direct road does not do; its child starts as
 // clean as the direct road's and is watched as the direct road's is.
 void spawnWithGio(GDesktopAppInfo *info, const QByteArray &uri, const QByteArray &startupId,
-                  gint64 failureWindowUs, Workspace::FailureHandler onFailure) {
+                  gint64 failureWindowUs, Workspace::FailureHandler onFailure,
+                  Workspace::StartHandler onStarted) {
     GList uris{const_cast<char *>(uri.constData()), nullptr, nullptr};
     GAppLaunchContext *context = g_app_launch_context_new();
     if (!startupId.isEmpty())
@@ -147,16 +154,19 @@ void spawnWithGio(GDesktopAppInfo *info, const QByteArray &uri, const QByteArray
                                                    resetChildProcessStateInSetup, nullptr,
                                                    noteChild, &pid, &error))
         reportFailure(std::move(onFailure), fromUtf8(error->message));
-    else if (pid > 0)
+    else if (pid > 0) {
+        reportStart(std::move(onStarted), pid);
         watchTheStart(pid, fromUtf8(g_app_info_get_executable(G_APP_INFO(info))), failureWindowUs,
                       std::move(onFailure));
+    }
     g_clear_error(&error);
     g_object_unref(context);
 }
 
 // On the launch thread.
 void launch(const QByteArray &desktopFile, const QByteArray &uri, const QByteArray &startupId,
-            gint64 failureWindowUs, Workspace::FailureHandler onFailure) {
+            gint64 failureWindowUs, Workspace::FailureHandler onFailure,
+            Workspace::StartHandler onStarted) {
     GDesktopAppInfo *info = g_desktop_app_info_new_from_filename(desktopFile.constData());
     if (!info) {
         reportFailure(std::move(onFailure), QStringLiteral("The desktop entry %1 cannot be read.")
@@ -186,11 +196,13 @@ void launch(const QByteArray &desktopFile, const QByteArray &uri, const QByteArr
             ? DesktopExec::command(entry.exec, {}, QString::fromUtf8(uri))
             : std::nullopt;
     if (command)
-        launchDirectly(*command, desktopFile, startupId, failureWindowUs, std::move(onFailure));
+        launchDirectly(*command, desktopFile, startupId, failureWindowUs, std::move(onFailure),
+                       std::move(onStarted));
     else if (entry.dbusActivatable)
         launchWithGio(info, uri, startupId, std::move(onFailure));
     else
-        spawnWithGio(info, uri, startupId, failureWindowUs, std::move(onFailure));
+        spawnWithGio(info, uri, startupId, failureWindowUs, std::move(onFailure),
+                     std::move(onStarted));
     g_object_unref(info);
 }
 
@@ -228,13 +240,14 @@ GioWorkspace::GioWorkspace(X11UserTime *userTime, LaunchThread *launchThread,
 GioWorkspace::~GioWorkspace() = default;
 
 void GioWorkspace::open(const QString &link, const ApplicationInfo &application,
-                        FailureHandler onFailure) {
+                        FailureHandler onFailure, StartHandler onStarted) {
     // The startup id is taken now, in the order of the launches; only the launch waits its turn.
     const QByteArray startupId = userTime_ ? userTime_->startupId() : QByteArray();
     const gint64 window = std::chrono::microseconds(failureWindow_).count();
     launchThread_.post([desktopFile = QFile::encodeName(application.path), uri = link.toUtf8(),
-                        startupId, window, onFailure = std::move(onFailure)]() mutable {
-        launch(desktopFile, uri, startupId, window, std::move(onFailure));
+                        startupId, window, onFailure = std::move(onFailure),
+                        onStarted = std::move(onStarted)]() mutable {
+        launch(desktopFile, uri, startupId, window, std::move(onFailure), std::move(onStarted));
     });
 }
 

@@ -23,8 +23,8 @@ public:
                           std::chrono::milliseconds failureWindow = std::chrono::seconds(3));
     ~GioWorkspace() override;
 
-    void open(const QString &link, const ApplicationInfo &application,
-              FailureHandler onFailure) override;
+    void open(const QString &link, const ApplicationInfo &application, FailureHandler onFailure,
+              StartHandler onStarted = {}) override;
     std::optional<ApplicationInfo> defaultApplication(const QString &scheme) const override;
     std::optional<ApplicationInfo>
     defaultApplicationForType(const QString &contentType) const override;

@@ -1,6 +1,7 @@
 #include "platform/linux/LocalInstanceServer.h"
 
 #include "platform/Log.h"
+#include "platform/linux/ProcessLineage.h"
 #include "platform/linux/SingleInstance.h"
 
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -24,12 +26,17 @@ namespace {
 constexpr char acknowledgement = 'K';
 constexpr const char *confirmedProperty = "vorlotapConfirmed";
 
-bool isSameUser(const QLocalSocket &peer) {
+std::optional<ucred> credentialsOf(const QLocalSocket &peer) {
     ucred credentials{};
     socklen_t size = sizeof credentials;
-    return getsockopt(int(peer.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) ==
-               0 &&
-           credentials.uid == getuid();
+    if (getsockopt(int(peer.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return std::nullopt;
+    return credentials;
+}
+
+bool isSameUser(const QLocalSocket &peer) {
+    const std::optional<ucred> credentials = credentialsOf(peer);
+    return credentials && credentials->uid == getuid();
 }
 
 // Why nothing can listen at `name` in `folder` while the file there is kept: something other than
@@ -197,10 +204,14 @@ void LocalInstanceServer::readFrom(QLocalSocket *peer) {
         break;
     }
     peer->read(read.consumed);
+    InstanceMessage message = *read.message;
+    // Read while the sender still waits for the acknowledgement, before it may end.
+    if (const std::optional<ucred> credentials = credentialsOf(*peer))
+        message.senderLineage = processLineage(credentials->pid);
     peer->setProperty(confirmedProperty, true);
     peer->write(&acknowledgement, 1);
     peer->flush();
     peer->disconnectFromServer();
     if (handler_)
-        handler_(*read.message);
+        handler_(message);
 }

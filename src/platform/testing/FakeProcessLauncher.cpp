@@ -1,8 +1,11 @@
 #include "platform/testing/FakeProcessLauncher.h"
 
-void FakeProcessLauncher::start(const QStringList &command, FailureHandler onFailure) {
+void FakeProcessLauncher::start(const QStringList &command, FailureHandler onFailure,
+                                StartHandler onStarted) {
     m_commands.append(command);
     m_handlers.append(std::move(onFailure));
+    if (onStarted)
+        onStarted(firstProcessID + m_commands.size() - 1);
 }
 
 void FakeProcessLauncher::fail(const LaunchFailure &failure, qsizetype index) {

@@ -8,7 +8,11 @@
 // it succeeds; fail() reports a failure for the most recent launch, as the real one would later.
 class FakeProcessLauncher final : public ProcessLauncher {
 public:
-    void start(const QStringList &command, FailureHandler onFailure) override;
+    // Reports the launch at index i as started with process id firstProcessID + i, at once.
+    static constexpr qint64 firstProcessID = 2000;
+
+    void start(const QStringList &command, FailureHandler onFailure,
+               StartHandler onStarted = {}) override;
 
     // The commands started so far, oldest first.
     const QList<QStringList> &commands() const { return m_commands; }

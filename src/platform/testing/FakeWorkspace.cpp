@@ -1,8 +1,10 @@
 #include "platform/testing/FakeWorkspace.h"
 
 void FakeWorkspace::open(const QString &link, const ApplicationInfo &application,
-                         FailureHandler onFailure) {
+                         FailureHandler onFailure, StartHandler onStarted) {
     m_openings.append({link, application.bundleID});
+    if (onStarted && !m_activated.contains(application.bundleID))
+        onStarted(firstProcessID + m_openings.size() - 1);
     for (const auto &[bundleID, errorText] : m_failures) {
         if (bundleID == application.bundleID && onFailure) {
             onFailure(errorText);

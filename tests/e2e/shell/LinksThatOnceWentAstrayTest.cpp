@@ -272,6 +272,22 @@ TEST_F(LinksThatOnceWentAstrayTest, ABrowserThatHandsLinksBackToVorlotapDoesNotL
     EXPECT_EQ(ran.readAll(), QByteArray("run\n"));
 }
 
+// The same link sent twice in a moment (a double click in a terminal) is no comeback: nothing that
+// Vorlotap started sent it, and both open where the rule says, not in the safe fallback.
+TEST_F(LinksThatOnceWentAstrayTest, ALinkSentTwiceInAMomentOpensTwiceWhereItsRuleSays) {
+    const BrowserTarget firefox = browserTarget(QStringLiteral("FIREFOX"),
+                                                QStringLiteral("Firefox"), QStringLiteral("firefox"));
+    AppConfig config = pickerOff();
+    config.targets.append(firefox);
+    startWith(withRule(config, QStringLiteral("twice.test"), firefox.id));
+
+    const QString link = QStringLiteral("https://twice.test/x");
+    ASSERT_EQ(vorlotap->send({link}).exitCode, 0);
+    ASSERT_EQ(vorlotap->send({link}).exitCode, 0);
+    const StandInLaunch inFirefox{QStringLiteral("firefox"), {link}};
+    EXPECT_EQ(launchesAfter(2), QList({inFirefox, inFirefox})) << vorlotap->log().toStdString();
+}
+
 // A link longer than one argument may be fails every launch the same way: the log says so.
 TEST_F(LinksThatOnceWentAstrayTest, ALinkTooLongForACommandLineIsLoggedWithTheRealCause) {
     startWith(pickerOff());

@@ -554,24 +554,33 @@ INSTANTIATE_TEST_SUITE_P(
         return "Row" + std::to_string(info.index);
     });
 
+// A sender that a program Vorlotap started descends from: the program that opened the link
+// `opening` (an index into the workspace's openings).
+QList<qint64> startedBy(qsizetype opening) {
+    return {9000, 8000, FakeWorkspace::firstProcessID + opening, 1};
+}
+
+// A sender that descends from nothing Vorlotap started: a terminal's xdg-open, a second click.
+const QList<qint64> elsewhere{9100, 8100, 1};
+
 // A browser entry whose program hands the link to the default browser, Vorlotap, brings it straight
 // back: the second arrival goes to the safe fallback, a third is refused, and nothing loops.
 TEST(BrowserLauncherComebacks, ALinkThatComesBackFromItsLaunchGoesToTheSafeFallbackOnce) {
     LogCapture log;
     Desktop desktop(usual);
     const BrowserTarget looping = target(chrome);
-    const auto arrive = [&](const Link &arriving) {
-        desktop.launcher.openArrived(arriving, looping);
+    const auto arrive = [&](const Link &arriving, const QList<qint64> &sender) {
+        desktop.launcher.openArrived(arriving, looping, sender);
         return desktop.outcome();
     };
-    EXPECT_EQ(arrive(link), (Outcome{{}, {openedIn(chrome)}}));
+    EXPECT_EQ(arrive(link, elsewhere), (Outcome{{}, {openedIn(chrome)}}));
     desktop.clock.advance(std::chrono::seconds(1));
-    EXPECT_EQ(arrive(link), (Outcome{{}, {openedIn(chrome), openedIn(firefox)}}));
+    EXPECT_EQ(arrive(link, startedBy(0)), (Outcome{{}, {openedIn(chrome), openedIn(firefox)}}));
     EXPECT_TRUE(log.contains(QStringLiteral("open"), QStringLiteral("A link came back moments "
                                                                     "after it was opened with "
                                                                     "com.google.Chrome")));
     desktop.clock.advance(std::chrono::seconds(1));
-    EXPECT_EQ(arrive(link), (Outcome{{}, {openedIn(chrome), openedIn(firefox)}, 1}));
+    EXPECT_EQ(arrive(link, startedBy(1)), (Outcome{{}, {openedIn(chrome), openedIn(firefox)}, 1}));
     EXPECT_TRUE(log.contains(QStringLiteral("open"),
                              QStringLiteral("A link came back moments after the safe fallback "
                                             "opened it")));
@@ -579,13 +588,64 @@ TEST(BrowserLauncherComebacks, ALinkThatComesBackFromItsLaunchGoesToTheSafeFallb
     // Another link, and the same link once the moment has passed, open as usual.
     Link other = link;
     other.text += QStringLiteral("&other");
-    desktop.launcher.openArrived(other, looping);
+    desktop.launcher.openArrived(other, looping, startedBy(0));
     EXPECT_EQ(desktop.workspace.openings().size(), 3);
     EXPECT_EQ(desktop.workspace.openings().last(), (FakeWorkspace::Opening{other.text, chrome}));
     desktop.clock.advance(RecentLaunches::returnWindow + std::chrono::seconds(1));
-    desktop.launcher.openArrived(link, looping);
+    desktop.launcher.openArrived(link, looping, startedBy(0));
     EXPECT_EQ(desktop.workspace.openings().last(), openedIn(chrome));
     EXPECT_EQ(desktop.workspace.beeps(), 1);
+}
+
+// A link handed over a second time moments after its first launch: a comeback only when its sender
+// descends from the program that launch started, or when that program could not be known.
+struct SecondArrivalCase {
+    const char *name;
+    QList<qint64> sender;
+    bool launchWithoutProcess = false; // the first launch was a D-Bus activation
+    FakeWorkspace::Opening secondOpening;
+};
+
+class SecondArrival : public testing::TestWithParam<SecondArrivalCase> {};
+
+TEST_P(SecondArrival, IsAComebackOnlyFromTheProgramItsLaunchStarted) {
+    const SecondArrivalCase &row = GetParam();
+    Desktop desktop(usual);
+    if (row.launchWithoutProcess)
+        desktop.workspace.activateWithoutProcess(chrome);
+    desktop.launcher.openArrived(link, target(chrome), elsewhere);
+    desktop.clock.advance(std::chrono::seconds(1));
+    desktop.launcher.openArrived(link, target(chrome), row.sender);
+    EXPECT_EQ(desktop.outcome(), (Outcome{{}, {openedIn(chrome), row.secondOpening}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrowserLauncherComebacks, SecondArrival,
+    testing::Values(
+        SecondArrivalCase{"FromTheStartedProgram", startedBy(0), false, openedIn(firefox)},
+        SecondArrivalCase{
+            "FromASessionItLeads", {9000, FakeWorkspace::firstProcessID}, false, openedIn(firefox)},
+        SecondArrivalCase{"ASecondClick", elsewhere, false, openedIn(chrome)},
+        SecondArrivalCase{"TheSameSenderAgain", {9100}, false, openedIn(chrome)},
+        SecondArrivalCase{"WithoutASender", {}, false, openedIn(chrome)},
+        SecondArrivalCase{"WithoutASenderAfterAnActivation", {}, true, openedIn(chrome)},
+        SecondArrivalCase{"AfterAnActivationWhoseProgramIsUnknown", elsewhere, true,
+                          openedIn(firefox)}),
+    [](const testing::TestParamInfo<SecondArrivalCase> &info) { return info.param.name; });
+
+// A program started on the direct road is known by its process id just as well.
+TEST(BrowserLauncherComebacks, ALinkBackFromADirectLaunchIsKnownByItsProcess) {
+    Facts facts = usual;
+    facts.execs[chrome] = QStringLiteral("chrome-wrapper %u");
+    Desktop desktop(facts);
+    desktop.launcher.openArrived(link, target(chrome, QStringLiteral("Default")), elsewhere);
+    ASSERT_EQ(desktop.processes.commands().size(), 1);
+    desktop.launcher.openArrived(link, target(chrome, QStringLiteral("Default")), elsewhere);
+    EXPECT_EQ(desktop.processes.commands().size(), 2);
+    desktop.launcher.openArrived(link, target(chrome, QStringLiteral("Default")),
+                                 {9000, FakeProcessLauncher::firstProcessID + 1});
+    EXPECT_EQ(desktop.processes.commands().size(), 2);
+    EXPECT_EQ(desktop.workspace.openings(), QList{openedIn(firefox)});
 }
 
 // The same link for another target is no comeback, and neither are the opens Vorlotap asks for
@@ -593,7 +653,8 @@ TEST(BrowserLauncherComebacks, ALinkThatComesBackFromItsLaunchGoesToTheSafeFallb
 TEST(BrowserLauncherComebacks, OnlyAnArrivalForTheSameTargetIsAComeback) {
     Desktop desktop(usual);
     desktop.launcher.open(link, target(chrome));
-    desktop.launcher.openArrived(link, target(edge, std::nullopt, false, QStringLiteral("E")));
+    desktop.launcher.openArrived(link, target(edge, std::nullopt, false, QStringLiteral("E")),
+                                 startedBy(0));
     desktop.launcher.open(link, target(chrome));
     EXPECT_EQ(desktop.outcome(),
               (Outcome{{}, {openedIn(chrome), openedIn(edge), openedIn(chrome)}}));

@@ -1,6 +1,7 @@
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/InstanceSocketWatch.h"
 #include "platform/linux/LocalInstanceServer.h"
+#include "platform/linux/ProcessLineage.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
@@ -160,6 +161,9 @@ TEST_F(SingleInstanceTest, ALaterLaunchHandsItsMessageToTheRunningInstance) {
     const InstanceMessage message = linksMessage({"https://a.example/x"});
     EXPECT_EQ(startBeside(message).role, SingleInstance::Startup::Role::handedOff);
     EXPECT_EQ(received, QList<InstanceMessage>{message});
+    // The launch that handed it over (this process), as the instance saw it.
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.first().senderLineage, processLineage(getpid()));
 
     struct stat folder {};
     ASSERT_EQ(stat(QFile::encodeName(instanceFolder()).constData(), &folder), 0);
