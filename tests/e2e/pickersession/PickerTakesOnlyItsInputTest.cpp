@@ -87,8 +87,7 @@ protected:
         if (GetParam()) {
             ASSERT_NO_FATAL_FAILURE(startWindowManager());
         }
-        witness = std::make_unique<WitnessWindow>(xvfb.display());
-        ASSERT_TRUE(waitUntil([&] { return witness->isReady(); })) << "the witness has no focus";
+        ASSERT_TRUE(showWitness()) << "the witness has no focus";
         ASSERT_NO_FATAL_FAILURE(startWith(twoBrowsers()));
     }
 
@@ -96,6 +95,17 @@ protected:
         windowManager.kill();
         windowManager.waitForFinished();
         RunningVorlotapTest::TearDown();
+    }
+
+    // A window mapped while openbox is still taking over the screen may stay without the focus;
+    // a window mapped again after that gets it.
+    bool showWitness() {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            witness = std::make_unique<WitnessWindow>(xvfb.display());
+            if (waitUntil([&] { return witness->isReady(); }, 5000))
+                return true;
+        }
+        return false;
     }
 
     void startWindowManager() {

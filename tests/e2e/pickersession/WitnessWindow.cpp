@@ -29,8 +29,7 @@ bool WitnessWindow::isReady() {
         return false;
     readEvents();
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display_, window_, &attributes) ||
-        attributes.map_state != IsViewable)
+    if (!XGetWindowAttributes(display_, window_, &attributes) || attributes.map_state != IsViewable)
         return false;
     Window focus = 0;
     int revert = 0;
@@ -38,8 +37,23 @@ bool WitnessWindow::isReady() {
     if (focus == window_)
         return true;
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+    askToBeActivated();
     XSync(display_, False);
     return false;
+}
+
+// A window manager that is still taking the window in may give the focus elsewhere after
+// XSetInputFocus: asking it as a pager would makes it give the window the focus itself.
+void WitnessWindow::askToBeActivated() {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2; // the request comes from a pager
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, DefaultRootWindow(display_), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
 QStringList WitnessWindow::keys() {

@@ -22,6 +22,7 @@ public:
 
 private:
     void readEvents();
+    void askToBeActivated();
 
     _XDisplay *display_ = nullptr;
     unsigned long window_ = 0;
