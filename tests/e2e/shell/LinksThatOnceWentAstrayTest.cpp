@@ -1,6 +1,8 @@
 #include "RunningVorlotapTest.h"
 #include "links/Link.h"
 
+#include <gmock/gmock.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -125,7 +127,11 @@ TEST_F(LinksThatOnceWentAstrayTest, ALinkWithALonePercentSignOpensOnEveryRoad) {
         {QStringLiteral("firefox"), {QStringLiteral("https://a.test/y%25")}},
         {QStringLiteral("firefox"), {QStringLiteral("https://a.test/?q=50%25")}},
         {QStringLiteral("firefox"), {QStringLiteral("https://a.test/a%25zz")}}};
-    EXPECT_EQ(launchesAfter(6), expected) << vorlotap->log().toStdString();
+    const QList<StandInLaunch> launches = launchesAfter(6);
+    ASSERT_EQ(launches.size(), expected.size()) << vorlotap->log().toStdString();
+    EXPECT_EQ(launches.first(4), expected.first(4));
+    // The two link files of one launch start their browsers side by side, in either order.
+    EXPECT_THAT(launches.mid(4), ::testing::UnorderedElementsAreArray(expected.mid(4)));
 }
 
 // Rules see the host a browser visits, and the browser gets the link as it reads it: without
@@ -275,8 +281,8 @@ TEST_F(LinksThatOnceWentAstrayTest, ABrowserThatHandsLinksBackToVorlotapDoesNotL
 // The same link sent twice in a moment (a double click in a terminal) is no comeback: nothing that
 // Vorlotap started sent it, and both open where the rule says, not in the safe fallback.
 TEST_F(LinksThatOnceWentAstrayTest, ALinkSentTwiceInAMomentOpensTwiceWhereItsRuleSays) {
-    const BrowserTarget firefox = browserTarget(QStringLiteral("FIREFOX"),
-                                                QStringLiteral("Firefox"), QStringLiteral("firefox"));
+    const BrowserTarget firefox = browserTarget(
+        QStringLiteral("FIREFOX"), QStringLiteral("Firefox"), QStringLiteral("firefox"));
     AppConfig config = pickerOff();
     config.targets.append(firefox);
     startWith(withRule(config, QStringLiteral("twice.test"), firefox.id));
