@@ -12,7 +12,12 @@ TEST(ProcessLineage, NamesTheProcessItsSessionAndItsParents) {
     ASSERT_FALSE(lineage.isEmpty());
     EXPECT_EQ(lineage.first(), getpid());
     EXPECT_TRUE(lineage.contains(getppid()));
-    EXPECT_TRUE(lineage.contains(getsid(0)));
+    // A session led from outside this process's namespace (a container's) reads as 0.
+    const pid_t session = getsid(0);
+    if (session > 0) {
+        EXPECT_TRUE(lineage.contains(session));
+    }
+    EXPECT_FALSE(lineage.contains(0));
 }
 
 // A program that leads its own session and has ended: what it left running still names it.
