@@ -1,6 +1,7 @@
 #include "shell/AppDelegate.h"
 
 #include "links/BrowserLauncher.h"
+#include "links/LinkParsing.h"
 #include "links/PlainTextHotkeyMonitor.h"
 #include "links/PlainTextLinkService.h"
 #include "links/SafariPrivateOpener.h"
@@ -46,6 +47,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -216,6 +218,8 @@ void AppDelegate::applicationDidFinishLaunching() {
         });
     else
         showWelcomeUntilFirstRunCompleted();
+    if (launchTextWithoutLink_)
+        plainTextService_->openWithVorlotap(*std::exchange(launchTextWithoutLink_, std::nullopt));
 }
 
 void AppDelegate::loadConfiguration() {
@@ -257,6 +261,13 @@ void AppDelegate::reconcileLoginItem() {
 void AppDelegate::openArguments(const QStringList &arguments, const QString &workingDirectory,
                                 const QList<qint64> &senderLineage) {
     urlEventHandler_->openArguments(arguments, workingDirectory, senderLineage);
+}
+
+void AppDelegate::openLaunchText(const QString &text) {
+    if (LinkParsing::firstWebLink(text))
+        urlEventHandler_->handlePlainText(text);
+    else
+        launchTextWithoutLink_ = text;
 }
 
 void AppDelegate::handleInstanceMessage(const InstanceMessage &message) {

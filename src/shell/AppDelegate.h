@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BrowserCatalog;
 class BrowserLauncher;
@@ -49,6 +50,10 @@ public:
     // processes it came from.
     void openArguments(const QStringList &arguments, const QString &workingDirectory,
                        const QList<qint64> &senderLineage = {});
+    // The text this Vorlotap was started to read (`--text`): its first link waits with the links
+    // of the launch, so that a quit before launching has finished still routes it. Text without
+    // a link is answered once the launch's windows are up, so that they do not cover the answer.
+    void openLaunchText(const QString &text);
     // What a later launch of `vorlotap` handed over.
     void handleInstanceMessage(const InstanceMessage &message);
     // Launching Vorlotap again while it runs.
@@ -127,6 +132,7 @@ private:
     std::unique_ptr<SettingsServices> settingsServices_;
     QPointer<ShellWindow> settingsWindow_;
     QPointer<ShellWindow> welcomeWindow_;
+    std::optional<QString> launchTextWithoutLink_;
     // Once quitting has begun, windows that close are not closed by the user.
     bool terminating_ = false;
     // The session manager quits Vorlotap after it has asked for its data.

@@ -103,12 +103,10 @@ int runApplication(int argc, char **argv, const SingleInstance::Startup &startup
     delegate.applicationWillFinishLaunching();
     if (message.kind == InstanceMessage::Kind::links)
         delegate.openArguments(message.arguments, message.workingDirectory);
+    else if (message.kind == InstanceMessage::Kind::text)
+        delegate.openLaunchText(message.text);
     // Inside the event loop, so that quitting during the modal steps of launching (the start-up
     // notice) ends the process like any other quit.
-    QTimer::singleShot(0, &delegate, [&delegate, &message] {
-        delegate.applicationDidFinishLaunching();
-        if (message.kind == InstanceMessage::Kind::text)
-            delegate.handleInstanceMessage(message);
-    });
+    QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
     return app.exec();
 }

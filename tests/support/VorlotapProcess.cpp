@@ -132,6 +132,21 @@ QByteArray VorlotapProcess::readConfig() const {
 }
 
 bool VorlotapProcess::start(const QStringList &arguments) {
+    process_.setStandardInputFile(QProcess::nullDevice());
+    return startProcess(arguments);
+}
+
+bool VorlotapProcess::start(const QStringList &arguments, const QByteArray &standardInput) {
+    QFile input(path(QStringLiteral("vorlotap.stdin")));
+    if (!input.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        input.write(standardInput) != standardInput.size())
+        return false;
+    input.close();
+    process_.setStandardInputFile(input.fileName());
+    return startProcess(arguments);
+}
+
+bool VorlotapProcess::startProcess(const QStringList &arguments) {
     process_.setProgram(executable_);
     process_.setArguments(arguments);
     process_.setProcessEnvironment(environment_);
@@ -139,7 +154,6 @@ bool VorlotapProcess::start(const QStringList &arguments) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
     // A file, not a pipe: the instance never blocks on a full pipe while the test is busy.
     process_.setStandardOutputFile(path(QStringLiteral("vorlotap.log")), QIODevice::Append);
-    process_.setStandardInputFile(QProcess::nullDevice());
     endWithTheTest(process_);
     logStart_ = QFileInfo(path(QStringLiteral("vorlotap.log"))).size();
     process_.start();

@@ -59,6 +59,8 @@ public:
 
     // Starts the first instance; links in `arguments` are routed once it is ready.
     bool start(const QStringList &arguments = {});
+    // Starts the first instance reading `standardInput` (for `--text`).
+    bool start(const QStringList &arguments, const QByteArray &standardInput);
     bool waitUntilReady(int timeoutMs = patientTimeoutMs) {
         return waitForLog(QString::fromLatin1(readyLogLine), timeoutMs);
     }
@@ -82,6 +84,7 @@ public:
     std::optional<int> stop(int timeoutMs = patientTimeoutMs);
 
 private:
+    bool startProcess(const QStringList &arguments);
     QString path(const QString &relative) const;
     void makeOwnDesktop();
 

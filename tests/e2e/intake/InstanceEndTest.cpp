@@ -150,6 +150,28 @@ TEST_F(IntakeTest, ASignalAsItStartsIsLoggedAndItsLinkStillOpens) {
     EXPECT_EQ(browsers.waitForLaunches(1), QList<StandInLaunch>{chrome(pickedLink)});
 }
 
+// The same for a launch given text to read: the first link of the text is not lost either.
+TEST_F(IntakeTest, ASignalAsATextLaunchStartsStillOpensTheTextsLink) {
+    StandInInstance running;
+    ASSERT_TRUE(running.settleIn(vorlotap->runtimeDir() + QStringLiteral("/vorlotap")));
+    ASSERT_TRUE(vorlotap->start({QStringLiteral("--text")},
+                                "read " + pickedLink.toUtf8() + " and the rest later\n"));
+    ASSERT_TRUE(running.hangUpOnNext()) << "the launch never tried to hand over";
+
+    ASSERT_GT(vorlotap->pid(), 0);
+    ASSERT_EQ(::kill(pid_t(vorlotap->pid()), SIGTERM), 0);
+    ASSERT_TRUE(running.hangUpOnNext()) << "the signal ended the launch\n"
+                                        << vorlotap->log().toStdString();
+    running.leave();
+
+    ASSERT_TRUE(waitUntil([&] { return !vorlotap->isRunning(); }));
+    EXPECT_EQ(vorlotap->stop(), 0);
+    EXPECT_TRUE(
+        vorlotap->log().contains(QStringLiteral("info lifecycle: Quitting: SIGTERM received")))
+        << vorlotap->log().toStdString();
+    EXPECT_EQ(browsers.waitForLaunches(1), QList<StandInLaunch>{chrome(pickedLink)});
+}
+
 // A quit signal while a launch hands its link over: the hand-off ends first (the running instance
 // has the link), and the launch says why it ends.
 TEST_F(IntakeTest, ASignalDuringAHandOffLetsItEndAndIsSaid) {
