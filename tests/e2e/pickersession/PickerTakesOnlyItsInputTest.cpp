@@ -1,3 +1,4 @@
+#include "DockPanel.h"
 #include "WitnessWindow.h"
 #include "e2e/shell/RunningVorlotapTest.h"
 #include "picker/PickerLayout.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -134,6 +136,31 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return pickerShown(); })) << "no picker";
     }
 
+    // The picker comes up at `pointer` with `clicks` clicks ending right after it appeared; a key
+    // then chooses the slice the pointer does not rest on, which only that key can choose.
+    void clickAsThePickerAppearsThenChooseByKey(
+        QPoint pointer, int clicks, const std::string &what,
+        const std::function<void(QRect frame)> &checkFrame = {}) {
+        browsers.clearLaunches();
+        moveTo(pointer);
+        ClickAsThePickerAppears clicker(xvfb.display());
+        ASSERT_EQ(vorlotap->send({exampleLink}).exitCode, 0) << what;
+        ASSERT_TRUE(clicker.click(clicks)) << what;
+        ASSERT_TRUE(waitUntil([&] { return pickerShown(); })) << what;
+        const auto frame = onlyWindowFrame();
+        ASSERT_TRUE(frame) << what;
+        if (checkFrame)
+            checkFrame(*frame);
+
+        const PickerLayout::Zone rest =
+            PickerLayout(2).zoneAt(QPointF(pointer) - QRectF(*frame).center());
+        const bool restsOnFirst = rest == PickerLayout::Zone::slice(0);
+        xdotool({QStringLiteral("key"), restsOnFirst ? QStringLiteral("2") : QStringLiteral("1")});
+        const StandInLaunch chosen = restsOnFirst ? inFirefox(exampleLink) : inChrome(exampleLink);
+        EXPECT_EQ(browsers.waitForLaunches(1), QList<StandInLaunch>{chosen}) << what;
+        ASSERT_TRUE(waitUntil([&] { return !pickerShown(); })) << what;
+    }
+
     // A point `distance` from `center` toward slice `slice` of two.
     static QPoint towardSlice(QPointF center, int slice, double distance) {
         const double angle = PickerLayout(2).sliceAngle(slice);
@@ -172,31 +199,35 @@ TEST_P(PickerTakesOnlyItsInputTest, AClickWhereThePointerRestedAsThePickerAppear
         {"80 px from the right", {1200, 300}},
         {"in the bottom right corner", {1275, 795}},
     };
-    const PickerLayout layout(2);
     for (const auto &place : places) {
         for (const int clicks : {1, 2}) {
-            const std::string what =
-                std::string(place.where) + ", clicks: " + std::to_string(clicks);
-            browsers.clearLaunches();
-            moveTo(place.pointer);
-            ClickAsThePickerAppears clicker(xvfb.display());
-            ASSERT_EQ(vorlotap->send({exampleLink}).exitCode, 0) << what;
-            ASSERT_TRUE(clicker.click(clicks)) << what;
-            ASSERT_TRUE(waitUntil([&] { return pickerShown(); })) << what;
-            const auto frame = onlyWindowFrame();
-            ASSERT_TRUE(frame) << what;
-
-            // The slice the pointer does not rest on: only a key can choose it.
-            const PickerLayout::Zone rest =
-                layout.zoneAt(QPointF(place.pointer) - QRectF(*frame).center());
-            const bool restsOnFirst = rest == PickerLayout::Zone::slice(0);
-            xdotool(
-                {QStringLiteral("key"), restsOnFirst ? QStringLiteral("2") : QStringLiteral("1")});
-            const StandInLaunch chosen =
-                restsOnFirst ? inFirefox(exampleLink) : inChrome(exampleLink);
-            EXPECT_EQ(browsers.waitForLaunches(1), QList<StandInLaunch>{chosen}) << what;
-            ASSERT_TRUE(waitUntil([&] { return !pickerShown(); })) << what;
+            ASSERT_NO_FATAL_FAILURE(clickAsThePickerAppearsThenChooseByKey(
+                place.pointer, clicks,
+                std::string(place.where) + ", clicks: " + std::to_string(clicks)));
         }
+    }
+    EXPECT_TRUE(witness->keys().isEmpty()) << witness->keys().join(u' ').toStdString();
+}
+
+// A panel along the bottom keeps the picker above it, so a pointer in the corner rests on the
+// panel, beside the picker: the click that brought the picker up still answers nothing.
+TEST_P(PickerTakesOnlyItsInputTest, AClickOnAPanelWhereThePointerRestedAnswersNothing) {
+    if (!GetParam())
+        GTEST_SKIP() << "without a window manager nothing keeps windows off a panel";
+    constexpr int panelHeight = 40;
+    DockPanel panel(xvfb.display(), panelHeight);
+    ASSERT_TRUE(waitUntil([&] { return panel.isReserved(); })) << "openbox reserved no room";
+    const QPoint onThePanel(1275, 795);
+    for (const int clicks : {1, 2}) {
+        ASSERT_NO_FATAL_FAILURE(clickAsThePickerAppearsThenChooseByKey(
+            onThePanel, clicks, "clicks: " + std::to_string(clicks), [&](QRect frame) {
+                const PickerLayout layout(2);
+                const QPointF center = QRectF(frame).center();
+                EXPECT_LE(center.y() + layout.discRadius, 800 - panelHeight)
+                    << "the disc covers the panel";
+                EXPECT_EQ(layout.zoneAt(QPointF(onThePanel) - center),
+                          PickerLayout::Zone::outside());
+            }));
     }
     EXPECT_TRUE(witness->keys().isEmpty()) << witness->keys().join(u' ').toStdString();
 }
