@@ -127,49 +127,41 @@ bool swapFolders(const QString &folder, const QString &replacement) {
 } // namespace
 
 // A quit signal as Vorlotap starts, still in the hand-off: it is answered once Vorlotap can act,
-// and the link it was started with goes where the fallback sends it (it would have shown the
-// picker).
+// and the link it was started with, or the first link of the text it was given to read, goes where
+// the fallback sends it (it would have shown the picker).
 TEST_F(IntakeTest, ASignalAsItStartsIsLoggedAndItsLinkStillOpens) {
-    // A running instance that hangs up on every launch keeps the launch in its hand-off.
-    StandInInstance running;
-    ASSERT_TRUE(running.settleIn(vorlotap->runtimeDir() + QStringLiteral("/vorlotap")));
-    ASSERT_TRUE(vorlotap->start({pickedLink}));
-    ASSERT_TRUE(running.hangUpOnNext()) << "the launch never tried to hand over";
+    const struct {
+        const char *what;
+        QStringList arguments;
+        QByteArray standardInput;
+    } launches[] = {
+        {"a link", {pickedLink}, {}},
+        {"text to read", {QStringLiteral("--text")}, "read " + pickedLink.toUtf8() + " today\n"},
+    };
+    for (const auto &launch : launches) {
+        browsers.clearLaunches();
+        // A running instance that hangs up on every launch keeps the launch in its hand-off.
+        StandInInstance running;
+        ASSERT_TRUE(running.settleIn(vorlotap->runtimeDir() + QStringLiteral("/vorlotap")));
+        ASSERT_TRUE(vorlotap->start(launch.arguments, launch.standardInput)) << launch.what;
+        ASSERT_TRUE(running.hangUpOnNext()) << launch.what << ": the launch never handed over";
 
-    ASSERT_GT(vorlotap->pid(), 0);
-    ASSERT_EQ(::kill(pid_t(vorlotap->pid()), SIGTERM), 0);
-    ASSERT_TRUE(running.hangUpOnNext()) << "the signal ended the launch\n"
-                                        << vorlotap->log().toStdString();
-    running.leave();
+        ASSERT_GT(vorlotap->pid(), 0);
+        ASSERT_EQ(::kill(pid_t(vorlotap->pid()), SIGTERM), 0);
+        ASSERT_TRUE(running.hangUpOnNext()) << launch.what << ": the signal ended the launch\n"
+                                            << vorlotap->log().toStdString();
+        running.leave();
 
-    ASSERT_TRUE(waitUntil([&] { return !vorlotap->isRunning(); }));
-    EXPECT_EQ(vorlotap->stop(), 0);
-    EXPECT_TRUE(
-        vorlotap->log().contains(QStringLiteral("info lifecycle: Quitting: SIGTERM received")))
-        << vorlotap->log().toStdString();
-    EXPECT_EQ(browsers.waitForLaunches(1), QList<StandInLaunch>{chrome(pickedLink)});
-}
-
-// The same for a launch given text to read: the first link of the text is not lost either.
-TEST_F(IntakeTest, ASignalAsATextLaunchStartsStillOpensTheTextsLink) {
-    StandInInstance running;
-    ASSERT_TRUE(running.settleIn(vorlotap->runtimeDir() + QStringLiteral("/vorlotap")));
-    ASSERT_TRUE(vorlotap->start({QStringLiteral("--text")},
-                                "read " + pickedLink.toUtf8() + " and the rest later\n"));
-    ASSERT_TRUE(running.hangUpOnNext()) << "the launch never tried to hand over";
-
-    ASSERT_GT(vorlotap->pid(), 0);
-    ASSERT_EQ(::kill(pid_t(vorlotap->pid()), SIGTERM), 0);
-    ASSERT_TRUE(running.hangUpOnNext()) << "the signal ended the launch\n"
-                                        << vorlotap->log().toStdString();
-    running.leave();
-
-    ASSERT_TRUE(waitUntil([&] { return !vorlotap->isRunning(); }));
-    EXPECT_EQ(vorlotap->stop(), 0);
-    EXPECT_TRUE(
-        vorlotap->log().contains(QStringLiteral("info lifecycle: Quitting: SIGTERM received")))
-        << vorlotap->log().toStdString();
-    EXPECT_EQ(browsers.waitForLaunches(1), QList<StandInLaunch>{chrome(pickedLink)});
+        ASSERT_TRUE(waitUntil([&] { return !vorlotap->isRunning(); })) << launch.what;
+        EXPECT_EQ(vorlotap->stop(), 0) << launch.what;
+        EXPECT_TRUE(vorlotap->logSinceStart().contains(
+            QStringLiteral("info lifecycle: Quitting: SIGTERM received")))
+            << launch.what << "\n"
+            << vorlotap->log().toStdString();
+        EXPECT_EQ(browsers.waitForLaunches(1), QList<StandInLaunch>{chrome(pickedLink)})
+            << launch.what;
+        ASSERT_TRUE(QDir(vorlotap->runtimeDir() + QStringLiteral("/vorlotap")).removeRecursively());
+    }
 }
 
 // A quit signal while a launch hands its link over: the hand-off ends first (the running instance
