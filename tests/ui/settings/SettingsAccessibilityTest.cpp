@@ -252,6 +252,12 @@ TEST_F(SettingsAccessibilityTest, TheCorvelSizeSliderReadsThePercentageItShows) 
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(config().pickerScale, 1.3);
     EXPECT_EQ(value->currentValue().toInt(), 130);
+
+    const std::unique_ptr<QDialog> dialog = openModalDialog();
+    value->setCurrentValue(80);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(config().pickerScale, 1.3) << "the slider waits for the dialog";
+    EXPECT_EQ(value->currentValue().toInt(), 130);
 }
 
 TEST_F(SettingsAccessibilityTest, TheEmptyStatesButtonReadsItsAmpersandAndHasNoMnemonic) {
@@ -596,6 +602,46 @@ TEST_F(SettingsAccessibilityTest, EveryEditInATextFieldIsTheUsersEdit) {
     accessible(host)->editableTextInterface()->replaceText(0, 4, "wiki");
     QCoreApplication::processEvents();
     EXPECT_EQ(config().rules.first().pattern, QStringLiteral("wiki.example.org"));
+}
+
+// A screen reader opens every drop-down's list as a click does, and not while a modal dialog
+// blocks the window; the list stays the drop-down's one child.
+TEST_F(SettingsAccessibilityTest, EveryDropDownOpensOnlyAsAClickWould) {
+    const ScreenReaderRunning reader;
+    setConfig(targetsAndRules());
+    QList<QComboBox *> choices;
+    for (const SettingsTab tab : {SettingsTab::general, SettingsTab::targets}) {
+        showSettings(tab);
+        if (auto *pane = qobject_cast<TargetsSettingsPane *>(view->pane()))
+            pane->listView()->setCurrentIndex(pane->listView()->model()->index(0, 0));
+        QCoreApplication::processEvents();
+        choices.clear();
+        for (QComboBox *choice : view->findChildren<QComboBox *>())
+            if (choice->isVisible())
+                choices.append(choice);
+        ASSERT_GE(choices.size(), tab == SettingsTab::general ? 3 : 1);
+        for (QComboBox *choice : choices) {
+            QAccessibleInterface *menu = accessible(choice);
+            SCOPED_TRACE(menu->text(QAccessible::Name).toStdString());
+            ASSERT_EQ(menu->childCount(), 1);
+            EXPECT_EQ(menu->child(0)->role(), QAccessible::List);
+            QAccessibleActionInterface *actions = menu->actionInterface();
+            for (const QString &action : {QAccessibleActionInterface::showMenuAction(),
+                                          QAccessibleActionInterface::pressAction()}) {
+                {
+                    const std::unique_ptr<QDialog> dialog = openModalDialog();
+                    actions->doAction(action);
+                    EXPECT_FALSE(choice->view()->isVisible())
+                        << action.toStdString() << ": the list waits for the dialog";
+                    choice->hidePopup();
+                }
+                actions->doAction(action);
+                EXPECT_TRUE(choice->view()->isVisible()) << action.toStdString();
+                EXPECT_TRUE(menu->state().expanded);
+                choice->hidePopup();
+            }
+        }
+    }
 }
 
 } // namespace
