@@ -155,6 +155,15 @@ protected:
         return nullptr;
     }
 
+    // The Targets pane with its first target's editor up.
+    TargetsSettingsPane *showFirstTargetsEditor() {
+        showSettings(SettingsTab::targets);
+        auto *pane = qobject_cast<TargetsSettingsPane *>(view->pane());
+        pane->listView()->setCurrentIndex(pane->listView()->model()->index(0, 0));
+        QCoreApplication::processEvents();
+        return pane;
+    }
+
     // A window-modal dialog over the settings window, as the file chooser and the alerts are.
     std::unique_ptr<QDialog> openModalDialog() {
         auto dialog = std::make_unique<QDialog>(view.get());
@@ -483,10 +492,7 @@ TEST_F(SettingsAccessibilityTest, EveryActionOnASwitchOrATabDoesWhatAClickDoes) 
 TEST_F(SettingsAccessibilityTest, EveryActionOnAToolButtonDoesWhatAClickDoes) {
     const ScreenReaderRunning reader;
     setConfig(targetsAndRules());
-    showSettings(SettingsTab::targets);
-    auto *pane = qobject_cast<TargetsSettingsPane *>(view->pane());
-    pane->listView()->setCurrentIndex(pane->listView()->model()->index(0, 0));
-    QCoreApplication::processEvents();
+    TargetsSettingsPane *pane = showFirstTargetsEditor();
 
     auto *advanced = named<QToolButton>(QStringLiteral("Advanced"));
     ASSERT_TRUE(advanced);
@@ -547,10 +553,7 @@ TEST_F(SettingsAccessibilityTest, EveryActionOnAToolButtonDoesWhatAClickDoes) {
 TEST_F(SettingsAccessibilityTest, EveryEditInATextFieldIsTheUsersEdit) {
     const ScreenReaderRunning reader;
     setConfig(targetsAndRules());
-    showSettings(SettingsTab::targets);
-    auto *pane = qobject_cast<TargetsSettingsPane *>(view->pane());
-    pane->listView()->setCurrentIndex(pane->listView()->model()->index(0, 0));
-    QCoreApplication::processEvents();
+    showFirstTargetsEditor();
     auto *name = named<QLineEdit>(QStringLiteral("Name"));
     ASSERT_TRUE(name);
     QAccessibleInterface *field = accessible(name);
@@ -611,10 +614,10 @@ TEST_F(SettingsAccessibilityTest, EveryDropDownOpensOnlyAsAClickWould) {
     setConfig(targetsAndRules());
     QList<QComboBox *> choices;
     for (const SettingsTab tab : {SettingsTab::general, SettingsTab::targets}) {
-        showSettings(tab);
-        if (auto *pane = qobject_cast<TargetsSettingsPane *>(view->pane()))
-            pane->listView()->setCurrentIndex(pane->listView()->model()->index(0, 0));
-        QCoreApplication::processEvents();
+        if (tab == SettingsTab::targets)
+            showFirstTargetsEditor();
+        else
+            showSettings(tab);
         choices.clear();
         for (QComboBox *choice : view->findChildren<QComboBox *>())
             if (choice->isVisible())
