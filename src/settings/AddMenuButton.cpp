@@ -1,6 +1,7 @@
 #include "settings/AddMenuButton.h"
 
 #include "platform/SymbolImages.h"
+#include "theme/ButtonAccessibility.h"
 #include "theme/CorvelFocusRing.h"
 #include "theme/CorvelFonts.h"
 #include "theme/CorvelPalette.h"
@@ -15,6 +16,7 @@ constexpr double symbolSpacing = 5;
 } // namespace
 
 AddMenuButton::AddMenuButton(QWidget *parent) : QToolButton(parent) {
+    ButtonAccessibility::expose(this, QAccessible::ButtonMenu);
     setText(QStringLiteral("Add"));
     setAccessibleName(QStringLiteral("Add target"));
     setToolTip(QStringLiteral("Add a browser target"));

@@ -1,6 +1,7 @@
 #include "settings/ApplicationChooser.h"
 
 #include "settings/SettingsText.h"
+#include "settings/TextFieldAccessibility.h"
 #include "settings/WindowModalDialog.h"
 #include "theme/CorvelButtons.h"
 #include "theme/CorvelChrome.h"
@@ -55,6 +56,7 @@ ApplicationChooserDialog::ApplicationChooserDialog(const QList<ApplicationInfo> 
               });
     if (sorted.size() > searchThreshold) {
         search = new QLineEdit(this);
+        TextFieldAccessibility::expose(search);
         search->setPlaceholderText(QStringLiteral("Search"));
         search->setAccessibleName(QStringLiteral("Search applications"));
         search->setClearButtonEnabled(true);

@@ -3,6 +3,7 @@
 #include "links/Link.h"
 #include "links/PickerPresenter.h"
 #include "model/ConfigStore.h"
+#include "settings/ChoiceAccessibility.h"
 #include "settings/CorvelSize.h"
 #include "settings/PercentSliderAccessibility.h"
 #include "settings/SettingsServices.h"
@@ -139,6 +140,7 @@ const QList<std::pair<QString, CopyLinkControl>> &copyLinkOptions() {
 
 CopyLinkChoice::CopyLinkChoice(SettingsServices &services, QWidget *parent)
     : QWidget(parent), services(services), choice(new QComboBox(this)) {
+    ChoiceAccessibility::expose(choice);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     auto *label = SettingsText::label(QStringLiteral("Copy link"), SettingsText::calloutSize,

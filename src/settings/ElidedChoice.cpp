@@ -1,5 +1,7 @@
 #include "settings/ElidedChoice.h"
 
+#include "settings/ChoiceAccessibility.h"
+
 #include <QAbstractItemView>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
@@ -10,6 +12,7 @@ constexpr int shortestShown = 12;
 } // namespace
 
 ElidedChoice::ElidedChoice(QWidget *parent) : QComboBox(parent) {
+    ChoiceAccessibility::expose(this);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(shortestShown);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

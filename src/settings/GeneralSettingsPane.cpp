@@ -2,6 +2,7 @@
 
 #include "model/ConfigStore.h"
 #include "platform/AccessibilityAccess.h"
+#include "settings/ChoiceAccessibility.h"
 #include "settings/CorvelSizeControls.h"
 #include "settings/ElidedChoice.h"
 #include "settings/FocusInView.h"
@@ -148,6 +149,7 @@ QWidget *GeneralSettingsPane::fallbackCard() {
                        "when there is nothing to "
                        "pick.")));
     onCancel_ = new QComboBox;
+    ChoiceAccessibility::expose(onCancel_);
     WheelNeedsFocus::guard(onCancel_);
     onCancel_->addItem(QStringLiteral("Do nothing"), false);
     onCancel_->addItem(QStringLiteral("Open the link in the fallback"), true);

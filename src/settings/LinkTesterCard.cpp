@@ -3,6 +3,7 @@
 #include "model/ConfigStore.h"
 #include "platform/SymbolImages.h"
 #include "settings/SettingsText.h"
+#include "settings/TextFieldAccessibility.h"
 #include "theme/CorvelFonts.h"
 #include "theme/CorvelPalette.h"
 #include "theme/CorvelSectionHeader.h"
@@ -22,6 +23,7 @@ LinkTesterCard::LinkTesterCard(ConfigStore &store, std::function<QString()> safe
       field_(new QLineEdit), verdictRow_(new QWidget), symbol_(new QLabel),
       text_(SettingsText::label(QString(), SettingsText::calloutSize, QFont::Normal,
                                 CorvelPalette::muted(), true)) {
+    TextFieldAccessibility::expose(field_);
     QVBoxLayout *stack = contentLayout();
     stack->setSpacing(10);
     stack->addWidget(

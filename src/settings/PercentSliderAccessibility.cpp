@@ -1,5 +1,7 @@
 #include "settings/PercentSliderAccessibility.h"
 
+#include "theme/ModalBlocking.h"
+
 #include <QAccessibleWidget>
 #include <QSlider>
 
@@ -25,8 +27,11 @@ public:
     }
 
     QVariant currentValue() const override { return slider()->value() * perStep; }
-    // Moves the slider as the keys do (a tracked move), so that the change is the user's.
+    // Moves the slider as the keys do (a tracked move), so that the change is the user's, and
+    // waits as the keys do while a modal dialog blocks the window.
     void setCurrentValue(const QVariant &value) override {
+        if (!takesUserInput(slider()))
+            return;
         slider()->setSliderPosition(qRound(value.toDouble() / perStep));
     }
     QVariant maximumValue() const override { return slider()->maximum() * perStep; }

@@ -6,6 +6,7 @@
 #include "settings/RuleTexts.h"
 #include "settings/SettingsSwitch.h"
 #include "settings/SettingsText.h"
+#include "settings/TextFieldAccessibility.h"
 #include "settings/WheelNeedsFocus.h"
 #include "theme/CorvelFonts.h"
 #include "theme/CorvelPalette.h"
@@ -35,6 +36,8 @@ RuleEditorView::RuleEditorView(ConfigStore &store, const QString &ruleID, QWidge
       caption_(SettingsText::caption(QString())), target_(new ElidedChoice), note_(new QLineEdit),
       enabled_(new SettingsSwitch(QStringLiteral("Enabled"))),
       warning_(SettingsText::caption(RuleTexts::hiddenTargetWarning())) {
+    TextFieldAccessibility::expose(host_);
+    TextFieldAccessibility::expose(note_);
     QVBoxLayout *stack = contentLayout();
     stack->setSpacing(10);
     stack->addWidget(new CorvelSectionHeader(QStringLiteral("Rule"),

@@ -10,6 +10,8 @@
 #include "settings/SettingsServices.h"
 #include "settings/SettingsSwitch.h"
 #include "settings/TargetIconWell.h"
+#include "settings/TextFieldAccessibility.h"
+#include "theme/ButtonAccessibility.h"
 #include "theme/CorvelButtons.h"
 #include "theme/CorvelCard.h"
 #include "theme/CorvelFonts.h"
@@ -102,6 +104,7 @@ void setShown(QLabel *warning, const std::optional<QString> &text) {
 
 QLineEdit *codeField(const QString &placeholder) {
     auto *field = new QLineEdit;
+    TextFieldAccessibility::expose(field);
     field->setFont(corvelFont(12, QFont::Medium, CorvelFontDesign::monospaced));
     field->setPlaceholderText(placeholder);
     return field;
@@ -187,12 +190,14 @@ QWidget *TargetEditorView::buildIdentityCard() {
     auto *fields = new QVBoxLayout;
     fields->setSpacing(8);
     nameField_ = new QLineEdit;
+    TextFieldAccessibility::expose(nameField_);
     nameField_->setPlaceholderText(QStringLiteral("Name"));
     nameField_->setAccessibleName(QStringLiteral("Name"));
     connect(nameField_, &QLineEdit::textEdited, this,
             [this](const QString &text) { editor_.setName(text); });
     fields->addLayout(fieldRow(QStringLiteral("Name"), nameField_));
     labelField_ = new QLineEdit;
+    TextFieldAccessibility::expose(labelField_);
     labelField_->setAccessibleName(QStringLiteral("Corvel label"));
     connect(labelField_, &QLineEdit::textEdited, this,
             [this](const QString &text) { editor_.setShortLabel(text); });
@@ -264,6 +269,7 @@ QWidget *TargetEditorView::buildOpensInCard() {
     content->addWidget(profileRow_);
 
     advancedToggle_ = new QToolButton;
+    ButtonAccessibility::expose(advancedToggle_, QAccessible::CheckBox);
     advancedToggle_->setText(QStringLiteral("Advanced"));
     advancedToggle_->setAccessibleName(advancedToggle_->text());
     advancedToggle_->setCheckable(true);

@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -41,6 +43,7 @@ public:
         state.pressed = button()->isDown();
         if (const auto *push = qobject_cast<const QPushButton *>(button()))
             state.defaultButton = push->isDefault();
+        state.hasPopup = opensMenu();
         return state;
     }
     QStringList actionNames() const override {
@@ -48,13 +51,20 @@ public:
         if (widget()->isEnabled()) {
             if (button()->isCheckable())
                 names << toggleAction();
+            if (opensMenu())
+                names << showMenuAction();
             names << pressAction();
         }
         return names + QAccessibleWidget::actionNames();
     }
     void doAction(const QString &action) override {
-        if (action == toggleAction() || action == pressAction()) {
-            if (takesClicks())
+        if (action == toggleAction() || action == pressAction() ||
+            (action == showMenuAction() && opensMenu())) {
+            if (!takesUserInput(button()))
+                return;
+            if (opensMenu())
+                clickAfterAnswering(button());
+            else
                 button()->click();
             return;
         }
@@ -63,8 +73,22 @@ public:
 
 private:
     QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget()); }
-    bool takesClicks() const {
-        return button()->isEnabled() && button()->isVisible() && !isBlockedByModalWindow(button());
+    bool opensMenu() const {
+        if (const auto *push = qobject_cast<const QPushButton *>(button()))
+            return push->menu();
+        const auto *tool = qobject_cast<const QToolButton *>(button());
+        return tool && tool->menu();
+    }
+    // The click opens the menu, which runs until the user closes it: the reader's call returns
+    // first, or the reader would hang on it for as long.
+    static void clickAfterAnswering(QAbstractButton *button) {
+        QMetaObject::invokeMethod(
+            button,
+            [button = QPointer(button)] {
+                if (button && takesUserInput(button))
+                    button->click();
+            },
+            Qt::QueuedConnection);
     }
 };
 

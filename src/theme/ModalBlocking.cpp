@@ -37,3 +37,7 @@ bool isBlockedByModalWindow(const QWidget *widget) {
     return std::any_of(windows.begin(), windows.end(),
                        [window](const QWidget *modal) { return blocks(modal, window); });
 }
+
+bool takesUserInput(const QWidget *widget) {
+    return widget->isEnabled() && widget->isVisible() && !isBlockedByModalWindow(widget);
+}

@@ -6,3 +6,7 @@ class QWidget;
 // dialog blocks the window it was opened from (and that window's own parents), an application-
 // modal one every window but those opened from it.
 bool isBlockedByModalWindow(const QWidget *widget);
+
+// Whether the user's clicks and keys reach `widget` now: it is enabled, shown, and no modal window
+// blocks its window. What a screen reader does to a control waits on the same.
+bool takesUserInput(const QWidget *widget);

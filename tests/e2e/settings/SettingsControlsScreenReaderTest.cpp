@@ -190,4 +190,35 @@ TEST_F(SettingsControlsScreenReaderTest, ActionsWaitForTheOpenChooserAsClicksDo)
               QStringLiteral("done\nnot checked\n"));
 }
 
+// A screen reader's edits in a text field are the user's: the target's name changes on disk. Its
+// action on the Add button opens the menu (the button is held while the menu is up) once the
+// reader has had its answer.
+TEST_F(SettingsControlsScreenReaderTest, EditsAndMenusOfAReaderReachTheSettings) {
+    startWith(oneRuleEach());
+    openSettings();
+    const QString nameField = QStringLiteral("text: Name");
+
+    const struct {
+        QString action;
+        QString text;
+        QString name;
+    } edits[] = {
+        {QStringLiteral("SetTextContents"), QStringLiteral("Mozilla"), QStringLiteral("Mozilla")},
+        {QStringLiteral("InsertText"), QStringLiteral(" Work"), QStringLiteral("Mozilla Work")},
+    };
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(edit.action.toStdString());
+        EXPECT_EQ(act(nameField, edit.action, {edit.text}), QStringLiteral("done\n"));
+        EXPECT_TRUE(waitUntil([&] {
+            const std::optional<AppConfig> written = writtenConfig();
+            return written && written->targets.value(0).name == edit.name;
+        })) << vorlotap->readConfig().toStdString();
+    }
+
+    EXPECT_EQ(act(QStringLiteral("push button: Add target"), QStringLiteral("ShowMenu"),
+                  {QStringLiteral("--held")})
+                  .toStdString(),
+              "done\nheld\n");
+}
+
 } // namespace

@@ -3,10 +3,12 @@
 of the actions the control offers, through AT-SPI.
 
 Arguments: the control as "<role>: <name>" (as read_settings_window.py prints it) and the action's
-name ("Press", "Toggle"). Prints "done" once the action has returned, or why it could not be run
-(exit 1). Then, with "--windows TITLE", how many windows of vorlotap are named TITLE, and with
-"--state", whether the control is "checked" or "not checked". Waits (bounded) for the control to
-appear.
+name ("Press", "Toggle"), or for a text field "SetTextContents" or "InsertText" and the text (put
+in place of the field's text, or after it). Prints "done" once the action has returned, or why it
+could not be run (exit 1). Then, with "--held", whether the control comes to be held down, as a
+button is while the menu it opened is up ("held" or "not held", waiting bounded); with "--windows
+TITLE", how many windows of vorlotap are named TITLE; and with "--state", whether the control is
+"checked" or "not checked". Waits (bounded) for the control to appear.
 """
 import sys
 import time
@@ -55,6 +57,15 @@ def main():
     if node is None:
         print("no control %r" % described)
         return 1
+    if action_name in ("SetTextContents", "InsertText"):
+        text = sys.argv[3]
+        editable = node.queryEditableText()
+        if action_name == "SetTextContents":
+            editable.setTextContents(text)
+        else:
+            editable.insertText(editable.characterCount, text, len(text))
+        print("done")
+        return 0
     action = node.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     if action_name not in names:
@@ -62,6 +73,10 @@ def main():
         return 1
     action.doAction(names.index(action_name))
     print("done")
+    if "--held" in sys.argv:
+        while not node.getState().contains(pyatspi.STATE_PRESSED) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        print("held" if node.getState().contains(pyatspi.STATE_PRESSED) else "not held")
     if "--windows" in sys.argv:
         print(windows_named(sys.argv[sys.argv.index("--windows") + 1], node))
     if "--state" in sys.argv:

@@ -1,7 +1,9 @@
 // What a screen reader and a keyboard user meet in the settings lists, read through Qt's
 // accessibility interfaces (the tree the desktop's accessibility bus is given) and the Tab key.
 #include "SettingsPaneFixture.h"
+#include "settings/AddMenuButton.h"
 #include "settings/CapsuleTabButton.h"
+#include "settings/RuleEditorView.h"
 #include "settings/RuleListView.h"
 #include "settings/RulesSettingsPane.h"
 #include "settings/SettingsSwitch.h"
@@ -15,9 +17,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -141,6 +147,31 @@ protected:
         return stops;
     }
 
+    // The shown widget of type `Widget` that a screen reader calls `name`.
+    template <typename Widget> Widget *named(const QString &name) {
+        for (Widget *candidate : view->findChildren<Widget *>())
+            if (candidate->isVisible() && accessible(candidate)->text(QAccessible::Name) == name)
+                return candidate;
+        return nullptr;
+    }
+
+    // The Targets pane with its first target's editor up.
+    TargetsSettingsPane *showFirstTargetsEditor() {
+        showSettings(SettingsTab::targets);
+        auto *pane = qobject_cast<TargetsSettingsPane *>(view->pane());
+        pane->listView()->setCurrentIndex(pane->listView()->model()->index(0, 0));
+        QCoreApplication::processEvents();
+        return pane;
+    }
+
+    // A window-modal dialog over the settings window, as the file chooser and the alerts are.
+    std::unique_ptr<QDialog> openModalDialog() {
+        auto dialog = std::make_unique<QDialog>(view.get());
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->show();
+        return dialog;
+    }
+
     std::unique_ptr<SettingsView> view;
     QWidget *lastStop = nullptr;
 };
@@ -229,6 +260,12 @@ TEST_F(SettingsAccessibilityTest, TheCorvelSizeSliderReadsThePercentageItShows) 
     value->setCurrentValue(130);
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(config().pickerScale, 1.3);
+    EXPECT_EQ(value->currentValue().toInt(), 130);
+
+    const std::unique_ptr<QDialog> dialog = openModalDialog();
+    value->setCurrentValue(80);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(config().pickerScale, 1.3) << "the slider waits for the dialog";
     EXPECT_EQ(value->currentValue().toInt(), 130);
 }
 
@@ -447,6 +484,167 @@ TEST_F(SettingsAccessibilityTest, EveryActionOnASwitchOrATabDoesWhatAClickDoes) 
     delete dialog;
     accessible(rules)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(view->pane()->metaObject(), &RulesSettingsPane::staticMetaObject);
+}
+
+// The target editor's "Advanced" disclosure and the toolbar's Add menu do what a click does for
+// each action a screen reader offers, the menu opening once the reader has its answer (a menu
+// runs until it is closed). While a modal dialog blocks the window, neither does anything.
+TEST_F(SettingsAccessibilityTest, EveryActionOnAToolButtonDoesWhatAClickDoes) {
+    const ScreenReaderRunning reader;
+    setConfig(targetsAndRules());
+    TargetsSettingsPane *pane = showFirstTargetsEditor();
+
+    auto *advanced = named<QToolButton>(QStringLiteral("Advanced"));
+    ASSERT_TRUE(advanced);
+    QAccessibleInterface *disclosure = accessible(advanced);
+    EXPECT_EQ(disclosure->role(), QAccessible::CheckBox);
+    disclosure->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(named<QLineEdit>(QStringLiteral("Bundle ID"))) << "the raw fields are shown";
+
+    QMenu *menu = pane->addButton()->menu();
+    bool answeredFirst = false;
+    bool answered = false;
+    int opened = 0;
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [&] {
+        ++opened;
+        answeredFirst = answered;
+        QTimer::singleShot(0, menu, &QMenu::close);
+    });
+    QAccessibleInterface *add = accessible(pane->addButton());
+    EXPECT_TRUE(add->state().hasPopup);
+    const auto doAction = [&](QAccessibleInterface *button, const QString &action) {
+        answered = false;
+        button->actionInterface()->doAction(action);
+        answered = true;
+        QCoreApplication::processEvents();
+    };
+
+    {
+        const std::unique_ptr<QDialog> dialog = openModalDialog();
+        for (const QString &action :
+             {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction(),
+              QAccessibleActionInterface::showMenuAction()}) {
+            SCOPED_TRACE(action.toStdString());
+            doAction(disclosure, action);
+            EXPECT_TRUE(advanced->isChecked());
+            EXPECT_TRUE(named<QLineEdit>(QStringLiteral("Bundle ID")));
+            doAction(add, action);
+            EXPECT_EQ(opened, 0) << "the menu waits for the dialog";
+        }
+    }
+
+    const QStringList offered = add->actionInterface()->actionNames();
+    for (const QString &action : {QAccessibleActionInterface::showMenuAction(),
+                                  QAccessibleActionInterface::pressAction()}) {
+        SCOPED_TRACE(action.toStdString());
+        EXPECT_TRUE(offered.contains(action));
+        opened = 0;
+        answeredFirst = false;
+        doAction(add, action);
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(answeredFirst) << "the menu opened inside the reader's call";
+    }
+    doAction(disclosure, QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(named<QLineEdit>(QStringLiteral("Bundle ID"))) << "the raw fields are hidden";
+}
+
+// Every edit a screen reader makes in a text field is made as typing makes it, so the target or
+// the rule changes with the field. While a modal dialog blocks the window, neither changes.
+TEST_F(SettingsAccessibilityTest, EveryEditInATextFieldIsTheUsersEdit) {
+    const ScreenReaderRunning reader;
+    setConfig(targetsAndRules());
+    showFirstTargetsEditor();
+    auto *name = named<QLineEdit>(QStringLiteral("Name"));
+    ASSERT_TRUE(name);
+    QAccessibleInterface *field = accessible(name);
+    ASSERT_EQ(field->role(), QAccessible::EditableText);
+    ASSERT_TRUE(field->textInterface());
+    ASSERT_TRUE(field->editableTextInterface());
+    EXPECT_EQ(field->text(QAccessible::Value), QStringLiteral("Firefox Personal"));
+    EXPECT_EQ(field->textInterface()->text(8, 16), QStringLiteral("Personal"));
+    EXPECT_TRUE(field->state().editable);
+
+    const struct {
+        const char *edit;
+        std::function<void(QAccessibleInterface *)> make;
+        QString result;
+    } edits[] = {
+        {"replace", [](auto *f) { f->editableTextInterface()->replaceText(0, 7, "Mozilla"); },
+         QStringLiteral("Mozilla Personal")},
+        {"insert", [](auto *f) { f->editableTextInterface()->insertText(16, " 2"); },
+         QStringLiteral("Mozilla Personal 2")},
+        {"delete", [](auto *f) { f->editableTextInterface()->deleteText(0, 8); },
+         QStringLiteral("Personal 2")},
+        {"set the value", [](auto *f) { f->setText(QAccessible::Value, "Home"); },
+         QStringLiteral("Home")},
+    };
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(edit.edit);
+        edit.make(field);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(name->text(), edit.result);
+        EXPECT_EQ(config().targets.first().name, edit.result);
+    }
+    {
+        const std::unique_ptr<QDialog> dialog = openModalDialog();
+        field->editableTextInterface()->insertText(0, "My ");
+        field->setText(QAccessible::Value, "Away");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(name->text(), QStringLiteral("Home"));
+        EXPECT_EQ(config().targets.first().name, QStringLiteral("Home"));
+    }
+
+    showSettings(SettingsTab::rules);
+    auto *rules = qobject_cast<RulesSettingsPane *>(view->pane());
+    rules->ruleList()->setCurrentRow(0);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(rules->editor());
+    QLineEdit *host = rules->editor()->findChildren<QLineEdit *>().value(0);
+    ASSERT_TRUE(host);
+    ASSERT_EQ(host->text(), QStringLiteral("docs.example.org"));
+    accessible(host)->editableTextInterface()->replaceText(0, 4, "wiki");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(config().rules.first().pattern, QStringLiteral("wiki.example.org"));
+}
+
+// A screen reader opens every drop-down's list as a click does, and not while a modal dialog
+// blocks the window; the list stays the drop-down's one child.
+TEST_F(SettingsAccessibilityTest, EveryDropDownOpensOnlyAsAClickWould) {
+    const ScreenReaderRunning reader;
+    setConfig(targetsAndRules());
+    QList<QComboBox *> choices;
+    for (const SettingsTab tab : {SettingsTab::general, SettingsTab::targets}) {
+        if (tab == SettingsTab::targets)
+            showFirstTargetsEditor();
+        else
+            showSettings(tab);
+        choices.clear();
+        for (QComboBox *choice : view->findChildren<QComboBox *>())
+            if (choice->isVisible())
+                choices.append(choice);
+        ASSERT_GE(choices.size(), tab == SettingsTab::general ? 3 : 1);
+        for (QComboBox *choice : choices) {
+            QAccessibleInterface *menu = accessible(choice);
+            SCOPED_TRACE(menu->text(QAccessible::Name).toStdString());
+            ASSERT_EQ(menu->childCount(), 1);
+            EXPECT_EQ(menu->child(0)->role(), QAccessible::List);
+            QAccessibleActionInterface *actions = menu->actionInterface();
+            for (const QString &action : {QAccessibleActionInterface::showMenuAction(),
+                                          QAccessibleActionInterface::pressAction()}) {
+                {
+                    const std::unique_ptr<QDialog> dialog = openModalDialog();
+                    actions->doAction(action);
+                    EXPECT_FALSE(choice->view()->isVisible())
+                        << action.toStdString() << ": the list waits for the dialog";
+                    choice->hidePopup();
+                }
+                actions->doAction(action);
+                EXPECT_TRUE(choice->view()->isVisible()) << action.toStdString();
+                EXPECT_TRUE(menu->state().expanded);
+                choice->hidePopup();
+            }
+        }
+    }
 }
 
 } // namespace
