@@ -56,9 +56,9 @@ protected:
     }
 
     // The file found, relative to the fixture's folder, or "(none)".
-    QString found(const ThemeIconFiles &lookup, const QString &iconName, int side) const {
+    std::string found(const ThemeIconFiles &lookup, const QString &iconName, int side) const {
         const std::optional<QString> path = lookup.filePath(iconName, side);
-        return path ? QDir(root.path()).relativeFilePath(*path) : QStringLiteral("(none)");
+        return path ? QDir(root.path()).relativeFilePath(*path).toStdString() : "(none)";
     }
 
     QTemporaryDir root;
@@ -107,7 +107,7 @@ TEST_F(ThemeIconFilesTest, FindsTheFileOfTheBestSizeInTheThemeItsParentsHicolorO
     for (const auto &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 at %3").arg(c.theme, c.icon).arg(c.side).toStdString());
         EXPECT_EQ(found(files(QString::fromUtf8(c.theme)), QString::fromUtf8(c.icon), c.side),
-                  QString::fromUtf8(c.expected));
+                  c.expected);
     }
 }
 
@@ -120,9 +120,8 @@ TEST_F(ThemeIconFilesTest, OnlyFilesAreIcons) {
     write(QStringLiteral("first/Fixture/48x48/apps/piped.png"), "picture");
 
     EXPECT_EQ(found(files(QStringLiteral("Fixture")), QStringLiteral("piped"), 16),
-              QStringLiteral("first/Fixture/48x48/apps/piped.png"));
-    EXPECT_EQ(found(files(QStringLiteral("Fixture")), QStringLiteral("folder"), 48),
-              QStringLiteral("(none)"));
+              "first/Fixture/48x48/apps/piped.png");
+    EXPECT_EQ(found(files(QStringLiteral("Fixture")), QStringLiteral("folder"), 48), "(none)");
 }
 
 } // namespace
