@@ -58,7 +58,8 @@ public:
     // Qt's SVG reader followed that reference until the stack ran out.
     static QByteArray halfRedSvgShowingItself(const QString &path) {
         return QStringLiteral(
-                   R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink")"
+                   R"(<svg xmlns="http://www.w3.org/2000/svg")"
+                   R"( xmlns:xlink="http://www.w3.org/1999/xlink")"
                    R"( width="16" height="16"><rect width="8" height="16" fill="#ff0000"/>)"
                    R"(<image xlink:href="%1" width="16" height="16"/></svg>)")
             .arg(path)
