@@ -2,11 +2,13 @@
 
 #include "model/IconFile.h"
 
-#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QStandardPaths>
 #include <algorithm>
 #include <climits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -125,7 +127,10 @@ std::optional<QString> ThemeIconFiles::inTheme(const QString &iconName, int side
     int closestDistance = INT_MAX;
     for (const SizeFolder &sizeFolder : read->sizeFolders) {
         for (const QString &base : folders_.themeFolders) {
-            const QString folder = base + u'/' + themeName + u'/' + sizeFolder.path;
+            const QString themeFolder = base + u'/' + themeName;
+            if (!folderExists(themeFolder))
+                continue;
+            const QString folder = themeFolder + u'/' + sizeFolder.path;
             for (const QString &extension : extensions) {
                 const QString fileName = iconName + u'.' + extension;
                 if (!holdsFile(folder, fileName))
@@ -196,12 +201,22 @@ std::optional<ThemeIconFiles::Theme> ThemeIconFiles::readTheme(const QString &na
 }
 
 bool ThemeIconFiles::holdsFile(const QString &folder, const QString &fileName) const {
-    auto listing = listings_.find(folder);
-    if (listing == listings_.end()) {
-        const QStringList names = QDir(folder).entryList(QDir::Files);
-        listing = listings_.insert(folder, QSet<QString>(names.begin(), names.end()));
-    }
-    return listing->contains(fileName);
+    if (!folderExists(folder))
+        return false;
+    struct stat status {};
+    return ::stat(QFile::encodeName(folder + u'/' + fileName).constData(), &status) == 0 &&
+           S_ISREG(status.st_mode);
+}
+
+// Most folders an index lists are missing from most folders of themes, often with the folder of
+// their size: each folder is asked about once, and one inside a missing folder not at all.
+bool ThemeIconFiles::folderExists(const QString &folder) const {
+    if (const auto known = folderExists_.constFind(folder); known != folderExists_.constEnd())
+        return *known;
+    const QString parent = folder.section(u'/', 0, -2);
+    const bool exists = (parent.isEmpty() || folderExists(parent)) && QFileInfo(folder).isDir();
+    folderExists_.insert(folder, exists);
+    return exists;
 }
 
 // Icons are asked for at one scale: the side is in device pixels already.

@@ -57,8 +57,9 @@ private:
     const std::optional<Theme> &theme(const QString &name) const;
     std::optional<Theme> readTheme(const QString &name) const;
     bool holdsFile(const QString &folder, const QString &fileName) const;
+    bool folderExists(const QString &folder) const;
 
     Folders folders_;
     mutable QHash<QString, std::optional<Theme>> themes_;
-    mutable QHash<QString, QSet<QString>> listings_;
+    mutable QHash<QString, bool> folderExists_;
 };
