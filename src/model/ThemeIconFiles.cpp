@@ -109,11 +109,12 @@ std::optional<QString> ThemeIconFiles::inThemeOrParents(const QString &iconName,
     visited.insert(themeName);
     if (auto found = inTheme(iconName, side, themeName))
         return found;
-    if (const std::optional<Theme> &read = theme(themeName)) {
-        for (const QString &parent : read->parents) {
-            if (auto found = inThemeOrParents(iconName, side, parent, visited))
-                return found;
-        }
+    // A copy: reading the parents' indexes may move this theme's within the cache.
+    const std::optional<Theme> &read = theme(themeName);
+    const QStringList parents = read ? read->parents : QStringList();
+    for (const QString &parent : parents) {
+        if (auto found = inThemeOrParents(iconName, side, parent, visited))
+            return found;
     }
     return std::nullopt;
 }
