@@ -1,16 +1,15 @@
 #include "model/BrowserCatalog.h"
 
 #include "model/ChromiumProfile.h"
+#include "model/DesktopEntryIcon.h"
 #include "model/KnownBrowser.h"
 #include "model/PrivateBrowsing.h"
 #include "platform/Log.h"
 #include "platform/SymbolImages.h"
 
 #include <QColor>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QIcon>
 #include <QSet>
 #include <QUuid>
 
@@ -71,18 +70,6 @@ bool isSingleFolderName(const QString &name) {
            name != QLatin1String("..");
 }
 
-QImage imageOf(const QIcon &icon) {
-    return icon.isNull() ? QImage() : icon.pixmap(BrowserCatalog::iconSide).toImage();
-}
-
-QIcon iconNamed(const QString &iconName) {
-    if (iconName.isEmpty())
-        return {};
-    if (QDir::isAbsolutePath(iconName))
-        return QFileInfo(iconName).isFile() ? QIcon(iconName) : QIcon();
-    return QIcon::fromTheme(iconName);
-}
-
 // A grey that reads on the picker's dark disc and on light lists alike.
 QImage globeSymbol() {
     return SymbolImages::image(QStringLiteral("globe"), BrowserCatalog::iconSide,
@@ -108,7 +95,9 @@ bool BrowserCatalog::isInstalled(const QString &bundleID) const {
 QImage BrowserCatalog::appIcon(const QString &bundleID) const {
     if (const auto application =
             bundleID.isEmpty() ? std::nullopt : m_applications.application(bundleID)) {
-        if (QImage image = imageOf(iconNamed(application->iconName)); !image.isNull())
+        if (QImage image =
+                desktopEntryIcon(application->iconName, iconSide, ThemeIconFiles::ofTheDesktop());
+            !image.isNull())
             return image;
     }
     if (QImage globe = globeSymbol(); !globe.isNull())

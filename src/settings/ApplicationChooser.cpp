@@ -1,5 +1,6 @@
 #include "settings/ApplicationChooser.h"
 
+#include "model/DesktopEntryIcon.h"
 #include "settings/SettingsText.h"
 #include "settings/TextFieldAccessibility.h"
 #include "settings/WindowModalDialog.h"
@@ -8,26 +9,29 @@
 #include "theme/CorvelPalette.h"
 
 #include <QCollator>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <algorithm>
 
 namespace {
 
 constexpr int bundleIDRole = Qt::UserRole;
 
-QIcon applicationIcon(const QString &iconName) {
-    if (iconName.isEmpty())
-        return QIcon::fromTheme(QStringLiteral("application-x-executable"));
-    if (QFileInfo(iconName).isAbsolute())
-        return QIcon(iconName);
-    return QIcon::fromTheme(iconName, QIcon::fromTheme(QStringLiteral("application-x-executable")));
+// The application's own icon, else the generic one; the entry names its icon, so it is read as
+// any icon file is.
+QIcon applicationIcon(const QString &iconName, int side, const ThemeIconFiles &themeIcons) {
+    for (const QString &name : {iconName, QStringLiteral("application-x-executable")}) {
+        if (const QImage image = desktopEntryIcon(name, side, themeIcons); !image.isNull())
+            return QIcon(QPixmap::fromImage(image));
+    }
+    return {};
 }
 
 } // namespace
@@ -65,9 +69,12 @@ ApplicationChooserDialog::ApplicationChooserDialog(const QList<ApplicationInfo> 
     }
     entries->setAccessibleName(QStringLiteral("Applications"));
     entries->setIconSize(QSize(24, 24));
+    const ThemeIconFiles themeIcons = ThemeIconFiles::ofTheDesktop();
+    const int iconPixels = qCeil(entries->iconSize().width() * devicePixelRatioF());
     for (const ApplicationInfo &application : sorted) {
-        auto *item = new QListWidgetItem(applicationIcon(application.iconName),
-                                         application.displayName, entries);
+        auto *item =
+            new QListWidgetItem(applicationIcon(application.iconName, iconPixels, themeIcons),
+                                application.displayName, entries);
         item->setData(bundleIDRole, application.bundleID);
         item->setToolTip(application.bundleID);
     }
