@@ -1,6 +1,6 @@
 #include "settings/ApplicationChooser.h"
 
-#include "model/DesktopEntryIcon.h"
+#include "settings/DesktopEntryIconEngine.h"
 #include "settings/SettingsText.h"
 #include "settings/TextFieldAccessibility.h"
 #include "settings/WindowModalDialog.h"
@@ -15,24 +15,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPixmap>
 #include <QVBoxLayout>
-#include <QtMath>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 constexpr int bundleIDRole = Qt::UserRole;
-
-// The application's own icon, else the generic one; the entry names its icon, so it is read as
-// any icon file is.
-QIcon applicationIcon(const QString &iconName, int side, const ThemeIconFiles &themeIcons) {
-    for (const QString &name : {iconName, QStringLiteral("application-x-executable")}) {
-        if (const QImage image = desktopEntryIcon(name, side, themeIcons); !image.isNull())
-            return QIcon(QPixmap::fromImage(image));
-    }
-    return {};
-}
 
 } // namespace
 
@@ -69,11 +58,10 @@ ApplicationChooserDialog::ApplicationChooserDialog(const QList<ApplicationInfo> 
     }
     entries->setAccessibleName(QStringLiteral("Applications"));
     entries->setIconSize(QSize(24, 24));
-    const ThemeIconFiles themeIcons = ThemeIconFiles::ofTheDesktop();
-    const int iconPixels = qCeil(entries->iconSize().width() * devicePixelRatioF());
+    const auto themeIcons = std::make_shared<const ThemeIconFiles>(ThemeIconFiles::ofTheDesktop());
     for (const ApplicationInfo &application : sorted) {
         auto *item =
-            new QListWidgetItem(applicationIcon(application.iconName, iconPixels, themeIcons),
+            new QListWidgetItem(QIcon(new DesktopEntryIconEngine(application.iconName, themeIcons)),
                                 application.displayName, entries);
         item->setData(bundleIDRole, application.bundleID);
         item->setToolTip(application.bundleID);

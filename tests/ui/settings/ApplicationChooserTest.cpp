@@ -69,6 +69,8 @@ TEST(ApplicationChooserTest, EntryIconsAreReadSafelyElseGeneric) {
                              {.displayName = QString::fromUtf8(c.name), .iconName = c.iconName});
 
     ApplicationChooserDialog dialog(applications.installedApplications());
+    // The list draws each row's icon as the row first shows.
+    ASSERT_FALSE(dialog.grab().isNull());
 
     ASSERT_EQ(dialog.list()->count(), int(std::size(cases)));
     for (int row = 0; row < dialog.list()->count(); ++row) {
