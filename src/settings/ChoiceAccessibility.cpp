@@ -71,11 +71,8 @@ QAccessibleInterface *choiceFactory(const QString &, QObject *object) {
 namespace ChoiceAccessibility {
 
 void expose(QComboBox *choice) {
-    static const bool installed = [] {
-        QAccessible::installFactory(choiceFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    // Qt installs a factory once, however often it is asked to.
+    QAccessible::installFactory(choiceFactory);
     choice->setProperty(exposedKey, true);
 }
 

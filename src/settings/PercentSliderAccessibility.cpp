@@ -56,11 +56,8 @@ QAccessibleInterface *percentSliderFactory(const QString &, QObject *object) {
 namespace PercentSliderAccessibility {
 
 void expose(QSlider *slider, int percentPerStep) {
-    static const bool installed = [] {
-        QAccessible::installFactory(percentSliderFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    // Qt installs a factory once, however often it is asked to.
+    QAccessible::installFactory(percentSliderFactory);
     slider->setProperty(percentPerStepKey, percentPerStep);
 }
 

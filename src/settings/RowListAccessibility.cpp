@@ -133,11 +133,8 @@ QAccessibleInterface *rowListFactory(const QString &, QObject *object) {
 namespace RowListAccessibility {
 
 void exposeRows(QAbstractItemView *view) {
-    static const bool installed = [] {
-        QAccessible::installFactory(rowListFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    // Qt installs a factory once, however often it is asked to.
+    QAccessible::installFactory(rowListFactory);
     view->setProperty(rowsAreItems, true);
     // An interface Qt made for the view before it was marked would stay cached: it goes, so the
     // next query makes the list of rows.

@@ -67,11 +67,8 @@ QAccessibleInterface *shownChildrenFactory(const QString &, QObject *object) {
 namespace ShownChildrenAccessibility {
 
 void install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(shownChildrenFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    // Qt installs a factory once, however often it is asked to.
+    QAccessible::installFactory(shownChildrenFactory);
 }
 
 } // namespace ShownChildrenAccessibility

@@ -170,11 +170,8 @@ QAccessibleInterface *textFieldFactory(const QString &, QObject *object) {
 namespace TextFieldAccessibility {
 
 void expose(QLineEdit *field) {
-    static const bool installed = [] {
-        QAccessible::installFactory(textFieldFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    // Qt installs a factory once, however often it is asked to.
+    QAccessible::installFactory(textFieldFactory);
     field->setProperty(exposedKey, true);
 }
 

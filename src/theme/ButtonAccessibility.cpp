@@ -108,11 +108,8 @@ QAccessibleInterface *buttonFactory(const QString &, QObject *object) {
 namespace ButtonAccessibility {
 
 void expose(QAbstractButton *button, QAccessible::Role role) {
-    static const bool installed = [] {
-        QAccessible::installFactory(buttonFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    // Qt installs a factory once, however often it is asked to.
+    QAccessible::installFactory(buttonFactory);
     button->setProperty(exposedRole, int(role));
 }
 
